@@ -1,0 +1,4 @@
+#include "platform/runtime/AppContext.h"
+
+AppContext::AppContext() = default;
+AppContext::~AppContext() = default;

@@ -1,0 +1,38 @@
+#include "platform/runtime/Component.h"
+
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
+
+Component::~Component() = default;
+
+Room& Component::GetRoom() const { return gameObject_->GetRoom(); }
+Engine& Component::GetEngine() const { return gameObject_->GetRoom().GetEngine(); }
+AppContext& Component::Context() const { return GetEngine().Context(); }
+Time& Component::GetTime() const { return GetEngine().GetTime(); }
+Random& Component::GetRandom() const { return GetEngine().GetRandom(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return gameObject_ && gameObject_->ActiveInHierarchy() && !gameObject_->Destroying();
+}
+
+bool Component::StartRoutine(std::string_view name, Routine routine) {
+  return GetEngine().StartRoutine(*this, name, std::move(routine));
+}
+
+void Component::StopRoutine(std::string_view name) {
+  if (routineCount_ > 0) GetEngine().StopRoutines(*this, &name);
+}
+
+void Component::StopAllRoutines() {
+  if (routineCount_ > 0) GetEngine().StopRoutines(*this, nullptr);
+}
+
+bool Component::IsRoutineRunning(std::string_view name) const {
+  return routineCount_ > 0 && GetEngine().HasRoutine(*this, name);
+}
+
+RoutinePool* Component::RoutineFramePool() const {
+  return gameObject_ ? &GetEngine().Pool() : nullptr;
+}

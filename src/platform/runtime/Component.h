@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/runtime/Routine.h"
+
+class AppContext;
+class Engine;
+class GameObject;
+class Random;
+class Room;
+class RoutinePool;
+class Time;
+struct PointerEvent;
+
+// Behaviour attached to a GameObject. The engine calls the callbacks in the frame order:
+// Awake when the object is created, Start on the first frame the component is active, then
+// FixedUpdate per physics step and Update per frame while its object is active in the hierarchy.
+class Component {
+public:
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& GetGameObject() const { return *gameObject_; }
+  Room& GetRoom() const;
+  Engine& GetEngine() const;
+  AppContext& Context() const;
+  Time& GetTime() const;
+  Random& GetRandom() const;
+  // Shorthand for the object being active in the hierarchy and not being destroyed.
+  bool IsActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+
+  // A tap released over this object (a UI element or a world collider). Only components that
+  // answer true to HandlesPointerClick receive it; the first one found from the hit object up
+  // its parents takes the tap.
+  virtual bool HandlesPointerClick() const { return false; }
+  virtual void OnPointerClick(const PointerEvent& /*e*/) {}
+  // Whether the tap may go to this component now; a disabled control still swallows the tap.
+  virtual bool AcceptsPointerClick() const { return true; }
+
+  // Starts `routine` under `name`: its first step runs inside this call. Several routines may
+  // share a name. Does nothing (and returns false) when the object is inactive.
+  bool StartRoutine(std::string_view name, Routine routine);
+  // Stops every routine of this component started under `name`.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(std::string_view name) const;
+
+  // The pool routine frames of this component's member routines are drawn from.
+  RoutinePool* RoutineFramePool() const;
+
+  bool Started() const { return started_; }
+
+protected:
+  Component() = default;
+  // Called once, right after the component is attached to its object and before Awake.
+  virtual void OnAttached() {}
+
+private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  int slot_ = -1;          // index in the engine's update list
+  int routineCount_ = 0;   // routines running for this component
+  bool awoken_ = false;
+  bool started_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+class Room;
+struct PointerEvent;
+
+// A platform system that takes part in the engine's frame: input dispatch, physics, animators,
+// drawing. Hooks run in the order they were added.
+class FrameHook {
+public:
+  virtual ~FrameHook() = default;
+  // Step 1. Return true when the event was consumed, so later hooks do not see it.
+  virtual bool OnPointer(const PointerEvent& /*e*/) { return false; }
+  // Step 2, after the FixedUpdate of every component: advance the simulation by dt seconds.
+  virtual void OnPhysicsStep(double /*dt*/) {}
+  // Step 6: advance animators by dt seconds of game time and fire their events.
+  virtual void OnAnimate(double /*dt*/) {}
+  // Step 8.
+  virtual void OnDraw() {}
+  // Before the current room's objects are destroyed, and after a new room is built.
+  virtual void OnRoomUnloading(Room& /*room*/) {}
+  virtual void OnRoomLoaded(Room& /*room*/) {}
+};

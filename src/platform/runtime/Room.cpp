@@ -1,0 +1,92 @@
+#include "platform/runtime/Room.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Engine.h"
+
+Room::Room(Engine& engine, int index, std::string name) : engine_(engine), index_(index), name_(std::move(name)) {}
+
+Room::~Room() {
+  // Components go first so no callback can see a half-destroyed hierarchy.
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) engine_.UnregisterComponent(*c);
+  }
+  for (auto& o : objects_) o->components_.clear();
+  roots_.clear();
+  objects_.clear();
+}
+
+GameObject& Room::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  GameObject& o = *objects_.back();
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(&o);
+  }
+  return o;
+}
+
+void Room::RemoveRoot(GameObject* o) {
+  auto it = std::find(roots_.begin(), roots_.end(), o);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+void Room::Destroy(GameObject& obj) {
+  if (obj.destroying_) return;
+  obj.destroying_ = true;
+  obj.RefreshActiveInHierarchy(false);
+  // Everything below shares the fate of its parent.
+  std::vector<GameObject*> stack(obj.children_.begin(), obj.children_.end());
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroying_ = true;
+    stack.insert(stack.end(), g->children_.begin(), g->children_.end());
+  }
+  anyDestroyed_ = true;
+  instances_.clear();
+}
+
+void Room::DeleteDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  for (auto& o : objects_) {
+    if (!o->destroying_) continue;
+    for (auto& c : o->components_) engine_.UnregisterComponent(*c);
+  }
+  for (auto& o : objects_) {
+    if (o->destroying_ && !(o->parent_ && o->parent_->destroying_)) o->DetachFromParent();
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+}
+
+GameObject* Room::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  // The first name is searched depth first over the whole room, in hierarchy order.
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (g->Name() == first && !g->Destroying()) return rest.empty() ? g : g->Find(rest);
+    stack.insert(stack.end(), g->Children().rbegin(), g->Children().rend());
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Room::AllObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+void Room::BeginBuild() { ++buildDepth_; }
+
+void Room::EndBuild() {
+  if (buildDepth_ > 0 && --buildDepth_ == 0) engine_.RunPendingAwakes();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/GameObject.h"
+
+class Engine;
+
+// One loaded screen of the game. The room owns every object in it; loading another room
+// destroys them all.
+class Room {
+public:
+  Room(Engine& engine, int index, std::string name);
+  ~Room();
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+
+  int Index() const { return index_; }
+  const std::string& Name() const { return name_; }
+  Engine& GetEngine() const { return engine_; }
+
+  // Creates an object under `parent` (or at the top level). Inside a build (see BeginBuild) the
+  // Awake of its components waits until the build ends, so that references can be wired first.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Destroys `obj` and everything below it at the end of this frame; from now on they get no
+  // callbacks and their routines are stopped.
+  void Destroy(GameObject& obj);
+  const std::vector<GameObject*>& RootObjects() const { return roots_; }
+  // The first object of `path` (names separated by '/'), searched depth first from the top.
+  GameObject* Find(std::string_view path) const;
+  // Every object in creation order.
+  std::vector<GameObject*> AllObjects() const;
+
+  // The room's single component of type T, found on first use and remembered while the room
+  // lives (the "Instance" accessors of the game's controllers).
+  template <class T>
+  T* Instance() {
+    auto it = instances_.find(std::type_index(typeid(T)));
+    if (it != instances_.end()) return static_cast<T*>(it->second);
+    T* found = nullptr;
+    for (const auto& o : objects_) {
+      if (o->Destroying()) continue;
+      if ((found = o->template GetComponent<T>())) break;
+    }
+    if (found) instances_.emplace(std::type_index(typeid(T)), found);
+    return found;
+  }
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& o : objects_)
+      if (T* t = o->template GetComponent<T>()) return t;
+    return nullptr;
+  }
+
+  void BeginBuild();
+  void EndBuild();
+  bool Building() const { return buildDepth_ > 0; }
+
+private:
+  friend class GameObject;
+  friend class Engine;
+  void AddRoot(GameObject* o) { roots_.push_back(o); }
+  void RemoveRoot(GameObject* o);
+  // Removes objects marked for destruction; called by the engine at the end of a frame.
+  void DeleteDestroyed();
+
+  Engine& engine_;
+  int index_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::unordered_map<std::type_index, void*> instances_;
+  int buildDepth_ = 0;
+  bool anyDestroyed_ = false;
+};

@@ -1,0 +1,50 @@
+#include "platform/runtime/Routine.h"
+
+#include <new>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/RoutinePool.h"
+#include "platform/runtime/Time.h"
+
+namespace {
+// Each frame starts with a small header naming the pool it came from (null: the general heap).
+struct alignas(std::max_align_t) FrameHeader {
+  RoutinePool* pool;
+};
+constexpr std::size_t kHeader = sizeof(FrameHeader);
+}  // namespace
+
+RoutinePool* Routine::promise_type::PoolOf(const Component& c) { return c.RoutineFramePool(); }
+
+void* Routine::promise_type::Allocate(std::size_t size, RoutinePool* pool) {
+  void* raw = pool ? pool->Allocate(size + kHeader) : ::operator new(size + kHeader);
+  auto* h = static_cast<FrameHeader*>(raw);
+  h->pool = pool;
+  return static_cast<char*>(raw) + kHeader;
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  void* raw = static_cast<char*>(p) - kHeader;
+  RoutinePool* pool = static_cast<FrameHeader*>(raw)->pool;
+  if (pool)
+    pool->Free(raw, size + kHeader);
+  else
+    ::operator delete(raw);
+}
+
+namespace routine_detail {
+void BeginWait(Routine::Handle h, RoutineWait::Kind kind, int64_t frames, double seconds) {
+  RoutineWait& w = h.promise().wait;
+  w.kind = kind;
+  w.frames = frames;
+  w.predicate = nullptr;
+  w.predicateObject = nullptr;
+  Engine* e = h.promise().engine;
+  if (!e) return;
+  const Time& t = e->GetTime();
+  w.sinceFrame = t.FrameCount();
+  if (kind == RoutineWait::Kind::GameSeconds) w.until = t.GameTime() + seconds;
+  if (kind == RoutineWait::Kind::RealSeconds) w.until = t.RealTime() + seconds;
+}
+}  // namespace routine_detail

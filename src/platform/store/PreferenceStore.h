@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+// The game's persistent key-value preferences, kept in one SQLite file.
+//
+// Every entry lives in memory: reads and writes never touch the database, so they are cheap
+// enough for every frame. Writes reach the file only on Flush(); dropping the store without a
+// flush forgets them, which is what a crash does, so the game never depends on the destructor.
+// Each key holds one kind of value; reading it as another kind gives the caller's default.
+class PreferenceStore {
+public:
+  enum class PrefKind { Int, Float, String };
+
+  // One entry as the debugging commands list it; only the field of `kind` is meaningful.
+  struct PrefEntry {
+    std::string key;
+    PrefKind kind = PrefKind::Int;
+    int32_t i = 0;
+    float f = 0.0f;
+    std::string s;
+  };
+
+  // Opens the store in `file`, creating it (and its directory) when absent or empty.
+  // Throws StoreError, leaving the file untouched, when it is not a readable store.
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+
+  // The value of `key`, or `def` when the key is absent or holds another kind.
+  int32_t GetInt(std::string_view key, int32_t def = 0) const;
+  float GetFloat(std::string_view key, float def = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view def = {}) const;
+
+  // Gives `key` this value, replacing whatever kind it held; pending until the next Flush().
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  // Whether `key` holds a value of any kind.
+  bool HasKey(std::string_view key) const;
+  // Removes `key`; pending until the next Flush().
+  void DeleteKey(std::string_view key);
+  // Removes every key; pending until the next Flush().
+  void DeleteAll();
+
+  // Every entry, sorted by key in byte order.
+  std::vector<PrefEntry> Entries() const;
+  // The value as `I:42`, `F:0.5` (shortest text that reads back to the same float) or `S:text`.
+  static std::string FormatValue(const PrefEntry& entry);
+
+  // Writes every change since the last successful flush in one transaction. On failure logs
+  // one line, keeps the changes for the next flush and returns false; never throws.
+  bool Flush() noexcept;
+  // Whether there are changes that Flush() has not yet written.
+  bool HasPendingWrites() const;
+
+  // The file this store lives in.
+  const std::filesystem::path& File() const { return file_; }
+
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+private:
+  // Alternatives in the order of PrefKind, so index() is the kind.
+  using Value = std::variant<int32_t, float, std::string>;
+  using EntryMap = std::map<std::string, Value, std::less<>>;
+
+  PreferenceStore(std::filesystem::path file, sqlite3* db, EntryMap entries);
+  void Put(std::string_view key, Value value);
+  void MarkDirty(std::string_view key);
+  bool WritePending(std::string& error);
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  EntryMap entries_;
+  // Keys written or deleted since the last flush; the value to write is the one in entries_.
+  std::set<std::string, std::less<>> dirty_;
+  // DeleteAll() ran since the last flush: the table is emptied before dirty_ is written.
+  bool clearAll_ = false;
+};
