@@ -38,6 +38,21 @@ public:
     return static_cast<Holder<T>*>(it->second.get())->value;
   }
 
+  // A platform system of type T owned by the application (the physics world, the audio mixer,
+  // the sprite library...), registered before the first room loads; null when absent.
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  void SetService(T* service) {
+    if (service)
+      services_[std::type_index(typeid(T))] = service;
+    else
+      services_.erase(std::type_index(typeid(T)));
+  }
+
   // Outside services, owned by the application and set before the first room loads.
   PreferenceStore* Prefs() const { return prefs_; }
   void SetPrefs(PreferenceStore* prefs) { prefs_ = prefs; }
@@ -67,6 +82,7 @@ private:
   Time time_;
   Random random_;
   std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> values_;
+  std::unordered_map<std::type_index, void*> services_;
   PreferenceStore* prefs_ = nullptr;
   DataDirectory* files_ = nullptr;
   DeviceClock* clock_ = nullptr;
