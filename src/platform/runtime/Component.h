@@ -32,6 +32,10 @@ public:
   bool IsActiveAndEnabled() const;
 
   virtual void Awake() {}
+  // Each time the component becomes active in the hierarchy (first right after Awake, when its
+  // object is active then) and each time it stops being active (hidden or destroyed).
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
   virtual void Start() {}
   virtual void Update() {}
   virtual void FixedUpdate() {}

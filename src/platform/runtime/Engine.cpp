@@ -62,6 +62,7 @@ void Engine::RegisterComponent(Component& c) {
   } else {
     c.awoken_ = true;
     c.Awake();
+    if (c.IsActiveAndEnabled()) c.OnEnable();
   }
 }
 
@@ -83,6 +84,7 @@ void Engine::RunPendingAwakes() {
     if (c->awoken_) continue;
     c->awoken_ = true;
     c->Awake();
+    if (c->IsActiveAndEnabled()) c->OnEnable();
   }
   pendingAwake_.clear();
 }

@@ -93,9 +93,15 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_ && !destroying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  if (!now) {
-    // A hidden object's routines end with it, as they would on the device.
-    for (auto& c : components_) c->StopAllRoutines();
+  for (auto& c : components_) {
+    if (!c->awoken_) continue;  // its first OnEnable follows its Awake
+    if (now) {
+      c->OnEnable();
+    } else {
+      // A hidden object's routines end with it, as they would on the device.
+      c->StopAllRoutines();
+      c->OnDisable();
+    }
   }
   for (GameObject* child : children_) child->RefreshActiveInHierarchy(now);
 }
