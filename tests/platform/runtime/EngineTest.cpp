@@ -1,11 +1,344 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/FrameHook.h"
+#include "platform/runtime/Room.h"
+#include "platform/runtime/Time.h"
 
-TEST(Engine, Builds) {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+using Log = std::vector<std::string>;
+
+// Records every callback it receives, tagged with its name.
+class Probe : public Component {
+public:
+  Probe(Log& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+  void Awake() override { log_.push_back(tag_ + ".Awake"); }
+  void OnEnable() override { log_.push_back(tag_ + ".OnEnable"); }
+  void OnDisable() override { log_.push_back(tag_ + ".OnDisable"); }
+  void Start() override { log_.push_back(tag_ + ".Start"); }
+  void Update() override {
+    log_.push_back(tag_ + ".Update");
+    if (onUpdate) {
+      auto run = onUpdate;  // the handler may clear itself
+      run();
+    }
+  }
+  void FixedUpdate() override { log_.push_back(tag_ + ".FixedUpdate"); }
+  void OnApplicationPause(bool p) override { log_.push_back(tag_ + (p ? ".Pause" : ".Resume")); }
+  void OnApplicationFocus(bool f) override { log_.push_back(tag_ + (f ? ".Focus" : ".Blur")); }
+  std::function<void()> onUpdate;
+
+private:
+  Log& log_;
+  std::string tag_;
+};
+
+class HookProbe : public FrameHook {
+public:
+  explicit HookProbe(Log& log) : log_(log) {}
+  bool OnPointer(const PointerEvent&) override {
+    log_.push_back("hook.Pointer");
+    return true;
+  }
+  void OnPhysicsStep(double) override { log_.push_back("hook.Physics"); }
+  void OnAnimate(double) override { log_.push_back("hook.Animate"); }
+  void OnDraw() override { log_.push_back("hook.Draw"); }
+  void OnRoomLoaded(Room& r) override { log_.push_back("hook.Loaded" + std::to_string(r.Index())); }
+
+private:
+  Log& log_;
+};
+
+class RoutineProbe : public Component {
+public:
+  explicit RoutineProbe(Log& log) : log_(log) {}
+  Routine Once() {
+    log_.push_back("routine.step1");
+    co_await NextFrame();
+    log_.push_back("routine.step2");
+  }
+
+private:
+  Log& log_;
+};
+
+struct Fixture : ::testing::Test {
   AppContext ctx;
-  Engine e(ctx);
-  e.LoadRoomNow(0);
-  e.RunFrame(1.0 / 60);
+  Engine engine{ctx};
+  Log log;
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
+  }
+  static int Count(const Log& l, const std::string& s) { return static_cast<int>(std::count(l.begin(), l.end(), s)); }
+  // The log without physics steps, for tests about the other callbacks.
+  static Log NoFixed(const Log& l) {
+    Log out;
+    for (const auto& s : l)
+      if (s.find(".FixedUpdate") == std::string::npos) out.push_back(s);
+    return out;
+  }
+};
+
+using EngineFrame = Fixture;
+
+TEST_F(EngineFrame, OneFrameRunsTheStepsInOrder) {
+  HookProbe hook(log);
+  engine.AddHook(&hook);
+  RoutineProbe* rp = nullptr;
+  engine.Rooms().Register(0, "R0", [&](Room& room) {
+    room.CreateObject("a").AddComponent<Probe>(log, "a");
+    rp = &room.CreateObject("r").AddComponent<RoutineProbe>(log);
+  });
+  engine.Rooms().Register(1, "R1", [&](Room& room) { room.CreateObject("b").AddComponent<Probe>(log, "b"); });
+  engine.LoadRoomNow(0);
+  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "hook.Loaded0"}));
+
+  log.clear();
+  rp->StartRoutine("Once", rp->Once());
+  EXPECT_EQ(log, (Log{"routine.step1"}));  // the first step runs inside the start call
+
+  log.clear();
+  engine.PushPointer({PointerEvent::Kind::Down, {1, 1}});
+  engine.Rooms().Load(1);
+  // The first frame of 1/60 s holds no fixed step yet (0.0167 < 0.02); the second holds one.
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(log, (Log{"hook.Pointer", "a.Start", "a.Update", "routine.step2", "hook.Animate", "b.Awake",
+                      "b.OnEnable", "hook.Loaded1", "hook.Draw"}));
+
+  log.clear();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(log, (Log{"hook.Physics", "b.Start", "b.Update", "hook.Animate", "hook.Draw"}));
 }
+
+TEST_F(EngineFrame, FixedStepsFollowGameTimeAtFiftyPerSecond) {
+  engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("a").AddComponent<Probe>(log, "a"); });
+  engine.LoadRoomNow(0);
+  Frames(60);
+  EXPECT_EQ(Count(log, "a.FixedUpdate"), 50);
+  EXPECT_EQ(Count(log, "a.Update"), 60);
+
+  log.clear();
+  ctx.GetTime().SetTimeScale(0.0f);
+  Frames(30);
+  EXPECT_EQ(Count(log, "a.FixedUpdate"), 0);  // time scale 0 stops the physics clock
+  EXPECT_EQ(Count(log, "a.Update"), 30);
+}
+
+TEST_F(EngineFrame, RoomLoadTakesEffectAfterTheCurrentFrame) {
+  Probe* a = nullptr;
+  engine.Rooms().Register(0, "R0", [&](Room& room) {
+    a = &room.CreateObject("a").AddComponent<Probe>(log, "a");
+    room.CreateObject("a2").AddComponent<Probe>(log, "a2");
+  });
+  engine.Rooms().Register(1, "R1", [&](Room& room) { room.CreateObject("b").AddComponent<Probe>(log, "b"); });
+  engine.LoadRoomNow(0);
+  Frames(1);
+  a->onUpdate = [&] { engine.Rooms().Load("R1"); };
+  log.clear();
+  Frames(1);
+  // a2 still updates in the frame in which the load was asked for.
+  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "a2.Update", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(engine.CurrentRoom()->Name(), "R1");
+  EXPECT_EQ(engine.CurrentRoom()->Find("a"), nullptr);
+  EXPECT_EQ(engine.Rooms().CurrentIndex(), 1);
+}
+
+TEST_F(EngineFrame, UnknownRoomIsRefusedAndTheRoomStays) {
+  engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("a"); });
+  engine.LoadRoomNow(0);
+  EXPECT_FALSE(engine.Rooms().Load(7));
+  EXPECT_FALSE(engine.Rooms().Load("Nowhere"));
+  Frames(1);
+  EXPECT_NE(engine.CurrentRoom()->Find("a"), nullptr);
+}
+
+TEST_F(EngineFrame, AwakeWaitsUntilTheRoomIsBuiltSoReferencesAreWired) {
+  struct NeedsPeer : Component {
+    Component* peer = nullptr;
+    bool sawPeer = false;
+    void Awake() override { sawPeer = peer != nullptr; }
+  };
+  NeedsPeer* n = nullptr;
+  engine.Rooms().Register(0, "R0", [&](Room& room) {
+    n = &room.CreateObject("n").AddComponent<NeedsPeer>();
+    n->peer = &room.CreateObject("p").AddComponent<Probe>(log, "p");
+  });
+  engine.LoadRoomNow(0);
+  EXPECT_TRUE(n->sawPeer);
+}
+
+TEST_F(EngineFrame, StartWaitsUntilTheObjectIsShown) {
+  GameObject* hidden = nullptr;
+  engine.Rooms().Register(0, "R0", [&](Room& room) {
+    GameObject& parent = room.CreateObject("parent");
+    hidden = &room.CreateObject("child", &parent);
+    hidden->AddComponent<Probe>(log, "c");
+    parent.SetActive(false);
+  });
+  engine.LoadRoomNow(0);
+  Frames(3);
+  EXPECT_EQ(log, (Log{"c.Awake"}));  // awake at creation, but never enabled, started or updated
+  hidden->Parent()->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(NoFixed(log), (Log{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
+}
+
+TEST_F(EngineFrame, ComponentsCreatedDuringUpdateStartNextFrame) {
+  Probe* a = nullptr;
+  engine.Rooms().Register(0, "R0", [&](Room& room) { a = &room.CreateObject("a").AddComponent<Probe>(log, "a"); });
+  engine.LoadRoomNow(0);
+  Frames(1);
+  a->onUpdate = [&] {
+    a->onUpdate = nullptr;
+    engine.CurrentRoom()->CreateObject("late").AddComponent<Probe>(log, "late");
+  };
+  log.clear();
+  Frames(2);
+  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
+}
+
+TEST_F(EngineFrame, PausedApplicationRunsNoFramesAndGameTimeStandsStill) {
+  engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("a").AddComponent<Probe>(log, "a"); });
+  engine.LoadRoomNow(0);
+  Frames(6);
+  const double game = ctx.GetTime().GameTime();
+  const double real = ctx.GetTime().RealTime();
+  engine.SendApplicationFocus(false);
+  engine.SendApplicationPause(true);
+  log.clear();
+  Frames(60);
+  EXPECT_EQ(log, (Log{}));
+  EXPECT_DOUBLE_EQ(ctx.GetTime().GameTime(), game);
+  EXPECT_NEAR(ctx.GetTime().RealTime(), real + 1.0, 1e-9);
+  engine.SendApplicationPause(false);
+  engine.SendApplicationFocus(true);
+  Frames(1);
+  EXPECT_EQ(NoFixed(log), (Log{"a.Resume", "a.Focus", "a.Update"}));
+  EXPECT_NEAR(ctx.GetTime().GameTime(), game + kFrame, 1e-9);
+}
+
+TEST_F(EngineFrame, PauseAndFocusReachOnlyActiveComponents) {
+  engine.Rooms().Register(0, "R0", [&](Room& room) {
+    room.CreateObject("a").AddComponent<Probe>(log, "a");
+    GameObject& h = room.CreateObject("h");
+    h.AddComponent<Probe>(log, "h");
+    h.SetActive(false);
+  });
+  engine.LoadRoomNow(0);
+  log.clear();
+  engine.SendApplicationPause(true);
+  engine.SendApplicationFocus(false);
+  EXPECT_EQ(log, (Log{"a.Pause", "a.Blur"}));
+}
+
+TEST_F(EngineFrame, DestroyedObjectsStopAtOnceAndVanishAtTheEndOfTheFrame) {
+  Probe* a = nullptr;
+  GameObject* victim = nullptr;
+  engine.Rooms().Register(0, "R0", [&](Room& room) {
+    a = &room.CreateObject("a").AddComponent<Probe>(log, "a");
+    victim = &room.CreateObject("victim");
+    victim->AddComponent<Probe>(log, "v");
+    room.CreateObject("child", victim).AddComponent<Probe>(log, "vc");
+  });
+  engine.LoadRoomNow(0);
+  Frames(1);
+  a->onUpdate = [&] {
+    a->onUpdate = nullptr;
+    engine.CurrentRoom()->Destroy(*victim);
+  };
+  log.clear();
+  Frames(2);
+  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "v.OnDisable", "vc.OnDisable", "a.Update"}));
+  EXPECT_EQ(engine.CurrentRoom()->Find("victim"), nullptr);
+  EXPECT_EQ(engine.CurrentRoom()->Find("child"), nullptr);
+}
+
+TEST(GameObjectHierarchy, ActiveInHierarchyFollowsEveryAncestor) {
+  AppContext ctx;
+  Engine engine(ctx);
+  engine.LoadRoomNow(0);
+  Room& room = *engine.CurrentRoom();
+  GameObject& a = room.CreateObject("a");
+  GameObject& b = room.CreateObject("b", &a);
+  GameObject& c = room.CreateObject("c", &b);
+  c.SetActive(false);
+  a.SetActive(false);
+  c.SetActive(true);
+  EXPECT_FALSE(c.ActiveInHierarchy());
+  EXPECT_TRUE(c.ActiveSelf());
+  a.SetActive(true);
+  EXPECT_TRUE(c.ActiveInHierarchy());
+  b.SetActive(false);
+  EXPECT_FALSE(c.ActiveInHierarchy());
+  // Moving under an active parent shows it again.
+  c.SetParent(&a);
+  EXPECT_TRUE(c.ActiveInHierarchy());
+}
+
+TEST(GameObjectHierarchy, FindWalksPathsDepthFirstAndSiblingOrderMoves) {
+  AppContext ctx;
+  Engine engine(ctx);
+  engine.LoadRoomNow(0);
+  Room& room = *engine.CurrentRoom();
+  GameObject& panel = room.CreateObject("Panel");
+  GameObject& list0 = room.CreateObject("List", &panel);
+  room.CreateObject("Cell", &list0);
+  GameObject& list1 = room.CreateObject("List", &panel);
+  GameObject& cell1 = room.CreateObject("Cell", &list1);
+  GameObject& btn = room.CreateObject("Btn", &cell1);
+  EXPECT_EQ(room.Find("Panel/Cell"), list0.Children()[0]);
+  EXPECT_EQ(room.Find("Btn"), &btn);
+  EXPECT_EQ(room.Find("Panel/List/Btn"), nullptr);  // the first List holds no Btn
+  EXPECT_EQ(room.Find("Panel/Missing"), nullptr);
+  list0.SetAsLastSibling();
+  EXPECT_EQ(panel.Children().back(), &list0);
+  EXPECT_EQ(list0.SiblingIndex(), 1);
+  EXPECT_EQ(room.Find("Panel/List/Btn"), &btn);
+  list0.SetSiblingIndex(0);
+  EXPECT_EQ(panel.Children().front(), &list0);
+}
+
+TEST(GameObjectHierarchy, WorldTransformComposesTheParentChain) {
+  AppContext ctx;
+  Engine engine(ctx);
+  engine.LoadRoomNow(0);
+  Room& room = *engine.CurrentRoom();
+  GameObject& p = room.CreateObject("p");
+  GameObject& c = room.CreateObject("c", &p);
+  p.GetTransform().SetLocalPosition({10, 5});
+  p.GetTransform().SetLocalScale({2, 2});
+  c.GetTransform().SetLocalPosition({1.5f, -1});
+  EXPECT_EQ(c.GetTransform().Position(), (Vec2{13, 3}));
+  c.GetTransform().SetPosition({0, 0});
+  EXPECT_EQ(c.GetTransform().LocalPosition(), (Vec2{-5, -2.5f}));
+  p.GetTransform().SetLocalRotation(90);
+  const Vec2 w = c.GetTransform().Position();
+  EXPECT_NEAR(w.x, 10 + 5, 1e-4);
+  EXPECT_NEAR(w.y, 5 - 10, 1e-4);
+}
+
+TEST(RoomInstance, FindsTheRoomsComponentOnceAndForgetsItWithTheRoom) {
+  AppContext ctx;
+  Engine engine(ctx);
+  Log log;
+  engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("x").AddComponent<Probe>(log, "x"); });
+  engine.LoadRoomNow(0);
+  Probe* first = engine.CurrentRoom()->Instance<Probe>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(engine.CurrentRoom()->Instance<Probe>(), first);
+  engine.Rooms().Load(0);
+  engine.RunFrame(kFrame);
+  Probe* second = engine.CurrentRoom()->Instance<Probe>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(&second->GetGameObject().GetRoom(), engine.CurrentRoom());
+}
+
+}  // namespace
