@@ -1,0 +1,476 @@
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/StoreError.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+#include <sstream>
+
+using Kind = PreferenceStore::PrefKind;
+using Entry = PreferenceStore::PrefEntry;
+
+static Entry IntEntry(std::string key, int32_t v) { return {std::move(key), Kind::Int, v, 0.0f, {}}; }
+static Entry FloatEntry(std::string key, float v) { return {std::move(key), Kind::Float, 0, v, {}}; }
+static Entry StringEntry(std::string key, std::string v) {
+  return {std::move(key), Kind::String, 0, 0.0f, std::move(v)};
+}
+
+// Floats are shown by their bits, so that -0 against 0 or one NaN against another shows up.
+static std::string Describe(const Entry& e) {
+  switch (e.kind) {
+    case Kind::Int:
+      return e.key + "=I:" + std::to_string(e.i);
+    case Kind::Float: {
+      char bits[16];
+      std::snprintf(bits, sizeof bits, "%08x", std::bit_cast<uint32_t>(e.f));
+      return e.key + "=F#" + bits;
+    }
+    case Kind::String:
+      return e.key + "=S:" + e.s;
+  }
+  return e.key + "=?";
+}
+
+static std::vector<std::string> Describe(const std::vector<Entry>& entries) {
+  std::vector<std::string> out;
+  for (const Entry& e : entries) out.push_back(Describe(e));
+  return out;
+}
+
+static void Set(PreferenceStore& store, const Entry& e) {
+  switch (e.kind) {
+    case Kind::Int:
+      store.SetInt(e.key, e.i);
+      break;
+    case Kind::Float:
+      store.SetFloat(e.key, e.f);
+      break;
+    case Kind::String:
+      store.SetString(e.key, e.s);
+      break;
+  }
+}
+
+static std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+static void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+static std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(dir)) names.push_back(item.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("sg-prefs-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + "-" +
+            std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::filesystem::path Db() const { return dir_ / "prefs.db"; }
+  std::unique_ptr<PreferenceStore> Reopen() const { return PreferenceStore::Open(Db()); }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(PreferenceStoreTest, EveryKindOfValueSurvivesFlushAndReopenExactly) {
+  std::vector<Entry> cases = {
+      IntEntry("int.zero", 0),
+      IntEntry("int.negative", -7),
+      IntEntry("int.min", std::numeric_limits<int32_t>::min()),
+      IntEntry("int.max", std::numeric_limits<int32_t>::max()),
+      FloatEntry("float.tenth", 0.1f),
+      FloatEntry("float.third", 1.0f / 3.0f),
+      FloatEntry("float.negative.zero", -0.0f),
+      FloatEntry("float.integral", -3.0f),
+      FloatEntry("float.denormal", std::numeric_limits<float>::denorm_min()),
+      FloatEntry("float.max", std::numeric_limits<float>::max()),
+      FloatEntry("float.lowest", std::numeric_limits<float>::lowest()),
+      FloatEntry("float.infinity", std::numeric_limits<float>::infinity()),
+      FloatEntry("float.minus.infinity", -std::numeric_limits<float>::infinity()),
+      FloatEntry("float.nan.payload", std::bit_cast<float>(0xffc12345u)),
+      StringEntry("string.empty", ""),
+      StringEntry("string.utf8", "h\xc3\xa9llo w\xc3\xb6rld \xe2\x9c\x93 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xb2"),
+      StringEntry("string.nul", std::string("a\0b", 3)),
+      StringEntry("string.sql", "it's \"quoted\"; DROP TABLE prefs;--"),
+      StringEntry("string.long", std::string(100000, 'z')),
+      IntEntry("a'); DROP TABLE prefs;--", 1),
+      StringEntry("\"double\" 'single' ; -- /*", "x"),
+      FloatEntry("\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", 2.5f),
+      IntEntry("", 99),
+  };
+  {
+    auto store = PreferenceStore::Open(Db());
+    for (const Entry& e : cases) Set(*store, e);
+    ASSERT_TRUE(store->Flush());
+  }
+  std::sort(cases.begin(), cases.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
+  auto store = Reopen();
+  EXPECT_EQ(Describe(store->Entries()), Describe(cases));
+  for (const Entry& e : cases) {
+    switch (e.kind) {
+      case Kind::Int:
+        EXPECT_EQ(store->GetInt(e.key, 12345), e.i) << e.key;
+        break;
+      case Kind::Float:
+        EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat(e.key, 12345.0f)), std::bit_cast<uint32_t>(e.f)) << e.key;
+        break;
+      case Kind::String:
+        EXPECT_EQ(store->GetString(e.key, "unset"), e.s) << e.key;
+        break;
+    }
+  }
+}
+
+TEST_F(PreferenceStoreTest, AbsentKeysGiveTheDefaultsPassed) {
+  auto store = PreferenceStore::Open(Db());
+  // Neighbours of the absent keys, so a lookup that matches prefixes would find something.
+  store->SetInt("volume", 3);
+  store->SetFloat("volumeMusic", 0.75f);
+  store->SetString("name", "Ada");
+
+  EXPECT_FALSE(store->HasKey("vol"));
+  EXPECT_EQ(store->GetInt("vol", 17), 17);
+  EXPECT_EQ(store->GetInt("volumeX"), 0);
+  EXPECT_EQ(store->GetFloat("volumeMus", 2.5f), 2.5f);
+  EXPECT_EQ(store->GetFloat("volumeMusic2"), 0.0f);
+  EXPECT_EQ(store->GetString("nam", "fallback"), "fallback");
+  EXPECT_EQ(store->GetString("names"), "");
+}
+
+TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherKindGivesTheDefault) {
+  const std::vector<Entry> cases = {IntEntry("k", 5), FloatEntry("k", 0.25f), StringEntry("k", "text")};
+  for (const Entry& e : cases) {
+    SCOPED_TRACE(Describe(e));
+    std::filesystem::remove(Db());
+    auto store = PreferenceStore::Open(Db());
+    Set(*store, e);
+    ASSERT_TRUE(store->Flush());
+    // Before and after a reopen: the kind itself must be stored, not guessed from the value.
+    const auto reopened = Reopen();
+    for (auto* s : {store.get(), reopened.get()}) {
+      EXPECT_TRUE(s->HasKey("k"));
+      EXPECT_EQ(s->GetInt("k", -1), e.kind == Kind::Int ? 5 : -1);
+      EXPECT_EQ(s->GetFloat("k", -1.0f), e.kind == Kind::Float ? 0.25f : -1.0f);
+      EXPECT_EQ(s->GetString("k", "def"), e.kind == Kind::String ? "text" : "def");
+    }
+  }
+}
+
+// Every case starts from a flushed store holding a=I:1, b=S:two and ends, after one flush and
+// a reopen, with exactly the entries listed.
+struct ChangeCase {
+  const char* name;
+  std::function<void(PreferenceStore&)> change;
+  std::vector<std::string> after;
+};
+
+TEST_F(PreferenceStoreTest, ChangesAreWrittenByFlushAsTheyAppearInMemory) {
+  const std::vector<ChangeCase> cases = {
+      {"another kind replaces the value", [](PreferenceStore& s) { s.SetString("a", "one"); }, {"a=S:one", "b=S:two"}},
+      {"int to float", [](PreferenceStore& s) { s.SetFloat("a", 1.5f); }, {"a=F#3fc00000", "b=S:two"}},
+      {"string to int", [](PreferenceStore& s) { s.SetInt("b", 2); }, {"a=I:1", "b=I:2"}},
+      {"delete", [](PreferenceStore& s) { s.DeleteKey("a"); }, {"b=S:two"}},
+      {"delete an absent key", [](PreferenceStore& s) { s.DeleteKey("zzz"); }, {"a=I:1", "b=S:two"}},
+      {"delete then set again", [](PreferenceStore& s) { s.DeleteKey("a"); s.SetInt("a", 3); }, {"a=I:3", "b=S:two"}},
+      {"set then delete", [](PreferenceStore& s) { s.SetInt("c", 3); s.DeleteKey("c"); }, {"a=I:1", "b=S:two"}},
+      {"delete all", [](PreferenceStore& s) { s.DeleteAll(); }, {}},
+      {"set then delete all", [](PreferenceStore& s) { s.SetInt("c", 3); s.DeleteAll(); }, {}},
+      {"delete all then set", [](PreferenceStore& s) { s.DeleteAll(); s.SetInt("b", 4); }, {"b=I:4"}},
+      {"last write wins", [](PreferenceStore& s) { s.SetInt("a", 2); s.SetInt("a", 7); }, {"a=I:7", "b=S:two"}},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Db());
+    {
+      auto store = PreferenceStore::Open(Db());
+      store->SetInt("a", 1);
+      store->SetString("b", "two");
+      ASSERT_TRUE(store->Flush());
+      c.change(*store);
+      EXPECT_EQ(Describe(store->Entries()), c.after) << "in memory";
+      ASSERT_TRUE(store->Flush());
+    }
+    EXPECT_EQ(Describe(Reopen()->Entries()), c.after) << "after reopening";
+  }
+}
+
+TEST_F(PreferenceStoreTest, DroppingTheStoreWithoutFlushLosesOnlyTheUnflushedWrites) {
+  {
+    auto store = PreferenceStore::Open(Db());
+    store->SetInt("kept", 1);
+    store->SetInt("changed", 1);
+    store->SetInt("deleted", 1);
+    ASSERT_TRUE(store->Flush());
+    store->SetInt("changed", 2);
+    store->DeleteKey("deleted");
+    store->SetString("new", "lost");
+    EXPECT_EQ(store->GetInt("changed"), 2);  // reads see pending writes at once
+  }
+  EXPECT_EQ(Describe(Reopen()->Entries()),
+            (std::vector<std::string>{"changed=I:1", "deleted=I:1", "kept=I:1"}));
+
+  {
+    auto store = Reopen();
+    store->DeleteAll();
+  }
+  EXPECT_EQ(Reopen()->Entries().size(), 3u);
+}
+
+TEST_F(PreferenceStoreTest, ASecondStoreOnTheFileSeesOnlyFlushedWrites) {
+  auto first = PreferenceStore::Open(Db());
+  first->SetInt("flushed", 1);
+  ASSERT_TRUE(first->Flush());
+  first->SetInt("pending", 2);
+
+  auto second = PreferenceStore::Open(Db());
+  EXPECT_EQ(second->GetInt("flushed"), 1);
+  EXPECT_FALSE(second->HasKey("pending"));
+
+  ASSERT_TRUE(first->Flush());
+  EXPECT_EQ(PreferenceStore::Open(Db())->GetInt("pending"), 2);
+}
+
+TEST_F(PreferenceStoreTest, HasPendingWritesUntilTheNextFlush) {
+  auto store = PreferenceStore::Open(Db());
+  EXPECT_FALSE(store->HasPendingWrites());
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"SetInt", [&] { store->SetInt("a", 1); }},
+      {"SetFloat", [&] { store->SetFloat("a", 1.0f); }},
+      {"SetString", [&] { store->SetString("a", "1"); }},
+      {"DeleteKey", [&] { store->DeleteKey("a"); }},
+      {"DeleteAll", [&] { store->DeleteAll(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    EXPECT_TRUE(store->HasPendingWrites());
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->HasPendingWrites());
+  }
+}
+
+// A game killed after a flush leaves the database and its write-ahead log, not yet merged,
+// on disk; opening them must bring back everything flushed.
+TEST_F(PreferenceStoreTest, FlushedWritesSurviveAKillBeforeTheLogIsMerged) {
+  auto store = PreferenceStore::Open(Db());
+  for (int n = 0; n < 200; ++n) store->SetInt("key" + std::to_string(n), n);
+  ASSERT_TRUE(store->Flush());
+  store->SetInt("key0", -1);
+  store->SetInt("unflushed", 1);
+
+  const auto crashed = dir_ / "crashed";
+  std::filesystem::create_directories(crashed);
+  ASSERT_TRUE(std::filesystem::exists(Db().string() + "-wal"));
+  std::filesystem::copy_file(Db(), crashed / "prefs.db");
+  std::filesystem::copy_file(Db().string() + "-wal", crashed / "prefs.db-wal");
+
+  auto recovered = PreferenceStore::Open(crashed / "prefs.db");
+  EXPECT_EQ(recovered->Entries().size(), 200u);
+  EXPECT_EQ(recovered->GetInt("key0", 77), 0);
+  EXPECT_EQ(recovered->GetInt("key199"), 199);
+  EXPECT_FALSE(recovered->HasKey("unflushed"));
+}
+
+TEST_F(PreferenceStoreTest, AnAbsentOrEmptyFileIsAFreshStore) {
+  const std::vector<std::pair<const char*, std::filesystem::path>> cases = {
+      {"absent, in a missing directory", dir_ / "missing" / "deeper" / "prefs.db"},
+      {"empty", dir_ / "empty.db"},
+  };
+  WriteBytes(dir_ / "empty.db", "");
+  for (const auto& [name, file] : cases) {
+    SCOPED_TRACE(name);
+    {
+      auto store = PreferenceStore::Open(file);
+      EXPECT_TRUE(store->Entries().empty());
+      EXPECT_FALSE(store->HasPendingWrites());
+      store->SetString("hello", "world");
+      ASSERT_TRUE(store->Flush());
+    }
+    EXPECT_EQ(PreferenceStore::Open(file)->GetString("hello"), "world");
+  }
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<std::string(const std::string& realDatabase)> damage;
+};
+
+TEST_F(PreferenceStoreTest, AFileThatIsNotAReadableStoreIsRefusedAndLeftUntouched) {
+  {
+    // Enough keys for many pages, so damage in the middle hits a page the table needs.
+    auto store = PreferenceStore::Open(Db());
+    for (int n = 0; n < 3000; ++n) store->SetString("key" + std::to_string(n), std::string(40, 'v'));
+    ASSERT_TRUE(store->Flush());
+  }
+  const std::string real = ReadBytes(Db());
+  ASSERT_GT(real.size(), 16u * 4096u);
+
+  const std::vector<DamageCase> cases = {
+      {"text", [](const std::string&) { return std::string("volume=3\nmusic=on\n"); }},
+      {"a few bytes", [](const std::string&) { return std::string("SQL"); }},
+      {"only the header", [](const std::string& db) { return db.substr(0, 16); }},
+      {"truncated to its first page", [](const std::string& db) { return db.substr(0, 4096); }},
+      {"truncated to half", [](const std::string& db) { return db.substr(0, db.size() / 2); }},
+      {"a page overwritten",
+       [](const std::string& db) {
+         std::string bad = db;
+         std::fill(bad.begin() + 8 * 4096, bad.begin() + 9 * 4096, '\x5a');
+         return bad;
+       }},
+      // Every row still reads; only the integrity check sees the page nothing refers to.
+      {"a page nothing refers to",
+       [](const std::string& db) {
+         std::string bad = db + std::string(4096, '\0');
+         const uint32_t pages = static_cast<uint32_t>(bad.size() / 4096);
+         for (int n = 0; n < 4; ++n) bad[28 + n] = static_cast<char>(pages >> (24 - 8 * n));
+         return bad;
+       }},
+      {"the header fields garbled",
+       [](const std::string& db) {
+         std::string bad = db;
+         std::fill(bad.begin() + 16, bad.begin() + 100, '\x07');
+         return bad;
+       }},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bad = dir_ / "bad" / "prefs.db";
+    std::filesystem::remove_all(bad.parent_path());
+    std::filesystem::create_directories(bad.parent_path());
+    const std::string bytes = c.damage(real);
+    WriteBytes(bad, bytes);
+
+    try {
+      PreferenceStore::Open(bad);
+      ADD_FAILURE() << "opened a damaged file";
+    } catch (const StoreError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("\"" + bad.string() + "\""), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+    EXPECT_TRUE(ReadBytes(bad) == bytes) << "the file was changed";
+    EXPECT_EQ(FilesIn(bad.parent_path()), std::vector<std::string>{"prefs.db"}) << "junk left beside it";
+  }
+}
+
+TEST_F(PreferenceStoreTest, AFailedFlushKeepsItsWritesForTheNextFlush) {
+  auto store = PreferenceStore::Open(Db());
+  store->SetInt("a", 1);
+  store->SetInt("b", 1);
+  ASSERT_TRUE(store->Flush());
+
+  // Another connection holding the write lock makes the flush fail whoever runs the tests.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  store->SetInt("a", 2);
+  store->DeleteKey("b");
+  store->SetString("c", "new");
+  ::testing::internal::CaptureStderr();
+  const bool flushed = store->Flush();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(flushed);
+  EXPECT_TRUE(store->HasPendingWrites());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find(Db().string()), std::string::npos) << log;
+  EXPECT_EQ(store->GetInt("a"), 2);
+  EXPECT_EQ(Describe(PreferenceStore::Open(Db())->Entries()), (std::vector<std::string>{"a=I:1", "b=I:1"}))
+      << "the failed flush wrote part of its changes";
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_FALSE(store->HasPendingWrites());
+  store.reset();
+  EXPECT_EQ(Describe(Reopen()->Entries()), (std::vector<std::string>{"a=I:2", "c=S:new"}));
+}
+
+TEST_F(PreferenceStoreTest, EntriesOfAKindThisVersionDoesNotKnowAreSkipped) {
+  {
+    auto store = PreferenceStore::Open(Db());
+    store->SetInt("known", 1);
+    ASSERT_TRUE(store->Flush());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs(key, kind, ival) VALUES('future', 9, 1), ('huge', 0, 5000000000)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  ::testing::internal::CaptureStderr();
+  auto store = PreferenceStore::Open(Db());
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Describe(store->Entries()), std::vector<std::string>{"known=I:1"});
+}
+
+TEST_F(PreferenceStoreTest, EntriesAreSortedByByteOrder) {
+  auto store = PreferenceStore::Open(Db());
+  // 0xC3 sorts after every ASCII byte only when bytes compare unsigned.
+  for (const char* key : {"\xc3\xa9t\xc3\xa9", "b", "~", "B", "ab", "a"}) store->SetInt(key, 0);
+  const std::vector<std::string> expected = {"B=I:0", "a=I:0", "ab=I:0", "b=I:0", "~=I:0", "\xc3\xa9t\xc3\xa9=I:0"};
+  EXPECT_EQ(Describe(store->Entries()), expected);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(Describe(Reopen()->Entries()), expected);
+}
+
+TEST(PreferenceStoreFormat, FormatValueShowsTheKindAndTheShortestValue) {
+  const std::vector<std::pair<Entry, std::string>> cases = {
+      {IntEntry("k", 42), "I:42"},
+      {IntEntry("k", std::numeric_limits<int32_t>::min()), "I:-2147483648"},
+      {FloatEntry("k", 0.5f), "F:0.5"},
+      {FloatEntry("k", 0.1f), "F:0.1"},
+      {FloatEntry("k", 1e38f), "F:1e+38"},
+      {FloatEntry("k", -0.0f), "F:-0"},
+      {FloatEntry("k", 16777216.0f), "F:16777216"},
+      {StringEntry("k", "text"), "S:text"},
+      {StringEntry("k", ""), "S:"},
+      {StringEntry("k", "a=b:c"), "S:a=b:c"},
+  };
+  for (const auto& [entry, text] : cases) EXPECT_EQ(PreferenceStore::FormatValue(entry), text);
+}
+
+TEST(PreferenceStoreFormat, FormattedFloatsReadBackToTheSameFloat) {
+  for (float f : {0.1f, 1.0f / 3.0f, std::nextafter(1.0f, 2.0f), std::numeric_limits<float>::denorm_min(),
+                  std::numeric_limits<float>::min(), std::numeric_limits<float>::max(), -123.456f, 3.0e-39f,
+                  16777217.0f, 2.7182817f}) {
+    const std::string text = PreferenceStore::FormatValue(FloatEntry("k", f));
+    ASSERT_EQ(text.rfind("F:", 0), 0u) << text;
+    float back = 0.0f;
+    const auto result = std::from_chars(text.data() + 2, text.data() + text.size(), back);
+    EXPECT_EQ(result.ec, std::errc()) << text;
+    EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+    EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(f)) << text;
+  }
+}
