@@ -1,0 +1,60 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& dst) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      dst = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      out.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value(v)) return false;
+      out.assets = v;
+    } else if (a == "--script") {
+      if (!value(out.script)) return false;
+    } else if (a == "--tz") {
+      if (!value(out.timeZone)) return false;
+    } else if (a == "--rooms") {
+      if (!value(out.roomSet)) return false;
+      if (out.roomSet != "game" && out.roomSet != "test") {
+        error = "--rooms takes game or test";
+        return false;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.seed);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed takes a whole number, not \"" + v + "\"";
+        return false;
+      }
+      out.seedGiven = true;
+    } else {
+      error = "unknown argument \"" + a + "\"";
+      return false;
+    }
+  }
+  if (out.headless && out.script.empty() && !out.help) {
+    error = "--headless needs --script FILE (or - for standard input)";
+    return false;
+  }
+  return true;
+}
+
+const char* CommandLine::Usage() {
+  return "usage: scratch_game [--data-dir DIR] [--assets DIR]\n"
+         "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] --script FILE|-\n";
+}

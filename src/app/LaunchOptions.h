@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// How the program was asked to run (the command line).
+struct LaunchOptions {
+  bool headless = false;
+  bool help = false;
+  std::filesystem::path dataDir;   // the player's files; empty = the platform default
+  std::filesystem::path assets;    // the shipped data/ folder; empty = found next to the program
+  std::string script;              // headless: scenario file, "-" for standard input
+  std::string timeZone = "UTC";
+  uint64_t seed = 20261223;
+  bool seedGiven = false;
+  // Which rooms to run: the game's, or the small rooms that exercise the runtime in scenarios.
+  std::string roomSet = "game";
+};

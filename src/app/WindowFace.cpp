@@ -1,0 +1,34 @@
+#include "app/WindowFace.h"
+
+#include <iostream>
+#include <random>
+
+#include "app/Application.h"
+#include "platform/net/ScriptedNetwork.h"
+#include "platform/render/DesktopWindow.h"
+#include "platform/services/DesktopShell.h"
+#include "platform/time/SystemClock.h"
+
+int WindowFace::Run(const LaunchOptions& options) {
+  SystemClock clock(options.timeZone);
+  ScriptedNetwork network;  // reachability checks join with the first feature that talks to a server
+  DesktopShell shell;
+  Application app(options, clock, network, shell, options.seedGiven ? options.seed : std::random_device{}());
+  try {
+    app.Start();
+  } catch (const std::exception& e) {
+    std::cerr << "scratch_game: the game cannot start: " << e.what() << "\n";
+    return 1;
+  }
+  DesktopWindow window;
+  std::string error;
+  if (!window.Open("Scratch Game", error)) {
+    std::cerr << "scratch_game: " << error << "\n";
+    return 1;
+  }
+  window.Run(app.GetEngine(), [&] { return app.QuitRequested(); },
+             [&](bool focused) { app.GetEngine().SendApplicationFocus(focused); },
+             [&](bool paused) { app.GetEngine().SendApplicationPause(paused); });
+  app.Quit();
+  return 0;
+}

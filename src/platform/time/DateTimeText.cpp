@@ -1,0 +1,21 @@
+#include "platform/time/DateTimeText.h"
+
+#include <date/date.h>
+
+#include <sstream>
+
+std::optional<DeviceClock::TimePoint> DateTimeText::ParseIsoUtc(std::string_view text) {
+  std::string s(text);
+  if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.pop_back();
+  for (const char* fmt : {"%Y-%m-%dT%H:%M:%S", "%Y-%m-%dT%H:%M", "%Y-%m-%d %H:%M:%S", "%Y-%m-%d"}) {
+    std::istringstream in(s);
+    date::sys_time<std::chrono::nanoseconds> tp;
+    in >> date::parse(fmt, tp);
+    if (!in.fail() && in.peek() == std::char_traits<char>::eof()) return DeviceClock::TimePoint(tp.time_since_epoch());
+  }
+  return std::nullopt;
+}
+
+std::string DateTimeText::FormatIsoUtc(DeviceClock::TimePoint t) {
+  return date::format("%Y-%m-%dT%H:%M:%SZ", std::chrono::time_point_cast<std::chrono::seconds>(t));
+}

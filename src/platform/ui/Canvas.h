@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+
+class Room;
+
+// The root of a UI tree. Its object's RectTransform (added with the canvas when missing) is
+// always the whole 720 x 1280 canvas. Canvases are drawn, and taps tried, in ascending
+// SortingOrder; canvases of equal order in the order they were created. A canvas below another
+// canvas is a layer of its own, not part of the outer one's tree.
+class Canvas : public Component {
+public:
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // Grows with every canvas made in this run; breaks ties of SortingOrder.
+  uint64_t CreationNumber() const { return creationNumber_; }
+
+  // Fills `out` with the room's canvases that are shown, back to front. Reuses out's storage.
+  static void InDrawOrder(const Room& room, std::vector<Canvas*>& out);
+
+protected:
+  void OnAttached() override;
+
+private:
+  int sortingOrder_ = 0;
+  uint64_t creationNumber_ = 0;
+};

@@ -1,0 +1,17 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+void Graphic::OnAttached() {
+  GameObject& owner = GetGameObject();
+  if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
+}
+
+void Graphic::SetColor(::Color c) { Assign(color_, c); }
+
+void Graphic::SetAlpha(float a) {
+  ::Color c = color_;
+  c.a = a;
+  Assign(color_, c);
+}

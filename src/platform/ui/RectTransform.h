@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Vec2.h"
+
+// The rectangle of a UI element, laid out inside the rectangle of its nearest ancestor that has
+// one (or the whole 720 x 1280 canvas when there is none). Canvas space has y up, origin at the
+// canvas's bottom-left; screen space (drawing, taps) has y down, origin at the top-left.
+//
+//   size        = (AnchorMax - AnchorMin) * parentSize + SizeDelta
+//   pivot point = parentMin + lerp(AnchorMin, AnchorMax, Pivot) * parentSize + AnchoredPosition
+//
+// The object's Transform LocalScale scales the rectangle about its pivot, and a parent's scale
+// carries down to everything inside it. Position and rotation of the Transform are not used.
+class RectTransform : public Component {
+public:
+  static constexpr Vec2 kCanvasSize{720.0f, 1280.0f};
+
+  Vec2 AnchorMin() const { return anchorMin_; }
+  void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
+  Vec2 AnchorMax() const { return anchorMax_; }
+  void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
+  Vec2 Pivot() const { return pivot_; }
+  void SetPivot(Vec2 p) { pivot_ = p; }
+  Vec2 AnchoredPosition() const { return anchoredPosition_; }
+  void SetAnchoredPosition(Vec2 p) { anchoredPosition_ = p; }
+  Vec2 SizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vec2 d) { sizeDelta_ = d; }
+
+  // Width and height before any scale.
+  Vec2 Size() const;
+  // Changes SizeDelta so that Size() becomes `size` with the current anchors and parent.
+  void SetSize(Vec2 size);
+  // Size of the rectangle this one is laid out in.
+  Vec2 ParentSize() const;
+
+  // Unscaled, relative to the pivot.
+  Rect LocalRect() const;
+  // Scaled, in canvas space.
+  Rect CanvasRect() const;
+  // Scaled, in screen space.
+  Rect ScreenRect() const;
+  Vec2 ScreenCenter() const { return ScreenRect().Center(); }
+
+  // The canvas's own rectangle is the whole canvas, whatever its fields say.
+  bool IsCanvasRoot() const { return canvasRoot_; }
+
+protected:
+  void OnAttached() override;
+
+private:
+  friend class Canvas;
+
+  // Where this rectangle's local space lands on the canvas: canvas point = origin + scale * local,
+  // local space having the pivot at (0, 0).
+  struct Frame {
+    Vec2 origin;
+    Vec2 scale{1.0f, 1.0f};
+    Vec2 size;
+    Vec2 pivot;
+  };
+  Frame ComputeFrame() const;
+  const RectTransform* ParentRect() const;
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{};
+  Vec2 sizeDelta_{};
+  bool canvasRoot_ = false;
+};

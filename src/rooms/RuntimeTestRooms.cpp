@@ -1,0 +1,81 @@
+#include "rooms/RuntimeTestRooms.h"
+
+#include "platform/runtime/Room.h"
+#include "platform/runtime/RoomLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "rooms/RuntimeProbe.h"
+
+namespace {
+
+GameObject& Element(Room& room, GameObject& parent, const char* name, Vec2 pos, Vec2 size) {
+  GameObject& o = room.CreateObject(name, &parent);
+  RectTransform& rt = o.AddComponent<RectTransform>();
+  rt.SetAnchoredPosition(pos);
+  rt.SetSizeDelta(size);
+  return o;
+}
+
+Button& MakeButton(Room& room, GameObject& parent, const char* name, Vec2 pos, const char* label) {
+  GameObject& o = Element(room, parent, name, pos, {300, 90});
+  o.AddComponent<Image>().SetColor({0.98f, 0.62f, 0.25f, 1});
+  Button& b = o.AddComponent<Button>();
+  GameObject& t = Element(room, o, "Label", {0, 0}, {300, 90});
+  t.AddComponent<Text>().SetText(label);
+  return b;
+}
+
+void BuildRoom(Room& room, int index) {
+  GameObject& canvasObj = room.CreateObject("Canvas");
+  canvasObj.AddComponent<RectTransform>();
+  canvasObj.AddComponent<Canvas>();
+
+  GameObject& probeObj = room.CreateObject("RuntimeProbe");
+  RuntimeProbe& probe = probeObj.AddComponent<RuntimeProbe>();
+
+  GameObject& counter = Element(room, canvasObj, "_Text_Counter", {0, 500}, {600, 80});
+  probe._Text_Counter = &counter.AddComponent<Text>();
+
+  GameObject& title = Element(room, canvasObj, "RoomTitle", {0, 580}, {600, 60});
+  title.AddComponent<Text>().SetText("room " + std::to_string(index));
+
+  MakeButton(room, canvasObj, "CountButton", {0, 300}, "Count").AddListener([&probe] { probe.OnClickedCount(); });
+  MakeButton(room, canvasObj, "WriteButton", {0, 190}, "Write").AddListener([&probe] { probe.OnClickedWrite(); });
+  MakeButton(room, canvasObj, "FlushButton", {0, 80}, "Flush").AddListener([&probe] { probe.OnClickedFlush(); });
+  MakeButton(room, canvasObj, "NextRoomButton", {0, -30}, "Next room").AddListener([&probe] {
+    probe.OnClickedNextRoom();
+  });
+  MakeButton(room, canvasObj, "QuitButton", {0, -140}, "Quit").AddListener([&probe] { probe.OnClickedQuit(); });
+
+  // A button behind a cover: the cover takes the tap.
+  MakeButton(room, canvasObj, "CoveredButton", {0, -250}, "Covered").AddListener([&probe] { probe.OnClickedCount(); });
+  GameObject& cover = Element(room, canvasObj, "Cover", {0, -250}, {320, 110});
+  cover.AddComponent<Image>().SetColor({0.2f, 0.2f, 0.3f, 0.6f});
+
+  // A disabled button lying over a working one: the tap is swallowed.
+  MakeButton(room, canvasObj, "UnderButton", {0, -360}, "Under").AddListener([&probe] { probe.OnClickedCount(); });
+  Button& disabled = MakeButton(room, canvasObj, "DisabledButton", {0, -360}, "Disabled");
+  disabled.AddListener([&probe] { probe.OnClickedCount(); });
+  disabled.SetInteractable(false);
+
+  // Hidden buttons are not there for taps: the one below answers.
+  MakeButton(room, canvasObj, "BelowHiddenButton", {0, -470}, "Below").AddListener([&probe] {
+    probe.OnClickedCount();
+  });
+  Button& hidden = MakeButton(room, canvasObj, "HiddenButton", {0, -470}, "Hidden");
+  hidden.AddListener([&probe] {
+    probe.OnClickedCount();
+    probe.OnClickedCount();
+  });
+  hidden.GetGameObject().SetActive(false);
+}
+
+}  // namespace
+
+void RuntimeTestRooms::RegisterAll(RoomLoader& rooms) {
+  rooms.Register(0, "Test0", [](Room& room) { BuildRoom(room, 0); });
+  rooms.Register(1, "Test1", [](Room& room) { BuildRoom(room, 1); });
+}
