@@ -20,6 +20,7 @@ public:
   // Rotation about the view axis in degrees, counter-clockwise.
   float LocalRotation() const { return localRotation_; }
   void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  // Mirrors this object's own sprite left to right; children are not mirrored.
   bool FlipX() const { return flipX_; }
   void SetFlipX(bool f) { flipX_ = f; }
 
