@@ -2,6 +2,7 @@
 
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Shell.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiInput.h"
@@ -24,8 +25,9 @@ Application::Application(const LaunchOptions& options, DeviceClock& clock, Netwo
 Application::~Application() {
   // Rooms go before the systems their objects use.
   if (engine_) engine_->UnloadRoom();
-  engine_.reset();
+  physics_.reset();
   uiInput_.reset();
+  engine_.reset();
 }
 
 void Application::Start() {
@@ -38,6 +40,10 @@ void Application::Start() {
   engine_ = std::make_unique<Engine>(*context_);
   uiInput_ = std::make_unique<UiInput>(*engine_);
   engine_->AddHook(uiInput_.get());
+  // Taps that no UI element takes go on to the world's colliders.
+  physics_ = std::make_unique<PhysicsWorld>(*engine_);
+  engine_->AddHook(physics_.get());
+  context_->SetService<PhysicsWorld>(physics_.get());
 
   if (options_.roomSet == "test")
     RuntimeTestRooms::RegisterAll(engine_->Rooms());

@@ -11,6 +11,7 @@ class DeviceClock;
 class Network;
 class PreferenceStore;
 class Shell;
+class PhysicsWorld;
 class UiInput;
 
 // One run of the game: from launch to quit (or crash). The device around it (clock, network,
@@ -47,5 +48,6 @@ private:
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiInput> uiInput_;
+  std::unique_ptr<PhysicsWorld> physics_;
   bool quit_ = false;
 };

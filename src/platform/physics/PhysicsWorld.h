@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/FrameHook.h"
+#include "platform/runtime/Vec2.h"
+
+class Collider2D;
+class Engine;
+class Rigidbody2D;
+
+// The application's single 2D physics simulation. The application makes it after the engine,
+// adds it as a frame hook and registers it as the PhysicsWorld service before the first room
+// loads; it must go before the engine does (it unhooks and unregisters itself).
+//
+// Each fixed step it hands kinematic targets and moved Transforms to the bodies, steps the
+// simulation, writes the bodies' poses back to their Transforms and then tells the objects'
+// CollisionHandlers what touched. It also turns taps on world colliders into OnPointerClick.
+class PhysicsWorld : public FrameHook {
+public:
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
+
+  explicit PhysicsWorld(Engine& engine, Vec2 gravity = {0.0f, -9.81f});
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // World units per second squared.
+  Vec2 Gravity() const;
+  void SetGravity(Vec2 gravity);
+  // Physics steps taken since the world was made.
+  int64_t StepCount() const { return stepCount_; }
+
+  // Fills `out` (cleared first) with the colliders on layers in `layerMask` whose shape overlaps
+  // the circle, in creation order. Shapes are where the last step (or their creation) put them.
+  void OverlapCircle(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) const;
+  // The top-most collider containing the world point: the one made last; null when none does.
+  Collider2D* ColliderAt(Vec2 world) const;
+
+  // --- frame hook ---
+  bool OnPointer(const PointerEvent& e) override;
+  void OnPhysicsStep(double dt) override;
+  // Contacts ended outside a step (an object hidden or destroyed during the frame) are told
+  // here, before the frame removes destroyed objects.
+  void OnAnimate(double dt) override;
+  void OnRoomUnloading(Room& room) override;
+
+private:
+  friend class Rigidbody2D;
+  friend class Collider2D;
+  struct Impl;
+
+  // --- used by the components ---
+  void AddBody(Rigidbody2D& rb);
+  void RemoveBody(Rigidbody2D& rb);
+  // Makes the body (or wakes the one made before) at its object's Transform.
+  void EnableBody(Rigidbody2D& rb);
+  void DisableBody(Rigidbody2D& rb);
+  void AddCollider(Collider2D& c);
+  void RemoveCollider(Collider2D& c);
+  // Gives the collider its shape on the right body, replacing any shape it had.
+  void AttachCollider(Collider2D& c);
+  void DetachCollider(Collider2D& c);
+  // Tells the handlers about the contacts noted so far.
+  void DeliverContacts();
+
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+  int64_t stepCount_ = 0;
+  uint64_t nextSerial_ = 1;
+};
