@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/time/DateTimeText.h"
+#include "platform/time/SimulatedClock.h"
+
+TEST(SimulatedClock, StartsAtTheNewYearAndCountsFramesExactly) {
+  SimulatedClock c;
+  EXPECT_EQ(DateTimeText::FormatIsoUtc(c.UtcNow()), "2026-01-01T00:00:00Z");
+  // A day of frames at 60 a second lands exactly on the next day: no drift from 1/60 steps.
+  c.AdvanceFrames(60LL * 86400);
+  EXPECT_EQ(c.UtcNow().time_since_epoch().count(), (1767225600LL + 86400) * 1000000000LL);
+  c.AdvanceFrames(1);
+  EXPECT_EQ(c.UtcNow().time_since_epoch().count() % 1000000000LL, 16666666);
+}
+
+TEST(SimulatedClock, SetAndMoveWithoutFrames) {
+  SimulatedClock c;
+  c.Set(*DateTimeText::ParseIsoUtc("2026-12-23T10:00:00Z"));
+  c.Advance(-3600.5);
+  EXPECT_EQ(DateTimeText::FormatIsoUtc(c.UtcNow()), "2026-12-23T08:59:59Z");
+  EXPECT_NEAR(c.UnixSeconds(), 1798020000.0 - 3600.5, 1e-3);
+}
+
+TEST(DateTimeText, ReadsTheFormsScriptsUse) {
+  struct Case {
+    const char* text;
+    const char* iso;  // null: refused
+  };
+  const Case cases[] = {{"2026-12-23T10:00:00Z", "2026-12-23T10:00:00Z"},
+                        {"2026-12-23T10:00:00", "2026-12-23T10:00:00Z"},
+                        {"2026-12-23T10:00Z", "2026-12-23T10:00:00Z"},
+                        {"2026-12-23", "2026-12-23T00:00:00Z"},
+                        {"2026-12-23T10:00:00.5Z", "2026-12-23T10:00:00Z"},
+                        {"2026-13-01T00:00:00Z", nullptr},
+                        {"yesterday", nullptr},
+                        {"2026-12-23T10:00:00Z trailing", nullptr},
+                        {"", nullptr}};
+  for (const Case& c : cases) {
+    auto t = DateTimeText::ParseIsoUtc(c.text);
+    if (!c.iso) {
+      EXPECT_FALSE(t.has_value()) << c.text;
+    } else {
+      ASSERT_TRUE(t.has_value()) << c.text;
+      EXPECT_EQ(DateTimeText::FormatIsoUtc(*t), c.iso) << c.text;
+    }
+  }
+}
