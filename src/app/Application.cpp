@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "platform/io/DataDirectory.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/io/PlatformPaths.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Shell.h"
@@ -25,6 +27,7 @@ Application::Application(const LaunchOptions& options, DeviceClock& clock, Netwo
 Application::~Application() {
   // Rooms go before the systems their objects use.
   if (engine_) engine_->UnloadRoom();
+  audio_.reset();
   physics_.reset();
   uiInput_.reset();
   engine_.reset();
@@ -44,6 +47,10 @@ void Application::Start() {
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   engine_->AddHook(physics_.get());
   context_->SetService<PhysicsWorld>(physics_.get());
+  // Sounds are synthesised from their recipes once per launch; sources play them by pointer.
+  audioLibrary_ = std::make_unique<AudioLibrary>(AudioLibrary::LoadFrom(context_->DataRoot()));
+  context_->SetService<AudioLibrary>(audioLibrary_.get());
+  audio_ = std::make_unique<AudioSystem>(*engine_);
 
   if (options_.roomSet == "test")
     RuntimeTestRooms::RegisterAll(engine_->Rooms());

@@ -6,6 +6,8 @@
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 
+class AudioLibrary;
+class AudioSystem;
 class DataDirectory;
 class DeviceClock;
 class Network;
@@ -49,5 +51,7 @@ private:
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiInput> uiInput_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioLibrary> audioLibrary_;
+  std::unique_ptr<AudioSystem> audio_;
   bool quit_ = false;
 };

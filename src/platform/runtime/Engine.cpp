@@ -146,6 +146,7 @@ void Engine::ApplyPendingLoad() {
 
 void Engine::SendApplicationPause(bool paused) {
   GetTime().SetPaused(paused);
+  for (FrameHook* h : hooks_) h->OnApplicationPause(paused);
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);

@@ -16,6 +16,9 @@ public:
   virtual void OnAnimate(double /*dt*/) {}
   // Step 8.
   virtual void OnDraw() {}
+  // The application went to the background (true) or came back (false); sent before the
+  // components hear of it.
+  virtual void OnApplicationPause(bool /*paused*/) {}
   // Before the current room's objects are destroyed, and after a new room is built.
   virtual void OnRoomUnloading(Room& /*room*/) {}
   virtual void OnRoomLoaded(Room& /*room*/) {}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+// A named piece of sound held in memory: 32-bit float PCM at 44100 Hz, mono or interleaved
+// stereo, every sample within [-1, 1]. Clips are made once at start and never change, so
+// sources and the mixer may keep pointers to them for the whole run.
+class AudioClip {
+public:
+  static constexpr int kSampleRate = 44100;
+
+  // `samples` holds `channels` (1 or 2) values per frame, interleaved.
+  AudioClip(std::string name, int channels, std::vector<float> samples, bool loops);
+
+  const std::string& Name() const { return name_; }
+  // Seconds of sound.
+  float Length() const { return static_cast<float>(LengthDouble()); }
+  double LengthDouble() const { return static_cast<double>(FrameCount()) / kSampleRate; }
+  int Channels() const { return channels_; }
+  int SampleRate() const { return kSampleRate; }
+  // Frames of sound (one sample per channel each).
+  std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  // The interleaved samples.
+  std::span<const float> Samples() const { return samples_; }
+  // Whether the clip was made to repeat seamlessly (its end joins its start).
+  bool Loops() const { return loops_; }
+
+private:
+  std::string name_;
+  int channels_;
+  std::vector<float> samples_;
+  bool loops_;
+};

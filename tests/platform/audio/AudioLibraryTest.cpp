@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/audio/AudioLibrary.h"
+
+namespace {
+
+// The shipped sounds are built once for the whole suite: every test looks at the same clips.
+class AudioLibraryShipped : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    lib_ = std::make_unique<AudioLibrary>(AudioLibrary::LoadFrom(std::filesystem::path(SG_SOURCE_DIR) / "data"));
+  }
+  static void TearDownTestSuite() { lib_.reset(); }
+  static const AudioClip& Clip(const char* name) {
+    const AudioClip* c = lib_->Find(name);
+    if (!c) throw std::runtime_error(std::string("no clip ") + name);
+    return *c;
+  }
+  inline static std::unique_ptr<AudioLibrary> lib_;
+};
+
+struct Expected {
+  const char* name;
+  float minLength, maxLength;
+  bool loops;
+};
+
+// What the game asks for by name, with the length each is meant to have: effects within
+// 3 s, music loops of 8 to 16 s.
+constexpr Expected kShipped[] = {
+    {"Scratch_0", 0.08f, 0.2f, false},   {"Scratch_1", 0.08f, 0.2f, false},  {"CatScratch_0", 0.1f, 0.5f, false},
+    {"CatScratch_1", 0.1f, 0.5f, false}, {"FirstPrize", 1.5f, 2.5f, false},  {"CatSFX_0", 0.15f, 1.0f, false},
+    {"CatSFX_1", 0.15f, 1.0f, false},    {"CatSFX_2", 0.15f, 1.0f, false},   {"Stamp", 0.05f, 0.5f, false},
+    {"CoinGet", 0.05f, 0.5f, true},      {"CoinAppear", 0.05f, 0.5f, false}, {"GemGet", 0.1f, 1.0f, false},
+    {"GemAppear", 0.1f, 1.0f, false},    {"BtnOK", 0.03f, 0.4f, false},      {"BtnClassUp", 0.03f, 0.4f, false},
+    {"BtnPurchase", 0.03f, 0.5f, false}, {"Success", 0.3f, 1.5f, false},     {"ChangeSpoon", 0.3f, 1.5f, false},
+    {"Spin", 1.5f, 2.5f, false},         {"Rabbit", 0.1f, 0.6f, false},      {"BGM", 8.0f, 16.0f, true},
+    {"BGMFever", 8.0f, 16.0f, true},
+};
+
+TEST_F(AudioLibraryShipped, EveryClipHasItsLengthAndSoundWithinFullScale) {
+  for (const Expected& e : kShipped) {
+    const AudioClip* clip = lib_->Find(e.name);
+    ASSERT_NE(clip, nullptr) << e.name;
+    EXPECT_EQ(clip->Name(), e.name);
+    EXPECT_GE(clip->Length(), e.minLength) << e.name;
+    EXPECT_LE(clip->Length(), e.maxLength) << e.name;
+    EXPECT_EQ(clip->Loops(), e.loops) << e.name;
+    float peak = 0.0f;
+    bool finite = true;
+    for (float s : clip->Samples()) {
+      finite = finite && std::isfinite(s);
+      peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_TRUE(finite) << e.name;
+    EXPECT_GT(peak, 0.2f) << e.name << " is too quiet";
+    EXPECT_LE(peak, 1.0f) << e.name << " clips";
+  }
+}
+
+TEST_F(AudioLibraryShipped, MusicSoundsAllTheWayThrough) {
+  // A loop with a silent stretch would sound like the music broke off.
+  for (const char* name : {"BGM", "BGMFever"}) {
+    const AudioClip& clip = Clip(name);
+    const size_t window = AudioClip::kSampleRate / 2 * static_cast<size_t>(clip.Channels());
+    for (size_t from = 0; from + window <= clip.Samples().size(); from += window) {
+      float peak = 0.0f;
+      for (size_t i = from; i < from + window; ++i) peak = std::max(peak, std::fabs(clip.Samples()[i]));
+      EXPECT_GT(peak, 0.05f) << name << " is silent around " << from / clip.Channels() / double(AudioClip::kSampleRate) << " s";
+    }
+  }
+}
+
+TEST_F(AudioLibraryShipped, TakesAndButtonsSoundDifferent) {
+  auto differ = [](const AudioClip& a, const AudioClip& b) {
+    return a.Samples().size() != b.Samples().size() ||
+           !std::equal(a.Samples().begin(), a.Samples().end(), b.Samples().begin());
+  };
+  const char* groups[][3] = {{"Scratch_0", "Scratch_1", nullptr},
+                             {"CatScratch_0", "CatScratch_1", nullptr},
+                             {"CatSFX_0", "CatSFX_1", "CatSFX_2"},
+                             {"BtnOK", "BtnClassUp", "BtnPurchase"},
+                             {"GemGet", "GemAppear", nullptr},
+                             {"CoinGet", "CoinAppear", nullptr}};
+  for (const auto& g : groups) {
+    for (int i = 0; i < 3 && g[i]; ++i)
+      for (int j = i + 1; j < 3 && g[j]; ++j) EXPECT_TRUE(differ(Clip(g[i]), Clip(g[j]))) << g[i] << " / " << g[j];
+  }
+}
+
+}  // namespace
