@@ -1,0 +1,50 @@
+#include "platform/anim/AnimationTrack.h"
+
+#include <algorithm>
+
+namespace {
+// A key written at a frame boundary (0.5 s at 60 frames a second) counts as reached on that
+// frame even when the summed frame times fall a hair short of it; the same slack as the
+// engine's waits.
+constexpr double kKeySlack = 1e-6;
+}  // namespace
+
+const AnimationKey& AnimationTrack::KeyAt(double time) const {
+  // The first key later than `time`; the one before it is in force.
+  auto after = std::upper_bound(keys.begin(), keys.end(), time + kKeySlack,
+                                [](double t, const AnimationKey& k) { return t < static_cast<double>(k.time); });
+  return after == keys.begin() ? keys.front() : *(after - 1);
+}
+
+std::array<float, 4> AnimationTrack::Sample(double time) const {
+  const AnimationKey& at = KeyAt(time);
+  if (step || &at == &keys.back() || time <= static_cast<double>(at.time)) return at.value;
+  const AnimationKey& next = *(&at + 1);
+  const double span = static_cast<double>(next.time) - static_cast<double>(at.time);
+  const auto u = static_cast<float>(std::clamp((time - static_cast<double>(at.time)) / span, 0.0, 1.0));
+  std::array<float, 4> out{};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = at.value[i] + (next.value[i] - at.value[i]) * u;
+  return out;
+}
+
+int AnimationTrack::Width(AnimatedProperty property) {
+  switch (property) {
+    case AnimatedProperty::Scale:
+    case AnimatedProperty::AnchoredPosition:
+    case AnimatedProperty::Position:
+      return 2;
+    case AnimatedProperty::Color:
+      return 4;
+    case AnimatedProperty::Alpha:
+    case AnimatedProperty::Rotation:
+    case AnimatedProperty::Active:
+      return 1;
+    case AnimatedProperty::Sprite:
+      return 0;
+  }
+  return 0;
+}
+
+bool AnimationTrack::AlwaysSteps(AnimatedProperty property) {
+  return property == AnimatedProperty::Active || property == AnimatedProperty::Sprite;
+}

@@ -1,0 +1,42 @@
+#include "platform/anim/AnimatorController.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/anim/AnimatorControllerReader.h"
+
+AnimatorController AnimatorController::LoadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return AnimatorControllerReader::Read(text.str(), file.stem().string(), file.string());
+}
+
+AnimatorController AnimatorController::Parse(std::string_view text, std::string name, std::string_view source) {
+  return AnimatorControllerReader::Read(text, std::move(name), source);
+}
+
+int AnimatorController::FindState(std::string_view name) const {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int AnimatorController::FindParameter(std::string_view name) const {
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    if (parameters_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void AnimatorController::LinkTransitions() {
+  anyState_.clear();
+  for (AnimatorState& s : states_) s.exits.clear();
+  for (const AnimatorTransition& t : transitions_) {
+    if (t.from == AnimatorTransition::kAnyState)
+      anyState_.push_back(&t);
+    else
+      states_[static_cast<size_t>(t.from)].exits.push_back(&t);
+  }
+}
