@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/GameRecords.h"
+
+// How long the shipped economy takes for a steady player: six taps a second on the best ticket,
+// every finished job collected at once, and after each second the cheapest affordable upgrade
+// bought, again and again, until nothing more is affordable. Incomes are expected values; fever,
+// buffs, the lucky cat and task rewards are left out, so a real session runs somewhat faster.
+namespace {
+
+constexpr double kTapsPerSecond = 6.0;
+constexpr int kTaxRate = 33;
+constexpr double kHour = 3600.0;
+
+class SteadyPlayer {
+public:
+  explicit SteadyPlayer(const GameRecords& g)
+      : g_(g),
+        ticketLevel_(g._Arr_LotteryInfo.size(), 0),
+        friendLevel_(g._Arr_FriendInfo.size(), 0),
+        jobLevel_(g._Arr_PartTimeInfo.size(), 0),
+        jobStart_(g._Arr_PartTimeInfo.size(), -1.0),
+        owned_(g._Arr_ItemInfo.size(), false) {
+    ticketLevel_[0] = 1;
+    owned_[0] = true;
+    for (const FriendInfo& f : g_._Arr_FriendInfo) {
+      if (static_cast<size_t>(f._Int_Type) >= byType_.size()) byType_.resize(static_cast<size_t>(f._Int_Type) + 1);
+      auto& row = byType_[static_cast<size_t>(f._Int_Type)];
+      if (static_cast<size_t>(f._Int_Class) >= row.size()) row.resize(static_cast<size_t>(f._Int_Class) + 1);
+      row[static_cast<size_t>(f._Int_Class)] = f._Int_Index;
+    }
+  }
+
+  // Plays until item `goal` is owned or `limit` seconds have passed; the time it was bought.
+  double PlayUntil(int goal, double limit) {
+    while (!owned_[static_cast<size_t>(goal)] && now_ < limit) Step();
+    return owned_[static_cast<size_t>(goal)] ? bought_[goal] : std::numeric_limits<double>::infinity();
+  }
+
+private:
+  const LotteryInfo& Ticket(int i) const { return g_._Arr_LotteryInfo[static_cast<size_t>(i)]; }
+  const ItemInfo& Item(int i) const { return g_._Arr_ItemInfo[static_cast<size_t>(i)]; }
+  const FriendInfo& Friend(int i) const { return g_._Arr_FriendInfo[static_cast<size_t>(i)]; }
+
+  // Money one ticket pays on average after tax, with the draw's Luk boost of the winning grades.
+  double PaidPerTicket(int i) const {
+    const LotteryInfo& t = Ticket(i);
+    const size_t last = t._Arr_probabilty.size() - 1;
+    const float luck = (2.0f * static_cast<float>(luk_) + 1000.0f) / 1000.0f;
+    std::vector<double> weight;
+    double total = 0.0;
+    for (size_t grade = 0; grade <= last; ++grade) {
+      const int w = t._Arr_probabilty[grade];
+      weight.push_back(grade < last ? static_cast<double>(static_cast<int>(luck * static_cast<float>(w))) : w);
+      total += weight.back();
+    }
+    double paid = 0.0;
+    for (size_t grade = 0; grade <= last; ++grade) {
+      double prize = t.GetFirstPrizeWithLevel(static_cast<int>(grade), ticketLevel_[static_cast<size_t>(i)]);
+      if (grade <= 2) prize = prize + prize * ((kTaxRate - int_) * -0.01);
+      paid += prize * weight[grade] / total;
+    }
+    return paid;
+  }
+
+  bool ItemBuyable(int i) const {
+    const ItemInfo& it = Item(i);
+    if (i == 46) {
+      const int t = it._Int_RequirementLottery;
+      if (ticketLevel_[static_cast<size_t>(t)] < Ticket(t)._Int_MAXLevel) return false;
+      for (int k = 1; k <= 45; ++k)
+        if (!owned_[static_cast<size_t>(k)]) return false;
+      for (int k = 12; k <= 15; ++k)
+        if (friendLevel_[static_cast<size_t>(k)] < Friend(k)._Int_MaxLevel) return false;
+      return true;
+    }
+    if (it._Int_RequirementItem >= 0 && !owned_[static_cast<size_t>(it._Int_RequirementItem)]) return false;
+    if (it._Int_RequirementLottery >= 0 && ticketLevel_[static_cast<size_t>(it._Int_RequirementLottery)] <
+                                               Ticket(it._Int_RequirementLottery)._Int_MAXLevel)
+      return false;
+    if (it._Int_RequirePop > 0 && pop_ < it._Int_RequirePop) return false;
+    return spoon_ >= it._Int_RequireSpoonIndex;
+  }
+
+  bool TicketOpen(int i) const {
+    if (ticketLevel_[static_cast<size_t>(i)] > 0) return true;
+    const int need = Ticket(i)._Int_RequireItemIndex;
+    return need >= 0 && owned_[static_cast<size_t>(need)] &&
+           ticketLevel_[static_cast<size_t>(i - 1)] == Ticket(i - 1)._Int_MAXLevel;
+  }
+
+  // The friend record a type's row offers next (buy, level or class up), or -1.
+  int FriendOffer(const std::vector<int>& row) const {
+    size_t cls = 0;
+    for (size_t k = 0; k < row.size(); ++k)
+      if (friendLevel_[static_cast<size_t>(row[k])] > 0) cls = k;
+    const FriendInfo& r = Friend(row[cls]);
+    if (spoon_ < r._Int_RequirementSpoonIndex) return -1;
+    if (friendLevel_[static_cast<size_t>(r._Int_Index)] < r._Int_MaxLevel) return r._Int_Index;
+    if (cls + 1 < row.size() && spoon_ >= Friend(row[cls + 1])._Int_RequirementSpoonIndex) return row[cls + 1];
+    return -1;
+  }
+
+  struct Offer {
+    double cost;
+    int kind;  // 0 ticket, 1 friend, 2 job, 3 item
+    int index;
+  };
+
+  bool CheapestAffordable(Offer& best) const {
+    bool found = false;
+    auto consider = [&](double cost, int kind, int index) {
+      if (cost <= money_ && (!found || cost < best.cost)) {
+        best = {cost, kind, index};
+        found = true;
+      }
+    };
+    for (int i = 0; i < static_cast<int>(ticketLevel_.size()); ++i)
+      if (ticketLevel_[static_cast<size_t>(i)] < Ticket(i)._Int_MAXLevel && TicketOpen(i))
+        consider(Ticket(i).GetCostWithLevel(ticketLevel_[static_cast<size_t>(i)]), 0, i);
+    for (const std::vector<int>& row : byType_) {
+      const int f = FriendOffer(row);
+      if (f >= 0) consider(Friend(f).GetCostWithLevel(friendLevel_[static_cast<size_t>(f)]), 1, f);
+    }
+    for (int j = 0; j < static_cast<int>(jobLevel_.size()); ++j) {
+      const PartTimeInfo& p = g_._Arr_PartTimeInfo[static_cast<size_t>(j)];
+      const bool open =
+          j == 0 || (p._Int_RequirementIndex >= 0 && jobLevel_[static_cast<size_t>(p._Int_RequirementIndex)] > 0 &&
+                     spoon_ >= p._Int_RequireSpoonIndex);
+      if (open && jobLevel_[static_cast<size_t>(j)] < p._Int_MAXlevel)
+        consider(p.GetCostWithLevel(jobLevel_[static_cast<size_t>(j)]), 2, j);
+    }
+    for (int i = 1; i < static_cast<int>(owned_.size()); ++i)
+      if (!owned_[static_cast<size_t>(i)] && ItemBuyable(i)) consider(Item(i)._Double_Cost, 3, i);
+    return found;
+  }
+
+  void Buy(const Offer& o) {
+    money_ -= o.cost;
+    const size_t i = static_cast<size_t>(o.index);
+    switch (o.kind) {
+      case 0:
+        ++ticketLevel_[i];
+        current_ = o.index;
+        break;
+      case 1:
+        ++friendLevel_[i];
+        break;
+      case 2:
+        if (jobLevel_[i]++ == 0) jobStart_[i] = now_;
+        break;
+      default:
+        owned_[i] = true;
+        bought_[o.index] = now_;
+        luk_ += Item(o.index)._Int_Luk;
+        int_ += Item(o.index)._Int_Int;
+        mood_ += Item(o.index)._Int_Mood;
+        pop_ += Item(o.index)._Int_Pop;
+        if (Item(o.index)._Int_SpoonIndex > 0) spoon_ = Item(o.index)._Int_SpoonIndex;
+        // The room 1 key hands out ticket 28, which then becomes the ticket played.
+        if (o.index == 46 && ticketLevel_.size() > 28 && ticketLevel_[28] <= 0) {
+          ticketLevel_[28] = 1;
+          current_ = 28;
+        }
+    }
+  }
+
+  void Step() {
+    now_ += 1.0;
+    const LotteryInfo& t = Ticket(current_);
+    money_ += kTapsPerSecond / (t._Int_MAXHP + 1) * PaidPerTicket(current_);
+    for (const std::vector<int>& row : byType_) {
+      int shown = -1;
+      for (int f : row)
+        if (friendLevel_[static_cast<size_t>(f)] > 0) shown = f;
+      if (shown < 0) continue;
+      // A fever cycle is half as long, so it lifts the rate by the share of such cycles.
+      const int threshold = Friend(shown)._Int_FeverChance + static_cast<int>(static_cast<float>(mood_) * 0.05f);
+      const double fever = std::min(1.0, threshold / 1000.0);
+      money_ += Friend(shown).GetMPSWithLevl(friendLevel_[static_cast<size_t>(shown)]) / (1.0 - 0.5 * fever);
+    }
+    for (size_t j = 0; j < jobLevel_.size(); ++j) {
+      const PartTimeInfo& p = g_._Arr_PartTimeInfo[j];
+      if (jobLevel_[j] > 0 && now_ - jobStart_[j] >= p.GetTotalWorkSecWithLevel(jobLevel_[j])) {
+        money_ += p.GetRewardWithMPS(t.GetMPS(ticketLevel_[static_cast<size_t>(current_)]));
+        jobStart_[j] = now_;
+      }
+    }
+    Offer o{};
+    while (CheapestAffordable(o)) Buy(o);
+  }
+
+  const GameRecords& g_;
+  std::vector<int> ticketLevel_;
+  std::vector<int> friendLevel_;
+  std::vector<int> jobLevel_;
+  std::vector<double> jobStart_;
+  std::vector<bool> owned_;
+  std::vector<std::vector<int>> byType_;  // friend records by type, then class
+  std::map<int, double> bought_;
+  double money_ = 0.0;
+  double now_ = 0.0;
+  int current_ = 0;
+  int luk_ = 0, int_ = 0, mood_ = 0, pop_ = 0, spoon_ = 0;
+};
+
+GameRecords Shipped() { return GameRecords::Load(std::filesystem::path(SG_SOURCE_DIR) / "data"); }
+
+TEST(ContentEconomy, ASteadyPlayerOpensTheSecondRoomAfterTwoToFourHours) {
+  const GameRecords g = Shipped();
+  SteadyPlayer player(g);
+  const double roomOne = player.PlayUntil(46, 8 * kHour);
+  RecordProperty("hours_to_room_1", std::to_string(roomOne / kHour));
+  EXPECT_GE(roomOne, 2 * kHour);
+  EXPECT_LE(roomOne, 4 * kHour);
+}
+
+TEST(ContentEconomy, TheThirdRoomOpensAFewHoursLater) {
+  const GameRecords g = Shipped();
+  SteadyPlayer player(g);
+  const double roomOne = player.PlayUntil(46, 8 * kHour);
+  const double roomTwo = player.PlayUntil(57, 16 * kHour);
+  RecordProperty("hours_to_room_2", std::to_string(roomTwo / kHour));
+  EXPECT_GE(roomTwo - roomOne, 1 * kHour);
+  EXPECT_LE(roomTwo - roomOne, 4 * kHour);
+  // And the last room can be finished too.
+  EXPECT_LT(player.PlayUntil(static_cast<int>(g._Arr_ItemInfo.size()) - 1, 24 * kHour), 24 * kHour);
+}
+
+TEST(ContentEconomy, EveryNewTicketPaysMoreThanTheLastOneAtItsTop) {
+  const GameRecords g = Shipped();
+  for (size_t i = 1; i < g._Arr_LotteryInfo.size(); ++i) {
+    const LotteryInfo& before = g._Arr_LotteryInfo[i - 1];
+    EXPECT_GT(g._Arr_LotteryInfo[i].GetMPS(1), before.GetMPS(before._Int_MAXLevel)) << "ticket " << i;
+  }
+}
+
+}  // namespace
