@@ -44,6 +44,9 @@ struct ErrorCase {
   int line;
 };
 
+// Shown in test names, so they stay the same from one run to the next.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << "line " << c.line << ": " << c.message; }
+
 class HeadlessRunnerErrors : public HeadlessRunnerTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(HeadlessRunnerErrors, StopTheRunNamingTheLine) {

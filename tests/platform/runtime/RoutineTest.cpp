@@ -101,6 +101,8 @@ struct SecondsCase {
   int framesLater;
 };
 
+void PrintTo(const SecondsCase& c, std::ostream* os) { *os << c.seconds << " s"; }
+
 class SecondsWait : public RoutineFixture, public ::testing::WithParamInterface<SecondsCase> {};
 
 // A wait begun at game time t ends on the first frame whose game time is at least t + s.
