@@ -1,10 +1,16 @@
 #include "app/Application.h"
 
 #include "platform/io/DataDirectory.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/AnimatorLibrary.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/io/BuildSettings.h"
 #include "platform/io/PlatformPaths.h"
+#include "platform/services/LocalGameServices.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/services/Shell.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiInput.h"
@@ -27,6 +33,9 @@ Application::Application(const LaunchOptions& options, DeviceClock& clock, Netwo
 Application::~Application() {
   // Rooms go before the systems their objects use.
   if (engine_) engine_->UnloadRoom();
+  renderer_.reset();
+  sprites_.reset();
+  animation_.reset();
   audio_.reset();
   physics_.reset();
   uiInput_.reset();
@@ -39,6 +48,12 @@ void Application::Start() {
   prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
   context_->SetFiles(files_.get());
   context_->SetPrefs(prefs_.get());
+  settings_ = std::make_unique<BuildSettings>(
+      BuildSettings::Load(context_->DataRoot() / "settings.json", files_->PathOf("settings.json")));
+  context_->SetService<BuildSettings>(settings_.get());
+  // A script may bring its own game services (to script their answers); otherwise the local ones.
+  if (!services_) services_ = std::make_unique<LocalGameServices>(*files_);
+  context_->SetService<GameServices>(services_.get());
 
   engine_ = std::make_unique<Engine>(*context_);
   uiInput_ = std::make_unique<UiInput>(*engine_);
@@ -51,12 +66,29 @@ void Application::Start() {
   audioLibrary_ = std::make_unique<AudioLibrary>(AudioLibrary::LoadFrom(context_->DataRoot()));
   context_->SetService<AudioLibrary>(audioLibrary_.get());
   audio_ = std::make_unique<AudioSystem>(*engine_);
+  // Animation controllers are read once per launch; animators share them by pointer.
+  animLibrary_ = std::make_unique<AnimatorLibrary>();
+  animLibrary_->Load(context_->DataRoot() / "anim");
+  context_->SetService<AnimatorLibrary>(animLibrary_.get());
+  animation_ = std::make_unique<AnimationSystem>(*engine_);
+  // Sprites are painted from their recipes once per launch; the renderer draws from them. A
+  // headless run only draws for screenshots, so it paints them when the first one is taken.
+  if (!options_.headless) EnsureSprites();
+  renderer_ = std::make_unique<Renderer>(*engine_, fonts_);
+  engine_->AddHook(renderer_.get());
+  context_->SetService<Renderer>(renderer_.get());
 
   if (options_.roomSet == "test")
     RuntimeTestRooms::RegisterAll(engine_->Rooms());
   else
-    RoomCatalog::RegisterAll(engine_->Rooms());
+    RoomCatalog::RegisterAll(engine_->Rooms(), *context_);
   engine_->LoadRoomNow(0);
+}
+
+void Application::EnsureSprites() {
+  if (sprites_) return;
+  sprites_ = SpriteLibrary::Build(context_->DataRoot() / "art", fonts_);
+  context_->SetService<SpriteLibrary>(sprites_.get());
 }
 
 void Application::RunFrame(double realDelta) {

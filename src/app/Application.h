@@ -3,10 +3,15 @@
 #include <memory>
 
 #include "app/LaunchOptions.h"
+#include "platform/render/FontCatalog.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
+#include "platform/services/GameServices.h"
 
+class AnimationSystem;
+class AnimatorLibrary;
 class AudioLibrary;
+class BuildSettings;
 class AudioSystem;
 class DataDirectory;
 class DeviceClock;
@@ -14,6 +19,8 @@ class Network;
 class PreferenceStore;
 class Shell;
 class PhysicsWorld;
+class Renderer;
+class SpriteLibrary;
 class UiInput;
 
 // One run of the game: from launch to quit (or crash). The device around it (clock, network,
@@ -29,6 +36,9 @@ public:
   // Opens the player's store and builds room 0. Throws StoreError (or the data loaders' errors)
   // with one clear line when the game cannot start.
   void Start();
+  // Paints every sprite from its recipe unless that has been done (headless runs wait for
+  // their first screenshot). Throws like Start on broken recipes.
+  void EnsureSprites();
   // One frame that took `realDelta` seconds.
   void RunFrame(double realDelta);
   // Ends as the player would: focus lost and pause reach every component, then the store is
@@ -36,9 +46,14 @@ public:
   void Quit();
   bool QuitRequested() const;
 
+  // Replaces the local game services (before Start); headless runs script their answers.
+  void UseGameServices(std::unique_ptr<GameServices> services) { services_ = std::move(services); }
+
   Engine& GetEngine() { return *engine_; }
   AppContext& Context() { return *context_; }
   PreferenceStore& Prefs() { return *prefs_; }
+  // Draws the frames: into the window once one is attached, else only when asked (screenshots).
+  Renderer& GetRenderer() { return *renderer_; }
 
 private:
   LaunchOptions options_;
@@ -48,10 +63,17 @@ private:
   std::unique_ptr<AppContext> context_;
   std::unique_ptr<DataDirectory> files_;
   std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<BuildSettings> settings_;
+  std::unique_ptr<GameServices> services_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiInput> uiInput_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioLibrary> audioLibrary_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<AnimatorLibrary> animLibrary_;
+  std::unique_ptr<AnimationSystem> animation_;
+  FontCatalog fonts_;
+  std::unique_ptr<SpriteLibrary> sprites_;
+  std::unique_ptr<Renderer> renderer_;
   bool quit_ = false;
 };

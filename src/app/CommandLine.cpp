@@ -34,6 +34,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
         error = "--rooms takes game or test";
         return false;
       }
+    } else if (a == "--quit-after-frames") {
+      if (!value(v)) return false;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.quitAfterFrames);
+      if (ec != std::errc() || p != v.data() + v.size() || out.quitAfterFrames < 1) {
+        error = "--quit-after-frames takes a positive whole number, not \"" + v + "\"";
+        return false;
+      }
     } else if (a == "--seed") {
       if (!value(v)) return false;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.seed);

@@ -6,8 +6,16 @@
 #include <istream>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Application.h"
+#include "core/GameManager.h"
+#include "core/Lottery.h"
+#include "scratch/BufManager.h"
+#include "scratch/FeverGauge.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/services/ScriptedGameServices.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 #include "platform/store/PreferenceStore.h"
@@ -246,6 +254,7 @@ bool HeadlessRunner::Launch(std::string& error) {
   // Each launch of a run gets its own seed, derived from the run's, so a run still replays.
   auto app = std::make_unique<Application>(options_, clock_, network_, shell_, options_.seed + launches_);
   ++launches_;
+  app->UseGameServices(std::make_unique<ScriptedGameServices>());
   try {
     app->Start();
   } catch (const std::exception& e) {
@@ -333,9 +342,9 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
   }
 
   // Everything below drives or inspects the running game.
-  static constexpr std::string_view kGameCommands[] = {"frames", "wait", "tap", "tap-at", "clock", "focus",
+  static constexpr std::string_view kGameCommands[] = {"frames", "wait", "tap", "tap-at", "clock", "focus", "state",
                                                          "pause", "restart", "kill", "print", "expect",
-                                                         "expect-active", "expect-interactable"};
+                                                         "expect-active", "expect-interactable", "screenshot"};
   bool known = false;
   for (auto c : kGameCommands) known = known || c == cmd;
   if (!known) return error = "unknown command \"" + std::string(cmd) + "\"", false;
@@ -381,6 +390,23 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
       app_->GetEngine().SendApplicationFocus(on);
     else
       app_->GetEngine().SendApplicationPause(on);
+    return true;
+  }
+  if (cmd == "screenshot") {
+    // The rest of the line, so a path may hold blanks; relative to the working directory.
+    std::string_view path = RestAfter(line, 1);
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.remove_suffix(1);
+    if (w.size() < 2 || path.empty()) return error = "usage: screenshot FILE.png", false;
+    try {
+      app_->EnsureSprites();
+    } catch (const std::exception& e) {
+      return error = e.what(), false;
+    }
+    return app_->GetRenderer().Screenshot(std::filesystem::path(std::string(path)), error);
+  }
+  if (cmd == "state") {
+    if (w.size() != 1) return error = "usage: state", false;
+    out_ << StateLine() << "\n";
     return true;
   }
   if (cmd == "restart") {
@@ -432,4 +458,35 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
                    (is ? "1" : "0"),
            false;
   return true;
+}
+
+std::string HeadlessRunner::StateLine() const {
+  nlohmann::json j;
+  Room* room = app_->GetEngine().CurrentRoom();
+  j["room"] = room ? room->Index() : -1;
+  GameManager* gm = room ? GameManager::Instance(*room) : nullptr;
+  if (gm) {
+    j["money"] = gm->GetMoney();
+    j["gems"] = gm->GetCrystal();
+    j["ticket"] = gm->GetCurrentLotteryIndex();
+    const Lottery* lottery = gm->_Lottery;
+    const bool ticket = lottery && lottery->_Info;
+    j["ticket_level"] = ticket ? lottery->GetLevel() : 0;
+    j["hp"] = ticket ? lottery->_Int_HP : 0;
+    j["max_hp"] = ticket ? lottery->GetMaxHp() : 0;
+    j["grade"] = ticket ? lottery->GetGrade() : 0;
+    j["luk"] = gm->GetLuk();
+    j["int"] = gm->GetInt();
+    j["will"] = gm->GetWill();
+    j["mood"] = gm->GetMood();
+    j["pop"] = gm->GetPop();
+    j["spoon"] = gm->GetSpoonIndex();
+    j["fever"] = gm->GetIsFever();
+    j["gauge"] = gm->_FeverGauge ? gm->_FeverGauge->GetCount() : 0;
+    j["buff_auto"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_AutoScratch : 0;
+    j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
+    j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
+    j["total_spend"] = gm->TotalSpend();
+  }
+  return j.dump();
 }

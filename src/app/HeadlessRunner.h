@@ -40,6 +40,8 @@ private:
   GameObject* Resolve(std::string_view path, std::string& error) const;
   bool Tap(std::string_view path, int count, int gap, std::string& error);
   std::string Describe(std::string_view path, GameObject& obj) const;
+  // One line of JSON with the player's progress and the ticket in play.
+  std::string StateLine() const;
   bool WithStore(std::string& error, const std::function<void(PreferenceStore&)>& use, bool flush);
 
   LaunchOptions options_;

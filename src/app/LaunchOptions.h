@@ -16,4 +16,7 @@ struct LaunchOptions {
   bool seedGiven = false;
   // Which rooms to run: the game's, or the small rooms that exercise the runtime in scenarios.
   std::string roomSet = "game";
+  // Window: closes the window by itself after this many frames, as a player closing it would
+  // (unlisted; tests of the window use it). 0: never.
+  int quitAfterFrames = 0;
 };

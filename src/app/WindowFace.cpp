@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "platform/net/ScriptedNetwork.h"
 #include "platform/render/DesktopWindow.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/DesktopShell.h"
 #include "platform/time/SystemClock.h"
 
@@ -22,10 +23,11 @@ int WindowFace::Run(const LaunchOptions& options) {
   }
   DesktopWindow window;
   std::string error;
-  if (!window.Open("Scratch Game", error)) {
+  if (!window.Open("Scratch Game", app.GetRenderer(), error)) {
     std::cerr << "scratch_game: " << error << "\n";
     return 1;
   }
+  window.SetQuitAfterFrames(options.quitAfterFrames);
   window.Run(app.GetEngine(), [&] { return app.QuitRequested(); },
              [&](bool focused) { app.GetEngine().SendApplicationFocus(focused); },
              [&](bool paused) { app.GetEngine().SendApplicationPause(paused); });

@@ -2,49 +2,65 @@
 
 #include <SDL.h>
 
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/PointerEvent.h"
 
 namespace {
-constexpr int kCanvasW = 720;
-constexpr int kCanvasH = 1280;
+constexpr int kTargetFps = 60;
 }  // namespace
 
 DesktopWindow::~DesktopWindow() {
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (renderer_) renderer_->DetachWindow();
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopWindow::Open(const std::string& title, std::string& error) {
+Vec2 DesktopWindow::FingerToCanvas(float x, float y) {
+  return {x * static_cast<float>(Renderer::kWidth), y * static_cast<float>(Renderer::kHeight)};
+}
+
+bool DesktopWindow::Open(const std::string& title, Renderer& renderer, std::string& error) {
+  // Touches are taps of their own: no made-up mouse clicks for them, nor the other way round.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW / 2, kCanvasH / 2,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  videoStarted_ = true;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Renderer::kWidth / 2,
+                             Renderer::kHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    return false;
-  }
-  // The canvas keeps its portrait shape in any window: the rest is letter-boxed.
-  SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
+  if (!renderer.AttachWindow(window_, error)) return false;
+  renderer_ = &renderer;
   return true;
+}
+
+int DesktopWindow::PointerOf(int64_t finger, bool press) {
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (fingerDown_[i] && fingers_[i] == finger) return i + 1;
+  if (!press) return -1;
+  for (int i = 0; i < kMaxFingers; ++i) {
+    if (fingerDown_[i]) continue;
+    fingerDown_[i] = true;
+    fingers_[i] = finger;
+    return i + 1;  // the mouse is pointer 0
+  }
+  return -1;
 }
 
 void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequested,
                         const std::function<void(bool)>& onFocus, const std::function<void(bool)>& onPause) {
   const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 frameTicks = freq / kTargetFps;
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
   bool minimised = false;
+  long long frames = 0;
   while (running) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -54,20 +70,33 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          if (ev.button.button == SDL_BUTTON_LEFT) {
+          if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
             // With a logical size set, SDL reports mouse positions in canvas units already.
             engine.PushPointer({ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
                                 {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}});
           }
           break;
         case SDL_MOUSEMOTION:
-          if (ev.motion.state & SDL_BUTTON_LMASK)
+          if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
             engine.PushPointer({PointerEvent::Kind::Move,
                                 {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}});
           break;
         case SDL_MOUSEWHEEL:
-          engine.PushPointer({PointerEvent::Kind::Wheel, {}, 0, static_cast<float>(ev.wheel.y)});
+          if (ev.wheel.which != SDL_TOUCH_MOUSEID)
+            engine.PushPointer({PointerEvent::Kind::Wheel, {}, 0, static_cast<float>(ev.wheel.y)});
           break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          const int id = PointerOf(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+          if (id < 0) break;
+          const PointerEvent::Kind kind = ev.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
+                                          : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                                    : PointerEvent::Kind::Move;
+          engine.PushPointer({kind, FingerToCanvas(ev.tfinger.x, ev.tfinger.y), id});
+          if (ev.type == SDL_FINGERUP) fingerDown_[id - 1] = false;
+          break;
+        }
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) onFocus(true);
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) onFocus(false);
@@ -79,6 +108,9 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
             minimised = false;
             onPause(false);
           }
+          if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              ev.window.event == SDL_WINDOWEVENT_RESTORED)
+            renderer_->Invalidate();
           break;
         default:
           break;
@@ -88,12 +120,14 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
-    engine.RunFrame(dt);
-    SDL_SetRenderDrawColor(renderer_, 0xFF, 0xF4, 0xE0, 0xFF);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-    // Keep to the target frame rate even where vsync is not available.
-    const Uint64 frameTicks = freq / 60;
+    engine.RunFrame(dt);  // draws and presents through the renderer's hook
+    if (quitAfterFrames_ > 0 && ++frames == quitAfterFrames_) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+    // Keep to the target frame rate even where vsync is not available, or when an unchanged
+    // screen was not presented: sleep, never spin.
     const Uint64 spent = SDL_GetPerformanceCounter() - now;
     if (spent < frameTicks) SDL_Delay(static_cast<Uint32>((frameTicks - spent) * 1000 / freq));
   }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/runtime/Vec2.h"
+
 class Engine;
+class Renderer;
 struct SDL_Window;
-struct SDL_Renderer;
 
 // The game's desktop window: a portrait 720 x 1280 canvas scaled into a resizable window.
 // Mouse and touch become taps in canvas units; focus and minimise become the application's
@@ -13,18 +17,35 @@ struct SDL_Renderer;
 class DesktopWindow {
 public:
   DesktopWindow() = default;
+  // Lets the renderer go of the window before closing it.
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  bool Open(const std::string& title, std::string& error);
+  // Opens the window and has `renderer` draw into it; `renderer` must outlive the window.
+  bool Open(const std::string& title, Renderer& renderer, std::string& error);
+  // Closes the window by itself after `frames` frames (0: never), as a player closing it would.
+  void SetQuitAfterFrames(int frames) { quitAfterFrames_ = frames; }
   // Runs frames until the window is closed or `quitRequested` answers true.
   void Run(Engine& engine, const std::function<bool()>& quitRequested, const std::function<void(bool)>& onFocus,
            const std::function<void(bool)>& onPause);
 
-  SDL_Renderer* Renderer() const { return renderer_; }
+  SDL_Window* Window() const { return window_; }
+
+  // Where a touch lands on the canvas. SDL's renderer has already measured the finger's
+  // normalised position against the letter-boxed canvas rather than the whole window.
+  static Vec2 FingerToCanvas(float x, float y);
 
 private:
+  static constexpr int kMaxFingers = 10;
+  // The pointer id of finger `finger`; a new finger takes a free slot when `press` is true.
+  // -1 when it has none (more fingers than slots, or a release of an unknown finger).
+  int PointerOf(int64_t finger, bool press);
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  Renderer* renderer_ = nullptr;
+  bool videoStarted_ = false;
+  int quitAfterFrames_ = 0;
+  std::array<int64_t, kMaxFingers> fingers_{};
+  std::array<bool, kMaxFingers> fingerDown_{};
 };

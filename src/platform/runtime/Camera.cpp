@@ -16,13 +16,15 @@ Vec2 Camera::ScreenToWorld(Vec2 screen) const {
 }
 
 Camera* Camera::Main(Room& room) {
+  // Asked every drawn frame, so the walk copies nothing.
   Camera* first = nullptr;
-  for (GameObject* o : room.AllObjects()) {
-    if (o->Destroying()) continue;
-    if (Camera* c = o->GetComponent<Camera>()) {
-      if (o->CompareTag("MainCamera")) return c;
+  Camera* tagged = nullptr;
+  room.ForEachObject([&](GameObject& o) {
+    if (tagged || o.Destroying()) return;
+    if (Camera* c = o.GetComponent<Camera>()) {
+      if (o.CompareTag("MainCamera")) tagged = c;
       if (!first) first = c;
     }
-  }
-  return first;
+  });
+  return tagged ? tagged : first;
 }

@@ -35,6 +35,12 @@ public:
   GameObject* Find(std::string_view path) const;
   // Every object in creation order.
   std::vector<GameObject*> AllObjects() const;
+  // Calls `visit(GameObject&)` for every object in creation order without copying the list, for
+  // walks that run every frame. `visit` must not create objects.
+  template <class F>
+  void ForEachObject(F&& visit) const {
+    for (const auto& o : objects_) visit(*o);
+  }
 
   // The room's single component of type T, found on first use and remembered while the room
   // lives (the "Instance" accessors of the game's controllers).

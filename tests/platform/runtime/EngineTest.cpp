@@ -116,6 +116,7 @@ TEST_F(EngineFrame, OneFrameRunsTheStepsInOrder) {
   log.clear();
   engine.RunFrame(kFrame);
   EXPECT_EQ(log, (Log{"hook.Physics", "b.Start", "b.Update", "hook.Animate", "hook.Draw"}));
+  engine.RemoveHook(&hook);  // the hook goes before the fixture's engine does
 }
 
 TEST_F(EngineFrame, FixedStepsFollowGameTimeAtFiftyPerSecond) {

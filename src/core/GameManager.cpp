@@ -1,0 +1,573 @@
+#include "core/GameManager.h"
+
+#include <cmath>
+
+#include "core/LotteryInfo.h"
+#include "core/Lottery.h"
+#include "core/MoneyControl.h"
+#include "core/NumberText.h"
+#include "core/PrefKeys.h"
+#include "core/RunStatics.h"
+#include "core/SaveManager.h"
+#include "core/StoredNumber.h"
+#include "events/PopUpView.h"
+#include "events/TaskControl.h"
+#include "events/TutorialView.h"
+#include "persistence/Clock.h"
+#include "persistence/SocialControl.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
+#include "platform/runtime/Time.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "scratch/BufManager.h"
+#include "scratch/CoinAnimation.h"
+#include "scratch/FeverGauge.h"
+#include "scratch/MPSMeter.h"
+#include "scratch/Player.h"
+#include "scratch/ScratchMotion.h"
+#include "scratch/SoundControl.h"
+#include "tabs/Cell.h"
+#include "tabs/Friend.h"
+#include "tabs/FriendInfo.h"
+#include "tabs/Item.h"
+#include "tabs/ItemInfo.h"
+#include "tabs/PartTimeInfo.h"
+#include "tabs/Tap.h"
+#include "tabs/TapView.h"
+
+namespace {
+constexpr int kReminderNotification = 7;
+constexpr int kRoom1KeyItem = 46;
+constexpr int kRoom2KeyItem = 57;
+constexpr int kRoom1Ticket = 28;
+constexpr double kLeaderboardUnit = 1e18;
+}  // namespace
+
+GameManager* GameManager::Instance(Room& room) { return room.Instance<GameManager>(); }
+
+// ---------------------------------------------------------------- start-up
+
+void GameManager::Start() {
+  GetTime().SetTargetFrameRate(60);
+  if (LocalNotifications* n = Context().Service<LocalNotifications>()) n->Cancel(kReminderNotification);
+  _MoneyControl->Load();
+
+  // First run: an empty wallet that reads back as "0" and the first ticket owned.
+  if (LoadLotteryLevel(0) == 0) {
+    Context().Prefs()->SetString(PrefKeys::Money, "0");
+    SaveManager::SaveImd(Context());
+    _MoneyControl->Load();
+    SaveLotteryLevel(0, 1);
+  }
+  CheckTutorial();
+  _IsFever = false;
+
+  RunStatics& run = Context().Get<RunStatics>();
+  // The room keys: a fresh launch goes straight to the highest room the player has opened.
+  if (LoadItem(kRoom1KeyItem)) {
+    if (LoadItem(kRoom2KeyItem)) {
+      if (_Int_SceneNum == 0 && run._LASTSCENE == -1) GetEngine().Rooms().Load(2);
+    } else {
+      if (_Int_SceneNum == 0 && run._LASTSCENE == -1) GetEngine().Rooms().Load(1);
+      if (LoadLotteryLevel(kRoom1Ticket) <= 0) SaveLotteryLevel(kRoom1Ticket, 1);
+    }
+  }
+  if (run._LASTSCENE != -1) StartRoutine("BeginScene", BeginScene());
+  run._LASTSCENE = _Int_SceneNum;
+  Init();
+}
+
+void GameManager::CheckTutorial() {
+  if (!LoadItem(0)) {
+    SaveItem(0, true);
+    if (_TutorialView) _TutorialView->Show();
+  }
+}
+
+void GameManager::Init() {
+  _MoneyControl->Load();
+  InitSound();
+  InitFriend();
+  InitItems();  // before the ticket: the draw reads Luk and the scratch layer the spoon index
+  InitLottery();
+  InitTapView();
+  if (_Clock) _Clock->InitWithServerTime();
+  if (_TaskControl) _TaskControl->Init();
+  if (_FeverGauge) _FeverGauge->InitGauge();
+  if (_MPSMeter) _MPSMeter->Init();
+  _Double_TotalSpend = GetTotalSpend();
+  if (_BufManager) _BufManager->init();
+  CheckUpgrade();
+}
+
+void GameManager::InitSound() {
+  if (!_SoundControl) return;
+  _SoundControl->SetOn_BGM(LoadBGMIsOn());
+  _SoundControl->SetOn_SFX(LoadSFXIsOn());
+}
+
+void GameManager::InitTapView() {
+  if (!_TapView) return;
+  for (size_t i = 0; i < _TapView->_Arr_Tap.size(); ++i) _TapView->InitTapViewWithIndex(static_cast<int>(i));
+}
+
+// ---------------------------------------------------------------- rooms and fades
+
+void GameManager::ChangeScene(int sceneNum) {
+  if (sceneNum == _Int_SceneNum) return;
+  StartRoutine("ChangeSceneAnim", ChangeSceneAnim(sceneNum));
+}
+
+Routine GameManager::ChangeSceneAnim(int sceneNum) {
+  // A room change is not time away: the last-seen time moves up so no offline income is earned.
+  Context().Prefs()->SetString(PrefKeys::LastSeenTime, NumberText::Format(Clock::TotalSecondOf(Context())));
+  SaveManager::SaveImd(Context());
+  if (_Image_Cover) {
+    Color c = _Image_Cover->GetColor();
+    _Image_Cover->GetGameObject().SetActive(true);
+    while (c.a < 1.0f) {
+      c.a += 0.02f;
+      _Image_Cover->SetColor(c);
+      co_await NextFrame();
+    }
+  }
+  GetEngine().Rooms().Load(sceneNum);
+}
+
+Routine GameManager::BeginScene() {
+  if (!_Image_Cover) co_return;
+  Color c = _Image_Cover->GetColor();
+  _Image_Cover->GetGameObject().SetActive(true);
+  while (c.a > 0.0f) {
+    c.a -= 0.02f;
+    _Image_Cover->SetColor(c);
+    co_await NextFrame();
+  }
+}
+
+// ---------------------------------------------------------------- reset
+
+Routine GameManager::DeleteCloudSaveRoutine() {
+  if (SocialControl* s = SocialControl::Instance(GetRoom())) s->DeleteCloudSave();
+  co_await NextFrame();
+}
+
+void GameManager::ResetData() {
+  StopRoutine("DeleteCloudSaveRoutine");
+  StartRoutine("DeleteCloudSaveRoutine", DeleteCloudSaveRoutine());
+
+  PreferenceStore& p = *Context().Prefs();
+  for (size_t i = 0; i < _Arr_FriendInfo.size(); ++i)
+    p.SetInt(PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, static_cast<int>(i)), 0);
+  for (size_t i = 0; i < _Arr_ItemInfo.size(); ++i) p.SetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, static_cast<int>(i)), 0);
+  for (size_t i = 0; i < _Arr_LotteryInfo.size(); ++i)
+    p.SetInt(PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, static_cast<int>(i)), 0);
+  for (size_t i = 0; i < _Arr_PartTimeInfo.size(); ++i) {
+    p.SetString(PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, static_cast<int>(i)), "-1");
+    p.SetInt(PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, static_cast<int>(i)), 0);
+  }
+  p.SetString(PrefKeys::LuckyCatTime, "0");
+  p.SetString(PrefKeys::Money, "0");
+
+  if (_TaskControl) _TaskControl->ResetTaskData();
+  if (_BufManager) _BufManager->ResetBufCount();
+  if (_Clock) _Clock->ResetAdTime();
+  SaveManager::SaveImd(Context());
+
+  // Outside room 0 the player is sent home, where the start-up rebuilds everything.
+  if (_Int_SceneNum != 0) {
+    ChangeScene(0);
+    return;
+  }
+  _Int_CurrentLotteryIndex = -1;
+  if (LoadLotteryLevel(0) == 0) {
+    SaveLotteryLevel(0, 1);
+    SaveManager::SaveImd(Context());
+  }
+  if (!LoadItem(0)) SaveItem(0, true);
+  _IsFever = false;
+  for (Item* item : _Arr_Items)
+    if (item) item->GetGameObject().SetActive(false);
+  for (Friend* f : _Arr_Friends)
+    if (f) f->InitWithInfo(nullptr);
+  if (_TapView) _TapView->RemoveAllParttime();
+  _MoneyControl->Load();
+  InitSound();
+  InitFriend();
+  InitItems();
+  InitLottery();
+  if (_TaskControl) _TaskControl->Init();
+  if (_FeverGauge) _FeverGauge->InitGauge();
+  if (_MPSMeter) _MPSMeter->Init();
+  _Double_TotalSpend = 0;
+  if (_BufManager) _BufManager->init();
+  InitTapView();
+  CheckUpgrade();
+  if (_Clock && _Clock->_Btn_OfflineIncome) _Clock->_Btn_OfflineIncome->GetGameObject().SetActive(false);
+  if (_ScratchMotion) {
+    _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
+    if (!_Arr_LotteryInfo.empty()) _ScratchMotion->InitColor(_Arr_LotteryInfo[0]._Int_BackColorIndex);
+  }
+  if (_PopUpView) _PopUpView->CloseView();
+  if (_TutorialView) _TutorialView->Show();
+}
+
+// ---------------------------------------------------------------- alerts and totals
+
+void GameManager::CheckUpgrade() {
+  if (!_TapView) return;
+  const double m = GetMoney();
+
+  // Tab 0: the next level of the ticket in play, or the next ticket once it is at its top.
+  bool alert = false;
+  const int c = _Int_CurrentLotteryIndex;
+  if (c >= 0 && c < static_cast<int>(_Arr_LotteryInfo.size())) {
+    const LotteryInfo& cur = _Arr_LotteryInfo[c];
+    const int level = LoadLotteryLevel(c);
+    if (level < cur._Int_MAXLevel) {
+      alert = cur.GetCostWithLevel(level) <= m && LoadItem(cur._Int_RequireItemIndex);
+    } else if (c + 1 < static_cast<int>(_Arr_LotteryInfo.size())) {
+      const LotteryInfo& next = _Arr_LotteryInfo[c + 1];
+      alert = next.GetCostWithLevel(LoadLotteryLevel(c + 1)) <= m && LoadItem(next._Int_RequireItemIndex);
+    }
+  }
+  _TapView->SetAlertWithIndex(0, alert);
+
+  // Tab 2: any friend row that can be bought now.
+  alert = false;
+  if (_TapView->_Arr_Tap.size() > 2 && _TapView->_Arr_Tap[2]) {
+    for (Cell* cell : _TapView->_Arr_Tap[2]->_Arr_Cell) {
+      if (cell && cell->GetIsCanUpgrade()) {
+        alert = true;
+        break;
+      }
+    }
+  }
+  _TapView->SetAlertWithIndex(2, alert);
+
+  // Tab 3: the first unowned item decides, unless it is affordable-but-locked further on.
+  alert = false;
+  for (size_t i = 0; i < _Arr_ItemInfo.size(); ++i) {
+    const ItemInfo& item = _Arr_ItemInfo[i];
+    if (LoadItem(static_cast<int>(i))) continue;
+    const bool locked =
+        (item._Int_RequirementItem != -1 && !LoadItem(item._Int_RequirementItem)) ||
+        (item._Int_RequirementLottery != -1 &&
+         item._Int_RequirementLottery < static_cast<int>(_Arr_LotteryInfo.size()) &&
+         LoadLotteryLevel(item._Int_RequirementLottery) < _Arr_LotteryInfo[item._Int_RequirementLottery]._Int_MAXLevel) ||
+        (item._Int_RequireSpoonIndex != -1 && _Int_SpoonIndex < item._Int_RequireSpoonIndex);
+    if (locked) break;
+    if (item._Double_Cost <= m) {
+      alert = true;
+      break;
+    }
+  }
+  _TapView->SetAlertWithIndex(3, alert);
+}
+
+double GameManager::GetTotalSpend() const {
+  double total = 0.0;
+  for (size_t i = 0; i < _Arr_LotteryInfo.size(); ++i) {
+    LotteryInfo& info = _Arr_LotteryInfo[i];
+    const int level = LoadLotteryLevel(static_cast<int>(i));
+    info.InitWithLevel(level);
+    for (int k = 0; k < level; ++k) total += info.GetCostWithLevel(k);
+  }
+  for (size_t i = 0; i < _Arr_FriendInfo.size(); ++i) {
+    const int level = LoadFriendLevel(static_cast<int>(i));
+    for (int k = 0; k < level; ++k) total += _Arr_FriendInfo[i].GetCostWithLevel(k);
+  }
+  for (size_t i = 0; i < _Arr_PartTimeInfo.size(); ++i) {
+    const int level = LoadPartTimeLevel(static_cast<int>(i));
+    for (int k = 0; k < level; ++k) total += _Arr_PartTimeInfo[i].GetCostWithLevel(k);
+  }
+  for (size_t i = 0; i < _Arr_ItemInfo.size(); ++i)
+    if (LoadItem(static_cast<int>(i))) total += _Arr_ItemInfo[i]._Double_Cost;
+  return total;
+}
+
+double GameManager::GetTotalFriendsMPS() const {
+  double total = 0.0;
+  for (const Friend* f : _Arr_Friends)
+    if (f && f->_Int_Level > 0) total += f->_Double_MPS;
+  return total;
+}
+
+double GameManager::GetTotalMPS() const {
+  double ticket = 0.0;
+  if (_Int_CurrentLotteryIndex >= 0 && _Int_CurrentLotteryIndex < static_cast<int>(_Arr_LotteryInfo.size()))
+    ticket = _Arr_LotteryInfo[_Int_CurrentLotteryIndex].GetMPS(LoadLotteryLevel(_Int_CurrentLotteryIndex));
+  return ticket + GetTotalFriendsMPS();
+}
+
+void GameManager::SetLeaderborad() {
+  const double t = _Double_TotalSpend + GetMoney();
+  if (t > kLeaderboardUnit) SocialControl::LeaderboardRegister(Context(), t / kLeaderboardUnit, "LB_TOTAL_SPEND");
+}
+
+// ---------------------------------------------------------------- rewards
+
+Vec2 GameManager::PlayerPosition() const {
+  return _Player ? _Player->GetGameObject().GetTransform().Position() : Vec2{};
+}
+
+void GameManager::GetADReward(int index) {
+  if (index != 1 || !_PopUpView) return;
+  const double amount = _PopUpView->GetAdReward();
+  _PopUpView->CloseView();
+  AddMoney(amount);
+  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), amount);
+}
+
+void GameManager::GetGoldBag(double money) {
+  AddMoney(money);
+  ShowMoneyAnimOnPlayer(money);
+}
+
+void GameManager::ShowMoneyAnimOnPlayer(double money) {
+  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), money);
+}
+
+void GameManager::ShowGemAnimOnPlayer(int gem) {
+  if (_CoinAnimation) _CoinAnimation->ShowGemAnimation(PlayerPosition(), gem);
+}
+
+// ---------------------------------------------------------------- buttons
+
+bool GameManager::BufCountAbove0_Auto() const { return _BufManager && _BufManager->_Int_BufCount_AutoScratch > 0; }
+bool GameManager::BufCountAbove0_Cat() const { return _BufManager && _BufManager->_Int_BufCount_CatScratch > 0; }
+bool GameManager::BufCountAbove0_Double() const {
+  return _BufManager && _BufManager->_Int_BufCount_DoubleIncome > 0;
+}
+
+void GameManager::OnClickedScratchButton() {
+  // While a scratch buff works the ticket by itself, the button rests.
+  if (BufCountAbove0_Auto() || BufCountAbove0_Cat()) return;
+  Scratch();
+}
+
+void GameManager::OnClickedRotatingPlateButton() {
+  if (_SoundControl) _SoundControl->PlayButtonSFX_OK();
+  if (_RotatingPlateView) _RotatingPlateView->SetActive(true);
+}
+
+void GameManager::OnCLickedSettingButton() {
+  if (_SoundControl) _SoundControl->PlayButtonSFX_OK();
+  if (_PopUpView) _PopUpView->ShowSettingView();
+}
+
+void GameManager::OnClickedAddCoinButton() {
+  if (_SoundControl) _SoundControl->PlayButtonSFX_OK();
+  if (_PopUpView) _PopUpView->ShowFreeCoinPopUp();
+}
+
+// ---------------------------------------------------------------- tickets
+
+void GameManager::InitLottery() {
+  if (_Arr_LotteryInfo.empty() || !_Lottery) return;
+  if (_Int_CurrentLotteryIndex < 0) {
+    // The owned ticket at the highest position is the one played.
+    for (size_t i = 0; i < _Arr_LotteryInfo.size(); ++i) {
+      const int level = LoadLotteryLevel(static_cast<int>(i));
+      _Arr_LotteryInfo[i].InitWithLevel(level);
+      if (level > 0) _Int_CurrentLotteryIndex = static_cast<int>(i);
+    }
+  }
+  if (_Int_CurrentLotteryIndex < 0) _Int_CurrentLotteryIndex = 0;
+  LotteryInfo& info = _Arr_LotteryInfo[_Int_CurrentLotteryIndex];
+  _Lottery->InitWithLotteryInfo(info);
+  if (_ScratchMotion) {
+    if (!BufCountAbove0_Cat())
+      _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
+    else
+      _ScratchMotion->InitForBuf();
+    _ScratchMotion->InitColor(info._Int_BackColorIndex);
+  }
+}
+
+void GameManager::SwitchToFeverMusicForBuff() {
+  if (!_SoundControl) return;
+  const AudioSource* normal = _SoundControl->_Ads_BGM;
+  const AudioSource* fever = _SoundControl->_Ads_BGMFEVER;
+  if (normal && normal->IsActiveAndEnabled() && !(fever && fever->IsActiveAndEnabled())) _SoundControl->PlayFeverBGM();
+}
+
+void GameManager::Scratch() {
+  int a = _Lottery->Scratch();
+  if (_IsFever) a = _Lottery->Scratch();  // in fever a tap takes two points; the second answer counts
+
+  if (a > 0) {
+    const int index = _Lottery->GetMaxHp() - a;
+    if (BufCountAbove0_Cat()) {
+      if (_ScratchMotion) _ScratchMotion->ShowCatScratchMotion(index);
+      if (_SoundControl) _SoundControl->PlayCatScratchSFX();
+      SwitchToFeverMusicForBuff();
+    } else {
+      if (BufCountAbove0_Auto())
+        SwitchToFeverMusicForBuff();
+      else if (_FeverGauge)
+        _FeverGauge->IncreseGauge();
+      if (_ScratchMotion) _ScratchMotion->ShowScratchMotion(index);
+      if (_SoundControl) _SoundControl->PlayScratchSFX();
+    }
+    return;
+  }
+
+  const double prize = _Lottery->GetPrize();
+  const int g = _Lottery->GetGrade();
+  const double c = TaxedPayout(prize, g, _Int_TaxRate, _Int_Int, BufCountAbove0_Double());
+  if (g == 0 && _Player) _Player->GetFirstPrize();
+  _Lottery->SetPrizeText();
+  AddMoney(c);
+  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), c);
+  if (_TaskControl) _TaskControl->Count_Scratch();
+  SocialControl::AchievementComplete(Context(), "ACH_SCRATCH_DONE");
+  if (g == 1) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_2ND");
+  if (g == 2) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_3RD");
+  if (g == 0) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_1ST");
+}
+
+double GameManager::TaxedPayout(double prize, int grade, int taxRate, int intStat, bool doubleIncome) {
+  // Tax comes off the three top prizes; every Int point gives back one percent of it.
+  double c = grade <= 2 ? prize + prize * ((taxRate - intStat) * -0.01) : prize;
+  if (doubleIncome) c = c + c;
+  return c;
+}
+
+void GameManager::StartFever() {
+  _IsFever = true;
+  if (_SoundControl) _SoundControl->PlayFeverBGM();
+}
+
+void GameManager::EndFever() {
+  _IsFever = false;
+  if (_SoundControl) _SoundControl->PlayBGM();
+}
+
+void GameManager::InitFriend() {
+  for (const FriendInfo& info : _Arr_FriendInfo) {
+    if (LoadFriendLevel(info._Int_Index) <= 0) continue;
+    const size_t type = static_cast<size_t>(info._Int_Type);
+    if (type < _Arr_Friends.size() && _Arr_Friends[type]) _Arr_Friends[type]->InitWithInfo(&info);
+  }
+}
+
+void GameManager::InitItems() {
+  // Stats, class tier and the placed items are worked out by the item feature; until it is in
+  // the room the player has the base stats and class 0.
+}
+
+void GameManager::InitBackGround() {}
+
+// ---------------------------------------------------------------- wallet
+
+double GameManager::GetMoney() const { return _MoneyControl->get_Money(); }
+int GameManager::GetCrystal() const { return _MoneyControl->get_Gem(); }
+
+void GameManager::AddMoney(double value) {
+  --_Int_LeaderboradCount;
+  _MoneyControl->set_Money(value);
+  if (_MPSMeter) _MPSMeter->AddMPSInfo(value);
+  if (_TaskControl) _TaskControl->Count_Money(value);
+  CheckUpgrade();
+  if (_TapView && _TapView->GetGameObject().ActiveInHierarchy()) InitTapView();
+  if (_Int_LeaderboradCount <= 0) {
+    _Int_LeaderboradCount = _Int_MAXLeaderboradCount;
+    SetLeaderborad();
+  }
+}
+
+bool GameManager::SubMoney(double value) {
+  if (!_MoneyControl->Sub_Money(value)) return false;
+  _Double_TotalSpend += value;
+  return true;
+}
+
+void GameManager::AddCrystal(int value) { _MoneyControl->set_Gem(value); }
+bool GameManager::SubCrystal(int value) { return _MoneyControl->Sub_Gem(value); }
+
+// ---------------------------------------------------------------- stored values
+
+int GameManager::LoadLotteryLevel(int index) const {
+  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), 0);
+}
+
+void GameManager::SaveLotteryLevel(int index, int level) {
+  Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), level);
+  SaveManager::Save(Context());
+}
+
+bool GameManager::LoadItem(int index) const {
+  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), 0) == 1;
+}
+
+void GameManager::SaveItem(int index, bool value) {
+  Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), value ? 1 : 0);
+  SaveManager::SaveImd(Context());
+}
+
+int GameManager::LoadFriendLevel(int index) const {
+  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, index), 0);
+}
+
+void GameManager::SaveFriendLevel(int index, int level) {
+  Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, index), level);
+  SaveManager::Save(Context());
+}
+
+int GameManager::LoadPartTimeLevel(int index) const {
+  if (index < 0) return -1;
+  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, index), 0);
+}
+
+void GameManager::SavePartTimeLevel(int index, int Level) {
+  if (index < 0) return;
+  Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, index), Level);
+  SaveManager::Save(Context());
+}
+
+double GameManager::LoadParttimeStartDate(int index) const {
+  return StoredNumber::Read(*Context().Prefs(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+}
+
+void GameManager::SavePartTimeStartTime(int index) {
+  Context().Prefs()->SetString(PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index),
+                               NumberText::Format(Clock::TotalSecondOf(Context())));
+  SaveManager::Save(Context());
+}
+
+void GameManager::DeletePartTimeStartTime(int index) {
+  Context().Prefs()->SetString(PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+  SaveManager::Save(Context());
+}
+
+void GameManager::CompletePartTimeStartTime(int index) {
+  Context().Prefs()->SetString(PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "0");
+  SaveManager::Save(Context());
+  if (_TapView) {
+    _TapView->CompleteParttime(index);
+    _TapView->InitTapViewWithIndex(1);
+  }
+}
+
+bool GameManager::LoadNotiIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Noti, 1) == 1; }
+void GameManager::SaveNotiIsOn(bool value) {
+  Context().Prefs()->SetInt(PrefKeys::Noti, value ? 1 : 0);
+  SaveManager::SaveImd(Context());
+}
+bool GameManager::LoadBGMIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Bgm, 1) == 1; }
+void GameManager::SaveBGMIsOn(bool value) {
+  Context().Prefs()->SetInt(PrefKeys::Bgm, value ? 1 : 0);
+  SaveManager::SaveImd(Context());
+}
+bool GameManager::LoadSFXIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Sfx, 1) == 1; }
+void GameManager::SaveSFXIsOn(bool value) {
+  Context().Prefs()->SetInt(PrefKeys::Sfx, value ? 1 : 0);
+  SaveManager::SaveImd(Context());
+}

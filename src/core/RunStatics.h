@@ -1,0 +1,15 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// The few game values that live for the whole run of the application, across room loads, and
+// start afresh with the next launch. One instance sits in the AppContext (ctx.Get<RunStatics>()).
+struct RunStatics {
+  // Util._LASTSCENE: the room last started in this run; -1 until the first room has started.
+  int _LASTSCENE = -1;
+  // SaveManager._Int_SaveCount: counted writes since the last flush.
+  int _Int_SaveCount = 0;
+  // SocialControl.achievementDic: achievements already handled in this run.
+  std::map<std::string, bool, std::less<>> achievementDic;
+};

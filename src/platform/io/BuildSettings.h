@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// The settings of the build: display name, service identifiers, store addresses, the server
+// host. Shipped in data/settings.json; a settings.json in the player's data directory may
+// override any of them (a test server, say).
+class BuildSettings {
+public:
+  // Reads the shipped file and the optional override. Throws std::runtime_error naming the
+  // file when either is not a JSON object.
+  static BuildSettings Load(const std::filesystem::path& shipped, const std::filesystem::path& overrides);
+
+  // A text setting ("serverHost"), or a member of a group ("achievements", "ACH_PRIZE_1ST");
+  // `fallback` when absent.
+  std::string Text(std::string_view key, std::string_view fallback = {}) const;
+  std::string Text(std::string_view group, std::string_view key, std::string_view fallback) const;
+  bool Flag(std::string_view key, bool fallback) const;
+
+private:
+  nlohmann::json values_ = nlohmann::json::object();
+};

@@ -1,0 +1,498 @@
+#include "platform/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr int kTile = 16;
+// Regions this small are painted pixel by pixel rather than split further.
+constexpr int kSmallest = 4;
+// Rows painted beyond a band on each side, so bleeding colour into transparent pixels (which
+// looks one pixel away, twice) gives the same bytes however the sprite is cut into bands.
+constexpr int kBandMargin = 2;
+
+struct Premul {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+Premul Scaled(Premul p, float k) { return {p.r * k, p.g * k, p.b * k, p.a * k}; }
+// Source over destination, both premultiplied.
+Premul Over(Premul src, Premul dst) {
+  const float k = 1.0f - src.a;
+  return {src.r + dst.r * k, src.g + dst.g * k, src.b + dst.b * k, src.a + dst.a * k};
+}
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+Premul Premultiplied(const Color& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+// Where a layer sits on the canvas: canvas = origin + offset + rotate(scale * (local - origin)).
+class Placement {
+public:
+  explicit Placement(const ArtLayer& layer) : origin_(layer.origin), offset_(layer.offset), scale_(layer.scale) {
+    const float rad = layer.rotateDeg * kPi / 180.0f;
+    cos_ = std::cos(rad);
+    sin_ = std::sin(rad);
+    // Distances shrink at most by the smaller scale, so this never overstates how far a pixel is.
+    distanceScale_ = std::min(std::fabs(scale_.x), std::fabs(scale_.y));
+  }
+  Vec2 ToLocal(Vec2 p) const {
+    const Vec2 d = p - origin_ - offset_;
+    return {origin_.x + (d.x * cos_ + d.y * sin_) / scale_.x, origin_.y + (-d.x * sin_ + d.y * cos_) / scale_.y};
+  }
+  Vec2 ToCanvas(Vec2 q) const {
+    const Vec2 s{(q.x - origin_.x) * scale_.x, (q.y - origin_.y) * scale_.y};
+    return origin_ + offset_ + Vec2{s.x * cos_ - s.y * sin_, s.x * sin_ + s.y * cos_};
+  }
+  float DistanceScale() const { return distanceScale_; }
+
+private:
+  Vec2 origin_, offset_, scale_;
+  float cos_ = 1, sin_ = 0, distanceScale_ = 1;
+};
+
+// A paint with its colours premultiplied once, rather than at every pixel.
+class Sampler {
+public:
+  explicit Sampler(const ArtPaint& paint) : kind_(paint.kind) {
+    for (const Color& c : paint.colors) colors_.push_back(Premultiplied(c));
+    const size_t n = colors_.size();
+    for (size_t i = 0; i < n; ++i)
+      stops_.push_back(paint.stops.size() == n ? paint.stops[i] : (n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f));
+    start_ = paint.start;
+    if (kind_ == ArtPaint::Kind::Linear) {
+      const Vec2 axis = paint.end - paint.start;
+      const float len2 = axis.x * axis.x + axis.y * axis.y;
+      axis_ = len2 > 0.0f ? axis / len2 : Vec2{};
+    }
+    inverseRadius_ = paint.radius > 0.0f ? 1.0f / paint.radius : 0.0f;
+    if (n < 2) kind_ = ArtPaint::Kind::Solid;
+  }
+  bool Solid() const { return kind_ == ArtPaint::Kind::Solid; }
+  // True when moving along a canvas row never changes the colour: a linear gradient straight
+  // down an unturned layer.
+  bool ConstantAlongRows(float rotateDeg) const { return kind_ == ArtPaint::Kind::Linear && axis_.x == 0.0f && rotateDeg == 0.0f; }
+  // The premultiplied colour at `p`, in the layer's own pixels.
+  Premul At(Vec2 p) const {
+    if (kind_ == ArtPaint::Kind::Solid) return colors_.front();
+    const Vec2 rel = p - start_;
+    const float t = Clamp01(kind_ == ArtPaint::Kind::Linear ? rel.x * axis_.x + rel.y * axis_.y : rel.Length() * inverseRadius_);
+    size_t i = 0;
+    while (i + 2 < colors_.size() && t > stops_[i + 1]) ++i;
+    const float s0 = stops_[i], s1 = stops_[i + 1];
+    const float u = s1 > s0 ? Clamp01((t - s0) / (s1 - s0)) : (t >= s1 ? 1.0f : 0.0f);
+    const Premul& a = colors_[i];
+    const Premul& b = colors_[i + 1];
+    return {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
+  }
+
+private:
+  ArtPaint::Kind kind_;
+  std::vector<Premul> colors_;
+  std::vector<float> stops_;
+  Vec2 start_, axis_;
+  float inverseRadius_ = 0.0f;
+};
+
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Premultiplied float pixels of the rows [top, bottom) of a sprite.
+class Canvas {
+public:
+  Canvas(int width, int top, int bottom)
+      : width_(width), top_(top), bottom_(bottom), px_(static_cast<size_t>(width) * (bottom - top)) {}
+  int Width() const { return width_; }
+  int Top() const { return top_; }
+  int Bottom() const { return bottom_; }
+  Premul& At(int x, int y) { return px_[static_cast<size_t>(y - top_) * width_ + x]; }
+
+  PixelBox Clip(float x0, float y0, float x1, float y1) const {
+    auto lo = [](float v, int limit) { return std::max(limit, static_cast<int>(std::floor(std::max(v, -1e8f)))); };
+    auto hi = [](float v, int limit) { return std::min(limit, static_cast<int>(std::ceil(std::min(v, 1e8f)))); };
+    return {lo(x0, 0), lo(y0, top_), hi(x1, width_), hi(y1, bottom_)};
+  }
+
+private:
+  int width_, top_, bottom_;
+  std::vector<Premul> px_;
+};
+
+inline void Blend(Premul& dst, Premul src, ArtLayer::Blend mode) {
+  switch (mode) {
+    case ArtLayer::Blend::Normal:
+      dst = Over(src, dst);
+      break;
+    case ArtLayer::Blend::Erase:
+      dst = Scaled(dst, 1.0f - src.a);
+      break;
+    case ArtLayer::Blend::Atop: {
+      const float keep = 1.0f - src.a;
+      dst = {src.r * dst.a + dst.r * keep, src.g * dst.a + dst.g * keep, src.b * dst.a + dst.b * keep, dst.a};
+      break;
+    }
+  }
+}
+
+// Everything about a layer that does not change from pixel to pixel.
+class LayerPainter {
+public:
+  LayerPainter(const ArtLayer& layer, const Canvas& canvas)
+      : layer_(layer),
+        shape_(layer.shape),
+        place_(layer),
+        fill_(layer.fill ? *layer.fill : ArtPaint{}),
+        outline_(layer.outline ? layer.outline->paint : ArtPaint{}) {
+    text_ = shape_.kind == ArtShape::Kind::Text;
+    if (layer.outline) {
+      // An outline is part of the drawing, so it grows and shrinks with the layer's scale.
+      outlineWidth_ = layer.outline->width * place_.DistanceScale();
+      bandCentre_ = layer.outline->align * outlineWidth_ * 0.5f;
+      outer_ = std::max(0.0f, bandCentre_ + outlineWidth_ * 0.5f);
+      // The fill ends under the middle of the band, never at the band's own anti-aliased edge:
+      // there the two would blend into a fringe of fill colour outside the outline (or let the
+      // background show through between them).
+      fillGrow_ = bandCentre_;
+    }
+    if (layer.shadow) {
+      const ArtLayer::Shadow& s = *layer.shadow;
+      shadowColor_ = Scaled(Premultiplied(s.color), s.opacity);
+      shadowReach_ = outer_ + s.spread + s.blur + 1.0f;
+    }
+    opaqueFill_ = layer.fill && std::all_of(layer.fill->colors.begin(), layer.fill->colors.end(), [](const Color& c) { return c.a >= 1.0f; });
+    rowConstantFill_ = fill_.ConstantAlongRows(layer.rotateDeg);
+    stretchedEllipse_ = shape_.kind == ArtShape::Kind::Ellipse && shape_.half.x != shape_.half.y;
+    box_ = (text_ && !shape_.glyphs) ? PixelBox{} : Box(canvas);
+  }
+
+  // True when the layer may touch some pixel of the canvas.
+  bool Visible() const { return !box_.Empty(); }
+
+  // Paints the layer's part of the tile whose top-left pixel is (tx, ty). Tiles sit on a fixed
+  // grid, so a band boundary never changes which pixels share a tile.
+  void PaintTile(Canvas& canvas, int tx, int ty, std::vector<int>& nearSegments) const {
+    const int sx = std::max(tx, box_.x0), sy = std::max(ty, box_.y0);
+    const int ex = std::min(tx + kTile, box_.x1), ey = std::min(ty + kTile, box_.y1);
+    if (ex <= sx || ey <= sy) return;
+    nearSegments.clear();
+    if (shape_.kind == ArtShape::Kind::Strokes) {
+      // Only the segments that come near the tile can matter to any pixel in it.
+      const float k = place_.DistanceScale();
+      const Vec2 mid{(sx + ex) * 0.5f, (sy + ey) * 0.5f};
+      const float reach = Reach(sx, sy, ex, ey);
+      const Vec2 shadowOffset = layer_.shadow ? layer_.shadow->offset : Vec2{};
+      const Vec2 qi = place_.ToLocal(mid), qs = place_.ToLocal(mid - shadowOffset);
+      const int segments = static_cast<int>(shape_.points.size() / 2);
+      for (int s = 0; s < segments; ++s) {
+        const bool ink = shape_.SegmentDistance(qi, s) * k - reach <= outer_ + 1.0f;
+        const bool shadow = layer_.shadow && shape_.SegmentDistance(qs, s) * k - reach <= shadowReach_;
+        if (ink || shadow) nearSegments.push_back(s);
+      }
+      if (nearSegments.empty()) return;
+    }
+    PaintRegion(canvas, sx, sy, ex, ey, nearSegments);
+  }
+
+private:
+  // How far a pixel of the region may be from its middle, in the units distances are measured
+  // in. The distances of stretched ellipses are estimates, so they get some slack.
+  float Reach(int sx, int sy, int ex, int ey) const {
+    const float halfDiagonal = 0.5f * Vec2{static_cast<float>(ex - sx), static_cast<float>(ey - sy)}.Length();
+    return stretchedEllipse_ ? halfDiagonal * 1.25f + 1.0f : halfDiagonal;
+  }
+
+  // The distance changes no faster than the pixel moves, so the middle of a region tells
+  // whether the region lies wholly outside the shape, or wholly inside it clear of the outline.
+  // Regions that are neither are split, down to a few pixels, and only those are painted pixel
+  // by pixel: every path gives the same bytes.
+  void PaintRegion(Canvas& canvas, int sx, int sy, int ex, int ey, const std::vector<int>& nearSegments) const {
+    const Vec2 shadowOffset = layer_.shadow ? layer_.shadow->offset : Vec2{};
+    bool inkNear = true, shadowNear = layer_.shadow.has_value();
+    if (!text_) {
+      const float k = place_.DistanceScale();
+      const Vec2 mid{(sx + ex) * 0.5f, (sy + ey) * 0.5f};
+      const float reach = Reach(sx, sy, ex, ey);
+      const float dInk = Distance(place_.ToLocal(mid), nearSegments) * k;
+      inkNear = dInk - reach <= outer_ + 1.0f;
+      if (shadowNear) shadowNear = Distance(place_.ToLocal(mid - shadowOffset), nearSegments) * k - reach <= shadowReach_;
+      if (!inkNear && !shadowNear) return;
+      const float deepest = dInk + reach;
+      const bool clearOfOutline = !layer_.outline || deepest <= bandCentre_ - outlineWidth_ * 0.5f - 0.5f;
+      // Deep inside an outline with no fill (a window frame, a ring on a rug) nothing shows.
+      if (!layer_.fill && clearOfOutline && !shadowNear) return;
+      if (layer_.fill && deepest <= fillGrow_ - 0.5f && clearOfOutline && (opaqueFill_ || !shadowNear)) {
+        PaintInside(canvas, sx, sy, ex, ey);
+        return;
+      }
+      if (ex - sx > kSmallest || ey - sy > kSmallest) {
+        const int mx = sx + (ex - sx + 1) / 2, my = sy + (ey - sy + 1) / 2;
+        PaintRegion(canvas, sx, sy, mx, my, nearSegments);
+        if (mx < ex) PaintRegion(canvas, mx, sy, ex, my, nearSegments);
+        if (my < ey) PaintRegion(canvas, sx, my, mx, ey, nearSegments);
+        if (mx < ex && my < ey) PaintRegion(canvas, mx, my, ex, ey, nearSegments);
+        return;
+      }
+    }
+    for (int y = sy; y < ey; ++y) {
+      for (int x = sx; x < ex; ++x) {
+        const Vec2 p{x + 0.5f, y + 0.5f};
+        Premul c;
+        if (shadowNear) c = ShadowAt(p - shadowOffset, nearSegments);
+        if (inkNear) c = InkAt(p, c, nearSegments);
+        if (c.a <= 0.0f) continue;
+        Blend(canvas.At(x, y), Scaled(c, layer_.opacity), layer_.blend);
+      }
+    }
+  }
+
+  // A tile the fill covers wholly and nothing else of the layer shows in: the same colours the
+  // pixel-by-pixel path gives there, without measuring any distance.
+  void PaintInside(Canvas& canvas, int sx, int sy, int ex, int ey) const {
+    if (fill_.Solid()) {
+      const Premul c = Scaled(Over(fill_.At({}), Premul{}), layer_.opacity);
+      if (c.a <= 0.0f) return;
+      // The commonest case by far (backgrounds, panels, the insides of everything), so each
+      // blend gets its own loop.
+      const float keep = 1.0f - c.a;
+      for (int y = sy; y < ey; ++y) {
+        Premul* row = &canvas.At(sx, y);
+        const int n = ex - sx;
+        switch (layer_.blend) {
+          case ArtLayer::Blend::Normal:
+            if (keep == 0.0f) std::fill(row, row + n, c);  // what Over gives, without reading
+            else for (int i = 0; i < n; ++i) row[i] = Over(c, row[i]);
+            break;
+          case ArtLayer::Blend::Erase:
+            for (int i = 0; i < n; ++i) row[i] = Scaled(row[i], keep);
+            break;
+          case ArtLayer::Blend::Atop:
+            for (int i = 0; i < n; ++i) Blend(row[i], c, ArtLayer::Blend::Atop);
+            break;
+        }
+      }
+      return;
+    }
+    for (int y = sy; y < ey; ++y) {
+      // A top-to-bottom gradient on an unturned layer gives every pixel of a row the same
+      // colour, to the bit, so it is worked out once a row.
+      Premul rowColour;
+      if (rowConstantFill_) rowColour = Scaled(Over(fill_.At(place_.ToLocal({sx + 0.5f, y + 0.5f})), Premul{}), layer_.opacity);
+      for (int x = sx; x < ex; ++x) {
+        const Premul c = rowConstantFill_ ? rowColour : Scaled(Over(fill_.At(place_.ToLocal({x + 0.5f, y + 0.5f})), Premul{}), layer_.opacity);
+        if (c.a <= 0.0f) continue;
+        Blend(canvas.At(x, y), c, layer_.blend);
+      }
+    }
+  }
+
+  float Distance(Vec2 q, const std::vector<int>& nearSegments) const {
+    return shape_.kind == ArtShape::Kind::Strokes ? shape_.StrokeDistance(q, nearSegments) : shape_.Distance(q);
+  }
+
+  // The pixels the layer may touch: its shape's box placed on the canvas, grown by the outline
+  // and the anti-aliased rim, plus the same for its shadow.
+  PixelBox Box(const Canvas& canvas) const {
+    const Rect b = shape_.Bounds();
+    const Vec2 corners[4] = {{b.x, b.y}, {b.x + b.w, b.y}, {b.x, b.y + b.h}, {b.x + b.w, b.y + b.h}};
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const Vec2& q : corners) {
+      const Vec2 c = place_.ToCanvas(q);
+      x0 = std::min(x0, c.x);
+      y0 = std::min(y0, c.y);
+      x1 = std::max(x1, c.x);
+      y1 = std::max(y1, c.y);
+    }
+    const float grow = outer_ + 1.5f;
+    float bx0 = x0 - grow, by0 = y0 - grow, bx1 = x1 + grow, by1 = y1 + grow;
+    if (layer_.shadow) {
+      const ArtLayer::Shadow& s = *layer_.shadow;
+      const float g = grow + s.blur + std::max(0.0f, s.spread);
+      bx0 = std::min(bx0, x0 - g + s.offset.x);
+      by0 = std::min(by0, y0 - g + s.offset.y);
+      bx1 = std::max(bx1, x1 + g + s.offset.x);
+      by1 = std::max(by1, y1 + g + s.offset.y);
+    }
+    if (layer_.clip) {
+      const Rect& c = *layer_.clip;
+      bx0 = std::max(bx0, c.x);
+      by0 = std::max(by0, c.y);
+      bx1 = std::min(bx1, c.x + c.w);
+      by1 = std::min(by1, c.y + c.h);
+    }
+    return canvas.Clip(bx0, by0, bx1, by1);
+  }
+
+  Premul ShadowAt(Vec2 p, const std::vector<int>& nearSegments) const {
+    const Vec2 q = place_.ToLocal(p);
+    float cover;
+    if (text_) {
+      if (!shape_.glyphShadow) return {};
+      cover = shape_.glyphShadow->Sample(q.x - shape_.glyphShadowAt.x, q.y - shape_.glyphShadowAt.y);
+    } else {
+      const ArtLayer::Shadow& s = *layer_.shadow;
+      const float d = Distance(q, nearSegments) * place_.DistanceScale() - outer_ - s.spread;
+      if (s.blur > 0.0f) {
+        const float t = Clamp01((s.blur - d) / (2.0f * s.blur));
+        cover = t * t * (3.0f - 2.0f * t);
+      } else {
+        cover = Clamp01(0.5f - d);
+      }
+    }
+    return cover > 0.0f ? Scaled(shadowColor_, cover) : Premul{};
+  }
+
+  Premul InkAt(Vec2 p, Premul below, const std::vector<int>& nearSegments) const {
+    const Vec2 q = place_.ToLocal(p);
+    Premul c = below;
+    if (text_) {
+      // A glyph outline is the glyph grown fatter, so it goes under the letters.
+      if (layer_.outline && shape_.glyphOutline) {
+        const float cover = shape_.glyphOutline->Sample(q.x - shape_.glyphOutlineAt.x, q.y - shape_.glyphOutlineAt.y);
+        if (cover > 0.0f) c = Over(Scaled(outline_.At(q), cover), c);
+      }
+      if (layer_.fill) {
+        const float cover = shape_.glyphs->Sample(q.x - shape_.glyphsAt.x, q.y - shape_.glyphsAt.y);
+        if (cover > 0.0f) c = Over(Scaled(fill_.At(q), cover), c);
+      }
+      return c;
+    }
+    const float d = Distance(q, nearSegments) * place_.DistanceScale();
+    if (layer_.fill) {
+      const float cover = Clamp01(0.5f - (d - fillGrow_));
+      if (cover > 0.0f) c = Over(Scaled(fill_.At(q), cover), c);
+    }
+    if (layer_.outline) {
+      const float band = std::fabs(d - bandCentre_) - outlineWidth_ * 0.5f;
+      const float cover = Clamp01(0.5f - band);
+      if (cover > 0.0f) c = Over(Scaled(outline_.At(q), cover), c);
+    }
+    return c;
+  }
+
+  const ArtLayer& layer_;
+  const ArtShape& shape_;
+  Placement place_;
+  Sampler fill_;
+  Sampler outline_;
+  bool text_ = false;
+  bool opaqueFill_ = false;
+  bool rowConstantFill_ = false;
+  bool stretchedEllipse_ = false;
+  float outlineWidth_ = 0.0f;
+  float bandCentre_ = 0.0f;
+  float outer_ = 0.0f;
+  float fillGrow_ = 0.0f;
+  Premul shadowColor_;
+  float shadowReach_ = 0.0f;
+  PixelBox box_;  // the pixels of the canvas the layer may touch
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+// Fully transparent pixels take the colour of their covered neighbours, two rings deep, so a
+// renderer that filters the texture does not blend a dark fringe into every edge. Works on
+// `rows` rows of `width` pixels.
+void BleedIntoTransparent(std::vector<uint8_t>& rgba, int width, int rows) {
+  const size_t count = static_cast<size_t>(width) * rows;
+  std::vector<uint8_t> coloured(count), across(count);
+  std::vector<std::pair<size_t, uint32_t>> bled;
+  for (int ring = 0; ring < 2; ++ring) {
+    for (size_t i = 0; i < count; ++i) coloured[i] = (rgba[4 * i] | rgba[4 * i + 1] | rgba[4 * i + 2] | rgba[4 * i + 3]) != 0;
+    // Whether a coloured pixel is beside, along the row; then whether one is in the 3x3.
+    for (int y = 0; y < rows; ++y) {
+      const size_t row = static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x)
+        across[row + x] = coloured[row + x] | (x > 0 ? coloured[row + x - 1] : 0) | (x + 1 < width ? coloured[row + x + 1] : 0);
+    }
+    bled.clear();
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const size_t i = static_cast<size_t>(y) * width + x;
+        if (coloured[i]) continue;
+        if (!(across[i] | (y > 0 ? across[i - width] : 0) | (y + 1 < rows ? across[i + width] : 0))) continue;
+        unsigned sum[3] = {0, 0, 0}, n = 0;
+        for (int ny = std::max(0, y - 1); ny <= std::min(rows - 1, y + 1); ++ny) {
+          for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+            const size_t j = static_cast<size_t>(ny) * width + nx;
+            if (!coloured[j]) continue;
+            for (int k = 0; k < 3; ++k) sum[k] += rgba[4 * j + k];
+            ++n;
+          }
+        }
+        bled.push_back({i, (sum[0] / n) | (sum[1] / n) << 8 | (sum[2] / n) << 16});
+      }
+    }
+    // Written after the ring is worked out, so no pixel of the ring feeds another.
+    for (const auto& [i, rgb] : bled) {
+      rgba[4 * i] = static_cast<uint8_t>(rgb);
+      rgba[4 * i + 1] = static_cast<uint8_t>(rgb >> 8);
+      rgba[4 * i + 2] = static_cast<uint8_t>(rgb >> 16);
+    }
+  }
+}
+}  // namespace
+
+SpriteImage Rasterizer::Blank(const ArtRecipe& recipe) {
+  SpriteImage img;
+  img.name = recipe.name;
+  img.width = recipe.width;
+  img.height = recipe.height;
+  img.pivot = recipe.pivot;
+  img.pixelsPerUnit = recipe.pixelsPerUnit;
+  for (int i = 0; i < 4; ++i) img.border[i] = recipe.border[i];
+  img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
+  return img;
+}
+
+void Rasterizer::RenderRows(const ArtRecipe& recipe, int firstRow, int endRow, SpriteImage& image) {
+  firstRow = std::max(0, firstRow);
+  endRow = std::min(image.height, endRow);
+  if (endRow <= firstRow) return;
+  const int top = std::max(0, firstRow - kBandMargin), bottom = std::min(image.height, endRow + kBandMargin);
+  Canvas canvas(image.width, top, bottom);
+  std::vector<LayerPainter> painters;
+  painters.reserve(recipe.layers.size());
+  for (const ArtLayer& layer : recipe.layers) {
+    painters.emplace_back(layer, canvas);
+    if (!painters.back().Visible()) painters.pop_back();
+  }
+  // Tile by tile, every layer in turn, so the pixels being composited stay in the cache.
+  std::vector<int> scratch;
+  for (int ty = top - top % kTile; ty < bottom; ty += kTile)
+    for (int tx = 0; tx < image.width; tx += kTile)
+      for (const LayerPainter& painter : painters) painter.PaintTile(canvas, tx, ty, scratch);
+
+  const int rows = bottom - top;
+  std::vector<uint8_t> bytes(static_cast<size_t>(image.width) * rows * 4, 0);
+  bool anyClear = false;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Premul& c = canvas.At(x, y);
+      uint8_t* out = &bytes[(static_cast<size_t>(y - top) * image.width + x) * 4];
+      const uint8_t a = ToByte(c.a);
+      if (a == 0) {
+        anyClear = true;
+        continue;
+      }
+      const float inv = 1.0f / c.a;
+      out[0] = ToByte(c.r * inv);
+      out[1] = ToByte(c.g * inv);
+      out[2] = ToByte(c.b * inv);
+      out[3] = a;
+    }
+  }
+  if (anyClear) BleedIntoTransparent(bytes, image.width, rows);
+  const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+  std::copy(bytes.begin() + static_cast<std::ptrdiff_t>((firstRow - top) * rowBytes),
+            bytes.begin() + static_cast<std::ptrdiff_t>((endRow - top) * rowBytes),
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(firstRow * rowBytes));
+}
+
+SpriteImage Rasterizer::Render(const ArtRecipe& recipe) {
+  SpriteImage img = Blank(recipe);
+  RenderRows(recipe, 0, recipe.height, img);
+  return img;
+}

@@ -1,0 +1,560 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/render/PieceCache.h"
+#include "platform/render/SpriteImage.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/Camera.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// The cream the game's screens are painted on.
+constexpr uint8_t kBackground[3] = {0xFF, 0xF4, 0xE0};
+// A button that cannot be pressed shows its image a little darker.
+constexpr float kDisabledTint = 0.75f;
+
+uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Whole canvas pixels, edges rounded the same way everywhere so that neighbouring pieces and
+// clip edges meet without gaps or overlaps.
+bool PixelRect(const Rect& r, float out[4]) {
+  const float x0 = std::round(r.x), y0 = std::round(r.y);
+  const float x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out[0] = x0;
+  out[1] = y0;
+  out[2] = x1 - x0;
+  out[3] = y1 - y0;
+  return true;
+}
+}  // namespace
+
+struct Renderer::Target {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // the software back end's canvas
+  std::unique_ptr<TextureCache> textures;
+  // Software back end only: scaled and tinted copies made ahead, see PieceCache.
+  std::unique_ptr<PieceCache> pieces;
+
+  Target() = default;
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  ~Target() {
+    pieces.reset();  // textures go before the renderer that made them
+    textures.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+Renderer::Renderer(Engine& engine, const FontCatalog& fonts) : engine_(engine), labels_(fonts) {
+  commands_.reserve(2048);
+  presented_.reserve(2048);
+  world_.reserve(512);
+  canvases_.reserve(16);
+  clips_.reserve(16);
+}
+
+Renderer::~Renderer() {
+  engine_.RemoveHook(this);
+  // Label surfaces are freed by labels_; the textures made from them go first with the targets.
+  window_.reset();
+  software_.reset();
+}
+
+// --- back ends ---
+
+bool Renderer::AttachWindow(SDL_Window* window, std::string& error) {
+  DetachWindow();
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  // The canvas keeps its portrait shape in any window: the rest is letter-boxed.
+  SDL_RenderSetLogicalSize(r, kWidth, kHeight);
+  auto t = std::make_unique<Target>();
+  t->renderer = r;
+  t->textures = std::make_unique<TextureCache>(r, true);
+  window_ = std::move(t);
+  invalid_ = true;
+  return true;
+}
+
+void Renderer::DetachWindow() {
+  window_.reset();
+  presented_.clear();
+}
+
+Renderer::Target* Renderer::Software() {
+  if (software_) return software_.get();
+  auto t = std::make_unique<Target>();
+  t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
+  if (!t->renderer) {
+    std::fprintf(stderr, "cannot draw off screen: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  t->textures = std::make_unique<TextureCache>(t->renderer);
+  t->pieces = std::make_unique<PieceCache>(t->renderer);
+  software_ = std::move(t);
+  return software_.get();
+}
+
+SDL_Surface* Renderer::RenderFrame() {
+  Target* t = Software();
+  if (!t) return nullptr;
+  BuildCommands();
+  Execute(*t);
+  SDL_RenderFlush(t->renderer);
+  return t->surface;
+}
+
+bool Renderer::Screenshot(const std::filesystem::path& path, std::string& error) {
+  SDL_Surface* s = RenderFrame();
+  if (!s) {
+    error = "cannot draw the screenshot: " + std::string(SDL_GetError());
+    return false;
+  }
+  if (path.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+      error = "cannot make the folder \"" + path.parent_path().string() + "\": " + ec.message();
+      return false;
+    }
+  }
+  if (IMG_SavePNG(s, path.string().c_str()) != 0) {
+    error = "cannot write the screenshot \"" + path.string() + "\": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+void Renderer::OnDraw() {
+  // Headless runs draw only when a screenshot asks for it: drawing every simulated frame would
+  // only slow the scenarios down.
+  if (!window_) return;
+  BuildCommands();
+  // An unchanged screen is left as it is, which is what keeps an idle game cheap.
+  if (!invalid_ && commands_ == presented_) return;
+  if (!Execute(*window_)) return;
+  SDL_RenderPresent(window_->renderer);
+  presented_ = commands_;
+  invalid_ = false;
+  ++windowFrames_;
+}
+
+void Renderer::OnRoomUnloading(Room& /*room*/) {
+  // The labels and sprites of the old room are about to go; nothing may point at them.
+  commands_.clear();
+  presented_.clear();
+  world_.clear();
+  canvases_.clear();
+  labels_.Clear();
+  for (Target* t : {window_.get(), software_.get()}) {
+    if (!t) continue;
+    t->textures->ForgetSurfaces();
+    if (t->pieces) t->pieces->Clear();
+  }
+  invalid_ = true;
+}
+
+// --- the frame's commands ---
+
+void Renderer::BuildCommands() {
+  commands_.clear();
+  clips_.clear();
+  Room* room = engine_.CurrentRoom();
+  if (!room) return;
+  const SpriteLibrary* library = engine_.Context().Service<SpriteLibrary>();
+  CollectWorld(*room, library);
+  Canvas::InDrawOrder(*room, canvases_);
+  for (const Canvas* canvas : canvases_) VisitUi(canvas->GetGameObject(), nullptr, library);
+}
+
+void Renderer::CollectWorld(Room& room, const SpriteLibrary* library) {
+  world_.clear();
+  const Camera* camera = Camera::Main(room);
+  if (!camera || !library) return;
+  uint32_t sequence = 0;
+  room.ForEachObject([&](GameObject& o) {
+    if (!o.ActiveInHierarchy() || o.Destroying()) return;
+    for (const auto& c : o.Components())
+      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) world_.push_back({s->SortingOrder(), sequence++, s});
+  });
+  // Creation order breaks ties, which makes this plain sort as stable as the order needs.
+  std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+  const float worldPerUnit = camera->WorldPerScreenUnit();
+  if (worldPerUnit <= 0.0f) return;
+  for (const WorldItem& item : world_) {
+    const SpriteRenderer& s = *item.sprite;
+    if (s.Sprite().empty()) continue;
+    const SpriteImage* image = library->Find(s.Sprite());
+    if (!image) {
+      ReportMissing(s.Sprite());
+      continue;
+    }
+    const ::Color colour = s.GetColor();
+    if (colour.a <= 0.0f || image->pixelsPerUnit <= 0.0f) continue;
+    const Transform& t = s.GetGameObject().GetTransform();
+    const Vec2 scale = t.LossyScale();
+    const float w = static_cast<float>(image->width) / image->pixelsPerUnit * std::abs(scale.x) / worldPerUnit;
+    const float h = static_cast<float>(image->height) / image->pixelsPerUnit * std::abs(scale.y) / worldPerUnit;
+    if (w <= 0.0f || h <= 0.0f) continue;
+    const Vec2 at = camera->WorldToScreen(t.Position());
+    const float reach = w + h;  // beyond any corner of the sprite, however it is turned
+    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > kWidth || at.y - reach > kHeight) continue;
+    // A mirrored sprite is mirrored about its pivot, which therefore stays where it is.
+    const bool flipX = t.FlipX() != (scale.x < 0.0f);
+    const bool flipY = scale.y < 0.0f;
+    const float pivotX = flipX ? 1.0f - image->pivot.x : image->pivot.x;
+    const float pivotFromTop = flipY ? image->pivot.y : 1.0f - image->pivot.y;
+    Command c;
+    c.kind = Kind::Sprite;
+    if (!PixelRect({at.x - pivotX * w, at.y - pivotFromTop * h, w, h}, c.dst)) continue;
+    c.sprite = image;
+    c.version = image->version;
+    c.src[2] = image->width;
+    c.src[3] = image->height;
+    c.r = Channel(colour.r);
+    c.g = Channel(colour.g);
+    c.b = Channel(colour.b);
+    c.a = Channel(colour.a);
+    c.flip = static_cast<uint8_t>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+    c.centre[0] = at.x - c.dst[0];
+    c.centre[1] = at.y - c.dst[1];
+    // The world turns counter-clockwise for positive angles; SDL turns clockwise on a screen
+    // whose y runs down.
+    c.angle = -t.Rotation();
+    if (c.a > 0) commands_.push_back(c);
+  }
+}
+
+void Renderer::SetClip(const Rect* clip) {
+  Command c;
+  c.kind = Kind::NoClip;
+  if (clip) {
+    c.kind = Kind::Clip;
+    float px[4] = {0, 0, 0, 0};
+    PixelRect(*clip, px);
+    for (int i = 0; i < 4; ++i) c.src[i] = static_cast<int>(px[i]);
+  }
+  // Consecutive clip changes collapse into the last one.
+  if (!commands_.empty() && (commands_.back().kind == Kind::Clip || commands_.back().kind == Kind::NoClip))
+    commands_.back() = c;
+  else
+    commands_.push_back(c);
+}
+
+void Renderer::VisitUi(const GameObject& o, const RectTransform* viewport, const SpriteLibrary* library) {
+  if (!o.ActiveInHierarchy() || o.Destroying()) return;
+  const Image* image = nullptr;
+  const Text* text = nullptr;
+  const Button* button = nullptr;
+  bool mask = false;
+  for (const auto& c : o.Components()) {
+    const Component* p = c.get();
+    if (!image && (image = dynamic_cast<const Image*>(p))) continue;
+    if (!text && (text = dynamic_cast<const Text*>(p))) continue;
+    if (!button && (button = dynamic_cast<const Button*>(p))) continue;
+    if (const auto* scroll = dynamic_cast<const ScrollView*>(p)) {
+      viewport = scroll->ViewRect();
+      continue;
+    }
+    if (dynamic_cast<const Mask*>(p)) mask = true;
+  }
+  const RectTransform* rect = o.GetRectTransform();
+  Rect screen{};
+  if (rect) screen = rect->ScreenRect();
+  // The same rule as taps: a mask, or the window of the nearest scroll view above, hides what
+  // lies outside it, down to every descendant.
+  const bool clips = rect && (mask || rect == viewport);
+  if (clips) {
+    const Rect clip = clips_.empty() ? screen : Intersect(clips_.back(), screen);
+    float px[4];
+    if (!PixelRect(clip, px)) return;  // nothing of it can show
+    clips_.push_back(clip);
+    SetClip(&clips_.back());
+  }
+  if (rect) {
+    if (image) AddImage(*image, button, screen, library);
+    if (text) AddText(*text, *rect, screen);
+  }
+  for (const GameObject* child : o.Children()) {
+    if (child->GetComponent<Canvas>()) continue;  // a layer of its own, drawn in its turn
+    VisitUi(*child, viewport, library);
+  }
+  if (clips) {
+    clips_.pop_back();
+    SetClip(clips_.empty() ? nullptr : &clips_.back());
+  }
+}
+
+void Renderer::AddFill(const Rect& r, const ::Color& colour) {
+  Command c;
+  c.kind = Kind::Fill;
+  if (!PixelRect(r, c.dst)) return;
+  c.r = Channel(colour.r);
+  c.g = Channel(colour.g);
+  c.b = Channel(colour.b);
+  c.a = Channel(colour.a);
+  if (c.a > 0) commands_.push_back(c);
+}
+
+void Renderer::AddSpritePiece(const SpriteImage& image, const float src[4], Rect dst, float cutX, const ::Color& colour) {
+  if (dst.w <= 0.0f || dst.h <= 0.0f || src[2] <= 0.0f || src[3] <= 0.0f || dst.x >= cutX) return;
+  float srcW = src[2];
+  if (dst.x + dst.w > cutX) {
+    const float kept = (cutX - dst.x) / dst.w;
+    dst.w = cutX - dst.x;
+    srcW *= kept;
+  }
+  Command c;
+  c.kind = Kind::Sprite;
+  if (!PixelRect(dst, c.dst)) return;
+  c.sprite = &image;
+  c.version = image.version;
+  c.src[0] = static_cast<int>(std::lround(src[0]));
+  c.src[1] = static_cast<int>(std::lround(src[1]));
+  c.src[2] = std::max(1, static_cast<int>(std::lround(srcW)));
+  c.src[3] = std::max(1, static_cast<int>(std::lround(src[3])));
+  c.r = Channel(colour.r);
+  c.g = Channel(colour.g);
+  c.b = Channel(colour.b);
+  c.a = Channel(colour.a);
+  if (c.a > 0) commands_.push_back(c);
+}
+
+void Renderer::AddImage(const Image& image, const Button* button, const Rect& screen, const SpriteLibrary* library) {
+  ::Color colour = image.GetColor();
+  if (button && !button->Interactable()) {
+    colour.r *= kDisabledTint;
+    colour.g *= kDisabledTint;
+    colour.b *= kDisabledTint;
+  }
+  const float fill = image.FillAmount();
+  if (colour.a <= 0.0f || fill <= 0.0f || screen.w <= 0.0f || screen.h <= 0.0f) return;
+  const std::string& name = image.Sprite();
+  const SpriteImage* sprite = name.empty() || !library ? nullptr : library->Find(name);
+  if (!sprite) {
+    if (!name.empty()) ReportMissing(name);
+    AddFill({screen.x, screen.y, screen.w * fill, screen.h}, colour);
+    return;
+  }
+  const float W = static_cast<float>(sprite->width), H = static_cast<float>(sprite->height);
+  if (W <= 0.0f || H <= 0.0f) return;
+  const float* border = sprite->border;  // left, bottom, right, top
+  const bool sliced = border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+  if (!sliced) {
+    Rect dst = screen;
+    if (image.PreserveAspect()) {
+      const float k = std::min(screen.w / W, screen.h / H);
+      dst = {screen.x + (screen.w - W * k) * 0.5f, screen.y + (screen.h - H * k) * 0.5f, W * k, H * k};
+    }
+    const float src[4] = {0, 0, W, H};
+    AddSpritePiece(*sprite, src, dst, dst.x + dst.w * fill, colour);
+    return;
+  }
+  // Nine slices: the corners keep their size (shrunk together when the rectangle is smaller than
+  // the borders), the edges stretch one way, the middle both.
+  float left = border[0], right = border[2], top = border[3], bottom = border[1];
+  if (left + right > screen.w) {
+    const float k = screen.w / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (top + bottom > screen.h) {
+    const float k = screen.h / (top + bottom);
+    top *= k;
+    bottom *= k;
+  }
+  const float dx[4] = {screen.x, screen.x + left, screen.x + screen.w - right, screen.x + screen.w};
+  const float dy[4] = {screen.y, screen.y + top, screen.y + screen.h - bottom, screen.y + screen.h};
+  const float sx[4] = {0, border[0], W - border[2], W};
+  const float sy[4] = {0, border[3], H - border[1], H};
+  const float cutX = screen.x + screen.w * fill;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      float src[4] = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      // Borders that use up the whole sprite leave no middle to stretch: the line where they
+      // meet stretches instead, so the panel shows no hole.
+      if (col == 1 && src[2] <= 0.0f) src[0] = std::min(sx[1], W - 1), src[2] = 1;
+      if (row == 1 && src[3] <= 0.0f) src[1] = std::min(sy[1], H - 1), src[3] = 1;
+      AddSpritePiece(*sprite, src, {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]}, cutX, colour);
+    }
+  }
+}
+
+void Renderer::AddText(const Text& text, const RectTransform& rect, const Rect& screen) {
+  const ::Color colour = text.GetColor();
+  if (colour.a <= 0.0f) return;
+  const Vec2 box = rect.Size();
+  const LabelImage* image = labels_.Prepare(text, box);
+  if (!image) return;
+  // The label is laid out in its unscaled box and drawn 1:1 unless its object is scaled.
+  const float kx = box.x > 0.0f ? screen.w / box.x : 1.0f;
+  const float ky = box.y > 0.0f ? screen.h / box.y : 1.0f;
+  Command c;
+  c.kind = Kind::Label;
+  if (!PixelRect({screen.x + image->offset.x * kx, screen.y + image->offset.y * ky,
+                  static_cast<float>(image->width) * kx, static_cast<float>(image->height) * ky},
+                 c.dst))
+    return;
+  c.label = image;
+  c.version = image->version;
+  c.src[2] = image->width;
+  c.src[3] = image->height;
+  c.r = Channel(colour.r);
+  c.g = Channel(colour.g);
+  c.b = Channel(colour.b);
+  c.a = Channel(colour.a);
+  if (c.a > 0) commands_.push_back(c);
+}
+
+void Renderer::ReportMissing(std::string_view sprite) {
+  if (reportedMissing_.find(sprite) != reportedMissing_.end()) return;
+  reportedMissing_.emplace(sprite);
+  std::fprintf(stderr, "no sprite called \"%.*s\": drawn as a plain rectangle\n", static_cast<int>(sprite.size()),
+               sprite.data());
+}
+
+// --- drawing ---
+
+PieceCache::Source Renderer::SourceOf(const Command& c) {
+  PieceCache::Source s;
+  if (c.sprite) {
+    // The pixel buffer rather than the image: a sprite replaced in the library gets a new one.
+    s.key = c.sprite->rgba.data();
+    s.version = c.version;
+    s.pixels = c.sprite->rgba.data();
+    s.width = c.sprite->width;
+    s.height = c.sprite->height;
+    s.pitch = c.sprite->width * 4;
+  } else if (c.label && c.label->surface) {
+    const SDL_Surface* surface = c.label->surface;
+    s.key = c.label;
+    s.version = c.version;
+    s.pixels = static_cast<const uint8_t*>(surface->pixels);
+    s.width = surface->w;
+    s.height = surface->h;
+    s.pitch = surface->pitch;
+    // ARGB8888 is one 32-bit word per pixel; where its bytes fall depends on the machine.
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    s.red = little ? 2 : 1;
+    s.green = little ? 1 : 2;
+    s.blue = little ? 0 : 3;
+    s.alpha = little ? 3 : 0;
+  }
+  return s;
+}
+
+PieceCache::Look Renderer::LookOf(const Command& c) {
+  PieceCache::Look look;
+  for (int i = 0; i < 4; ++i) look.src[i] = c.src[i];
+  look.width = static_cast<int>(c.dst[2]);
+  look.height = static_cast<int>(c.dst[3]);
+  look.r = c.r;
+  look.g = c.g;
+  look.b = c.b;
+  look.a = c.a;
+  look.flip = c.flip;
+  return look;
+}
+
+SDL_Rect Renderer::DestinationOf(const Command& c) {
+  return {static_cast<int>(c.dst[0]), static_cast<int>(c.dst[1]), static_cast<int>(c.dst[2]), static_cast<int>(c.dst[3])};
+}
+
+bool Renderer::Execute(Target& t) {
+  SDL_Renderer* r = t.renderer;
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, kBackground[0], kBackground[1], kBackground[2], 0xFF);
+  if (SDL_RenderClear(r) != 0) return false;
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Kind::Fill: {
+        if (c.a != 255 && t.pieces) {
+          if (SDL_Texture* tex = t.pieces->Fill(LookOf(c))) {
+            const SDL_Rect d = DestinationOf(c);
+            SDL_RenderCopy(r, tex, nullptr, &d);
+          }
+          break;
+        }
+        SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        const SDL_FRect d{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+        SDL_RenderFillRectF(r, &d);
+        break;
+      }
+      case Kind::Sprite:
+      case Kind::Label: {
+        const bool asIs = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && c.flip == 0 &&
+                          c.dst[2] == static_cast<float>(c.src[2]) && c.dst[3] == static_cast<float>(c.src[3]);
+        if (t.pieces && !asIs && c.angle == 0.0f) {
+          if (SDL_Texture* tex = t.pieces->Piece(SourceOf(c), LookOf(c))) {
+            const SDL_Rect d = DestinationOf(c);
+            SDL_RenderCopy(r, tex, nullptr, &d);
+          }
+          break;
+        }
+        bool opaque = false;
+        SDL_Texture* tex = c.sprite ? t.textures->Sprite(*c.sprite, &opaque)
+                                    : t.textures->Surface(c.label, c.version, c.label->surface);
+        if (!tex) break;
+        SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        const SDL_Rect s{c.src[0], c.src[1], c.src[2], c.src[3]};
+        const SDL_FRect d{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+        if (c.angle == 0.0f && c.flip == 0) {
+          SDL_RenderCopyF(r, tex, &s, &d);
+        } else {
+          const SDL_FPoint centre{c.centre[0], c.centre[1]};
+          SDL_RenderCopyExF(r, tex, &s, &d, c.angle, &centre, static_cast<SDL_RendererFlip>(c.flip));
+        }
+        break;
+      }
+      case Kind::Clip: {
+        const SDL_Rect clip{c.src[0], c.src[1], c.src[2], c.src[3]};
+        SDL_RenderSetClipRect(r, &clip);
+        break;
+      }
+      case Kind::NoClip:
+        SDL_RenderSetClipRect(r, nullptr);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  if (t.pieces) t.pieces->EndFrame();
+  return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/GameRecords.h"
+#include "core/RoomTuning.h"
+
+// The authored data of the game, read once per run of the application and shared by every
+// room: the records (whose derived ticket values stay for the run) and each room's tuning.
+struct GameData {
+  std::optional<GameRecords> records;
+  std::vector<RoomTuning> rooms;
+};

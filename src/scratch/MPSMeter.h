@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/runtime/Component.h"
+
+
+// Only what the ticket, the wallet and the start-up call is declared so far; the income meter itself comes with its feature, and until then the room holds none (the callers check).
+class MPSMeter : public Component {
+public:
+  void Init() {}
+  void AddMPSInfo(double /*money*/) {}
+};

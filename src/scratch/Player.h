@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/runtime/Component.h"
+
+
+// Only what the ticket, the wallet and the start-up call is declared so far; the avatar itself comes with its feature, and until then the room holds none (the callers check).
+class Player : public Component {
+public:
+  void GetFirstPrize() {}
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/runtime/Component.h"
+
+
+// Only what the ticket, the wallet and the start-up call is declared so far; the prize text itself comes with its feature, and until then the room holds none (the callers check).
+class PrizeEffect : public Component {
+public:
+  bool _IsAnimating = false;
+
+  void SetPrizeText(int /*grade*/, double /*prize*/) {}
+};

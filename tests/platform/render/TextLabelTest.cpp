@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/render/FontCache.h"
+#include "platform/render/RenderTestRoom.h"
+#include "platform/render/TextRenderer.h"
+
+class TextLabels : public RenderTestRoom {
+protected:
+  static bool Inside(const SDL_Rect& ink, const Rect& r) {
+    return ink.w > 0 && ink.x >= r.x && ink.y >= r.y && ink.x + ink.w <= r.x + r.w && ink.y + ink.h <= r.y + r.h;
+  }
+  TextRenderer& Labels() { return renderer.Labels(); }
+};
+
+TEST_F(TextLabels, ALabelInksInsideItsRectangleOnly) {
+  GameObject& canvas = MakeCanvas();
+  const Rect box{100, 300, 400, 80};
+  MakeLabel(canvas, "Label", box, "Hello, world");
+  const SDL_Rect ink = InkBounds(Draw());
+  EXPECT_TRUE(Inside(ink, box)) << ink.x << "," << ink.y << " " << ink.w << "x" << ink.h;
+  EXPECT_GT(ink.w, 100);
+}
+
+TEST_F(TextLabels, TheNineAlignmentsPlaceTheTextInTheBox) {
+  struct Case {
+    TextAnchor anchor;
+    int column;  // 0 left, 1 centre, 2 right
+    int row;     // 0 top, 1 middle, 2 bottom
+  };
+  const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
+                        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+                        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2}, {TextAnchor::LowerRight, 2, 2}};
+  const Rect box{100, 300, 500, 300};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    engine.LoadRoomNow(0);
+    GameObject& canvas = MakeCanvas();
+    MakeLabel(canvas, "Label", box, "Hello").SetAlignment(c.anchor);
+    const SDL_Rect ink = InkBounds(Draw());
+    ASSERT_TRUE(Inside(ink, box));
+    // Glyphs sit a few pixels inside their line box (bearings, ascent), hence the slack.
+    const int left = ink.x - 100, right = 600 - (ink.x + ink.w);
+    const int top = ink.y - 300, bottom = 600 - (ink.y + ink.h);
+    if (c.column == 0) {
+      EXPECT_LT(left, 6);
+    }
+    if (c.column == 1) {
+      EXPECT_LE(std::abs(left - right), 3);
+    }
+    if (c.column == 2) {
+      EXPECT_LT(right, 6);
+    }
+    if (c.row == 0) {
+      EXPECT_LT(top, 12);
+    }
+    if (c.row == 1) {
+      EXPECT_LE(std::abs(top - bottom), 10);
+    }
+    if (c.row == 2) {
+      EXPECT_LT(bottom, 12);
+    }
+    EXPECT_GT(top + bottom, 150);  // it is one line, not stretched
+  }
+}
+
+TEST_F(TextLabels, LinesBreakAtNewlinesAndWrapToTheBoxWidth) {
+  GameObject& canvas = MakeCanvas();
+  const Vec2 box{240, 400};
+  Text& one = MakeLabel(canvas, "One", {0, 0, box.x, box.y}, "one");
+  Text& two = MakeLabel(canvas, "Two", {0, 0, box.x, box.y}, "one\ntwo");
+  Text& wrapped = MakeLabel(canvas, "Wrapped", {0, 0, box.x, box.y}, "a sentence far too long for one line of this box");
+  Text& spaced = MakeLabel(canvas, "Spaced", {0, 0, box.x, box.y}, "one\ntwo");
+  spaced.SetLineSpacing(2.0f);
+  const int line = Labels().Prepare(one, box)->height;
+  const LabelImage& twoLines = *Labels().Prepare(two, box);
+  EXPECT_GT(twoLines.height, line * 3 / 2);
+  EXPECT_LT(twoLines.height, line * 5 / 2);
+  const LabelImage& wrap = *Labels().Prepare(wrapped, box);
+  EXPECT_LE(wrap.width, box.x);
+  EXPECT_GE(wrap.height, line * 3);
+  EXPECT_GT(Labels().Prepare(spaced, box)->height, twoLines.height + line / 2);
+}
+
+TEST_F(TextLabels, AWordWiderThanTheBoxBreaksBetweenLetters) {
+  GameObject& canvas = MakeCanvas();
+  const Vec2 box{60, 400};
+  Text& word = MakeLabel(canvas, "Word", {0, 0, box.x, box.y}, "Extraordinarily");
+  const LabelImage& image = *Labels().Prepare(word, box);
+  EXPECT_LE(image.width, box.x);
+  EXPECT_GT(image.height, 2 * image.fontSize);
+}
+
+TEST_F(TextLabels, BestFitShrinksALongerTextToFitTheSameBox) {
+  GameObject& canvas = MakeCanvas();
+  const Rect box{100, 100, 300, 60};
+  Text& shortLabel = MakeLabel(canvas, "Short", box, "Go");
+  Text& longLabel = MakeLabel(canvas, "Long", {100, 300, 300, 60}, "A much longer label that has to shrink to fit");
+  Text& fixed = MakeLabel(canvas, "Fixed", {100, 500, 300, 60}, "A much longer label that has to shrink to fit");
+  for (Text* t : {&shortLabel, &longLabel}) {
+    t->SetBestFit(true);
+    t->SetBestFitMinSize(8);
+    t->SetBestFitMaxSize(40);
+  }
+  fixed.SetFontSize(30);
+  const Vec2 size{box.w, box.h};
+  EXPECT_EQ(Labels().FontSizeFor(shortLabel, size), 40);
+  const int shrunk = Labels().FontSizeFor(longLabel, size);
+  EXPECT_LT(shrunk, 40);
+  EXPECT_GE(shrunk, 8);
+  EXPECT_EQ(Labels().FontSizeFor(fixed, size), 30);
+  const LabelImage& image = *Labels().Prepare(longLabel, size);
+  EXPECT_EQ(image.fontSize, shrunk);
+  EXPECT_LE(image.width, box.w);
+  EXPECT_LE(image.height, box.h);
+  // The largest size that fits: one point more no longer does.
+  longLabel.SetBestFitMinSize(shrunk + 1);
+  const LabelImage& bigger = *Labels().Prepare(longLabel, size);
+  EXPECT_TRUE(bigger.width > box.w || bigger.height > box.h);
+}
+
+TEST_F(TextLabels, AnUnchangedLabelIsNotRenderedAgain) {
+  GameObject& canvas = MakeCanvas();
+  Text& label = MakeLabel(canvas, "Label", {100, 100, 400, 100}, "Money 100");
+  Draw();
+  const uint64_t first = Labels().RenderCount();
+  EXPECT_EQ(first, 1u);
+  Draw();
+  label.SetText("Money 100");
+  Draw();
+  EXPECT_EQ(Labels().RenderCount(), first);
+
+  // A new colour is a tint of the same pixels.
+  label.SetColor({0, 0, 1, 1});
+  const SDL_Rect ink = InkBounds(Draw());
+  EXPECT_EQ(Labels().RenderCount(), first);
+  bool blue = false;
+  SDL_Surface* s = Draw();
+  for (int x = ink.x; x < ink.x + ink.w && !blue; ++x)
+    for (int y = ink.y; y < ink.y + ink.h && !blue; ++y) blue = PixelAt(s, x, y) == kBlue;
+  EXPECT_TRUE(blue);
+
+  label.SetText("Money 200");
+  Draw();
+  EXPECT_EQ(Labels().RenderCount(), first + 1);
+  label.GetGameObject().GetRectTransform()->SetSizeDelta({300, 100});
+  Draw();
+  EXPECT_EQ(Labels().RenderCount(), first + 2);
+}
+
+// Toasts and list rows come and go; a new label often lands where a destroyed one lived, after
+// the very same setters, so it matches the old one's address and version.
+TEST_F(TextLabels, ALabelMadeWhereAnotherWasShowsItsOwnText) {
+  GameObject& canvas = MakeCanvas();
+  Text& old = MakeLabel(canvas, "Toast", {100, 100, 500, 80}, "Hi");
+  const int oldWidth = InkBounds(Draw()).w;
+  const uint32_t version = old.Version();
+  CurrentRoom().Destroy(old.GetGameObject());
+  engine.RunFrame(1.0 / 60);
+  Text& replacement = MakeLabel(canvas, "Toast", {100, 100, 500, 80}, "Hello there");
+  ASSERT_EQ(replacement.Version(), version);
+  EXPECT_GT(InkBounds(Draw()).w, oldWidth * 2);
+}
+
+TEST_F(TextLabels, KoreanTextRendersInNanumGothicAndRescuesOtherFonts) {
+  GameObject& canvas = MakeCanvas();
+  const Rect box{100, 100, 500, 100};
+  Text& korean = MakeLabel(canvas, "Korean", box, "안녕하세요");
+  korean.SetFont("NanumGothic");
+  const SDL_Rect ink = InkBounds(Draw());
+  EXPECT_TRUE(Inside(ink, box));
+  EXPECT_GT(ink.w, 60);
+  Text& latin = MakeLabel(canvas, "Latin", {100, 300, 500, 100}, "안녕하세요");
+  latin.SetFont("DejaVuSans");
+  // DejaVu has no Hangul: the label is drawn in NanumGothic rather than as empty boxes.
+  EXPECT_EQ(Labels().Prepare(latin, {500, 100})->width, Labels().Prepare(korean, {500, 100})->width);
+}
+
+TEST_F(TextLabels, AScaledLabelIsDrawnToItsScaledRectangle) {
+  GameObject& canvas = MakeCanvas();
+  Text& label = MakeLabel(canvas, "Label", {100, 100, 200, 60}, "Scale");
+  const SDL_Rect plain = InkBounds(Draw());
+  label.GetGameObject().GetTransform().SetLocalScale({2, 2});
+  const SDL_Rect scaled = InkBounds(Draw());
+  EXPECT_NEAR(scaled.w, plain.w * 2, 3);
+  EXPECT_NEAR(scaled.h, plain.h * 2, 3);
+  EXPECT_EQ(Labels().RenderCount(), 1u);  // scaling draws the same pixels bigger
+}
+
+TEST_F(TextLabels, AFontThatCannotOpenIsReportedOnceAndDrawsNothing) {
+  FontCache cache(fonts);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(cache.GetFile("/nonexistent/font.ttf", 20), nullptr);
+  EXPECT_EQ(cache.GetFile("/nonexistent/font.ttf", 24), nullptr);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  const size_t first = log.find("will not be drawn");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("will not be drawn", first + 1), std::string::npos) << log;
+  EXPECT_NE(cache.Get("DejaVuSans", 20), nullptr);
+}
