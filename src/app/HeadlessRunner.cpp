@@ -342,7 +342,7 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
   }
 
   // Everything below drives or inspects the running game.
-  static constexpr std::string_view kGameCommands[] = {"frames", "wait", "tap", "tap-at", "clock", "focus", "state",
+  static constexpr std::string_view kGameCommands[] = {"frames", "wait", "tap", "tap-at", "clock", "focus", "state", "expect-state",
                                                          "pause", "restart", "kill", "print", "expect",
                                                          "expect-active", "expect-interactable", "screenshot"};
   bool known = false;
@@ -407,6 +407,20 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
   if (cmd == "state") {
     if (w.size() != 1) return error = "usage: state", false;
     out_ << StateLine() << "\n";
+    return true;
+  }
+  if (cmd == "expect-state") {
+    if (w.size() != 3) return error = "usage: expect-state KEY VALUE", false;
+    const nlohmann::json state = nlohmann::json::parse(StateLine());
+    const auto it = state.find(std::string(w[1]));
+    if (it == state.end()) return error = "the state has no \"" + std::string(w[1]) + "\"", false;
+    // Numbers compare by value, so "6.7" matches 6.7 and "1" matches 1.0.
+    bool match = it->dump() == w[2];
+    if (!match && it->is_number()) {
+      double want = 0;
+      match = ParseNumber(w[2], want) && it->get<double>() == want;
+    }
+    if (!match) return error = "expected state " + std::string(w[1]) + " = " + std::string(w[2]) + ", found " + it->dump(), false;
     return true;
   }
   if (cmd == "restart") {

@@ -16,6 +16,7 @@
 #include "platform/runtime/Room.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -70,7 +71,13 @@ protected:
       lottery_->_GameManager = gm_;
       gm_->_Lottery = lottery_;
       gm_->_Arr_LotteryInfo = tickets_;
+      GameObject& cover = room.CreateObject("_Image_Cover");
+      gm_->_Image_Cover = &cover.AddComponent<Image>();
+      gm_->_Image_Cover->SetColor({0, 0, 0, 1});
+      cover.SetActive(false);
     });
+    for (int other = 0; other < 3; ++other)
+      if (other != sceneNum) engine_->Rooms().Register(other, "Other", [](Room&) {});
     engine_->LoadRoomNow(sceneNum);
     engine_->RunFrame(1.0 / 60);
   }
@@ -255,6 +262,63 @@ TEST_F(GameManagerTest, ChangingToTheCurrentRoomDoesNothing) {
   engine_->RunFrame(1.0 / 60);
   EXPECT_FALSE(prefs_->HasKey(PrefKeys::LastSeenTime));
   EXPECT_FALSE(engine_->Rooms().HasPending());
+}
+
+TEST_F(GameManagerTest, RoomFadesTake51FramesEachInSinglePrecision) {
+  ctx_.Get<RunStatics>()._LASTSCENE = 1;  // entered from another room: the cover fades out
+  Launch();
+  int frames = 1;  // the first step ran in the room's first frame
+  while (gm_->IsRoutineRunning("BeginScene")) {
+    engine_->RunFrame(1.0 / 60);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 52);  // 51 steps of 0.02, then the frame that sees the alpha below 0
+  EXPECT_LT(gm_->_Image_Cover->GetColor().a, 0.0f);
+  EXPECT_TRUE(gm_->_Image_Cover->GetGameObject().ActiveSelf());
+
+  gm_->ChangeScene(2);
+  EXPECT_TRUE(prefs_->HasKey(PrefKeys::LastSeenTime));
+  EXPECT_FALSE(prefs_->HasPendingWrites());
+  int fadeIn = 0;
+  while (engine_->Rooms().CurrentIndex() == 0 && fadeIn < 200) {
+    engine_->RunFrame(1.0 / 60);
+    ++fadeIn;
+  }
+  EXPECT_EQ(fadeIn, 51);  // the load is asked for in the 51st frame and happens at its end
+}
+
+TEST_F(GameManagerTest, TheResetWipesProgressButKeepsGemsInPlace) {
+  Launch();
+  prefs_->SetInt(PrefKeys::Gem, 77);
+  prefs_->SetInt("KEY_11", 3);
+  prefs_->SetString(PrefKeys::Money, "1234");
+  prefs_->SetString(PrefKeys::LuckyCatTime, "99");
+  prefs_->SetInt(PrefKeys::Bgm, 0);
+  money_->Load();
+  gm_->ResetData();
+  EXPECT_EQ(prefs_->GetInt("KEY_11"), 0);
+  EXPECT_EQ(prefs_->GetInt("KEY_10"), 1);  // the first ticket is given back at once
+  EXPECT_EQ(prefs_->GetInt("KEY_20"), 1);
+  EXPECT_EQ(prefs_->GetString(PrefKeys::Money), "0");
+  EXPECT_EQ(prefs_->GetString(PrefKeys::LuckyCatTime), "0");
+  EXPECT_EQ(prefs_->GetInt(PrefKeys::Gem), 77);
+  EXPECT_EQ(prefs_->GetInt(PrefKeys::Bgm), 0);
+  EXPECT_EQ(gm_->GetMoney(), 0.0);
+  EXPECT_EQ(gm_->TotalSpend(), 0.0);
+  EXPECT_FALSE(prefs_->HasPendingWrites());
+  EXPECT_FALSE(engine_->Rooms().HasPending());  // room 0 rebuilds in place
+}
+
+TEST_F(GameManagerTest, TheResetOutsideRoomZeroSendsThePlayerHome) {
+  Launch(1);
+  prefs_->SetInt("KEY_11", 3);
+  gm_->ResetData();
+  EXPECT_EQ(prefs_->GetInt("KEY_11"), 0);
+  EXPECT_EQ(prefs_->GetInt("KEY_10"), 0);  // room 0's start-up gives it back
+  // The first room of a launch never faded, so its cover is opaque and the load is asked at once.
+  EXPECT_TRUE(engine_->Rooms().HasPending());
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_EQ(engine_->Rooms().CurrentIndex(), 0);
 }
 
 }  // namespace
