@@ -1,5 +1,14 @@
 #include "rooms/RuntimeTestRooms.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorLibrary.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/Camera.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/RoomLoader.h"
 #include "platform/ui/Button.h"
@@ -28,19 +37,60 @@ Button& MakeButton(Room& room, GameObject& parent, const char* name, Vec2 pos, c
   return b;
 }
 
+// A badge that pops when its button is pressed, driven by a shipped animation controller.
+void BuildPulseBadge(Room& room, GameObject& canvas) {
+  GameObject& badge = Element(room, canvas, "PulseBadge", {-250, 300}, {90, 90});
+  badge.AddComponent<Image>().SetSprite("UI/Alert");
+  GameObject& flash = Element(room, badge, "Flash", {0, 0}, {120, 120});
+  Image& glow = flash.AddComponent<Image>();
+  glow.SetColor({1.0f, 0.83f, 0.23f, 0.8f});
+  glow.SetRaycastTarget(false);
+  flash.SetActive(false);
+  Animator& anim = badge.AddComponent<Animator>();
+  if (const auto* lib = room.GetEngine().Context().Service<AnimatorLibrary>()) anim.SetController(lib->Find("example_pulse"));
+  Button& pulse = MakeButton(room, canvas, "PulseButton", {-250, 190}, "Pulse");
+  pulse.GetGameObject().GetRectTransform()->SetSizeDelta({180, 80});
+  pulse.AddListener([&anim] { anim.SetTrigger("Pulse"); });
+}
+
+// A coin that drops onto a shelf under gravity, seen through the room's camera.
+void BuildFallingCoin(Room& room) {
+  GameObject& cam = room.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<Camera>();
+
+  GameObject& shelf = room.CreateObject("Shelf");
+  shelf.GetTransform().SetLocalPosition({2.6f, -1.0f});
+  shelf.GetTransform().SetLocalScale({1.6f, 0.75f});
+  shelf.AddComponent<SpriteRenderer>().SetSprite("UI/Bar_Back");
+  shelf.AddComponent<BoxCollider2D>().SetSize({1.28f, 0.4f});  // the bar's own size; the scale applies
+
+  GameObject& coin = room.CreateObject("FallingCoin");
+  coin.GetTransform().SetLocalPosition({2.6f, 3.0f});
+  coin.AddComponent<SpriteRenderer>().SetSprite("Sprite/Coin");
+  coin.AddComponent<Rigidbody2D>();
+  coin.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+}
+
 void BuildRoom(Room& room, int index) {
   GameObject& canvasObj = room.CreateObject("Canvas");
   canvasObj.AddComponent<RectTransform>();
   canvasObj.AddComponent<Canvas>();
+
+  BuildFallingCoin(room);
+  BuildPulseBadge(room, canvasObj);
 
   GameObject& probeObj = room.CreateObject("RuntimeProbe");
   RuntimeProbe& probe = probeObj.AddComponent<RuntimeProbe>();
 
   GameObject& counter = Element(room, canvasObj, "_Text_Counter", {0, 500}, {600, 80});
   probe._Text_Counter = &counter.AddComponent<Text>();
+  probe._Text_Counter->SetColor({0.2f, 0.23f, 0.25f, 1});
 
   GameObject& title = Element(room, canvasObj, "RoomTitle", {0, 580}, {600, 60});
-  title.AddComponent<Text>().SetText("room " + std::to_string(index));
+  Text& titleText = title.AddComponent<Text>();
+  titleText.SetText("room " + std::to_string(index));
+  titleText.SetColor({0.2f, 0.23f, 0.25f, 1});
 
   MakeButton(room, canvasObj, "CountButton", {0, 300}, "Count").AddListener([&probe] { probe.OnClickedCount(); });
   MakeButton(room, canvasObj, "WriteButton", {0, 190}, "Write").AddListener([&probe] { probe.OnClickedWrite(); });
