@@ -18,6 +18,14 @@ std::vector<Vec2> Lottery::SlotPositions(int lotteryType) {
   return {{38, -255}, {112, -255}, {186, -255}, {38, -329}, {112, -329}, {186, -329}};
 }
 
+void Lottery::EffectiveWeights(const std::vector<int>& weights, int luk, std::vector<int>& out) {
+  const float x = (2.0f * static_cast<float>(luk) + 1000.0f) / 1000.0f;
+  out.resize(weights.size());
+  const size_t last = weights.empty() ? 0 : weights.size() - 1;
+  for (size_t g = 0; g < weights.size(); ++g)
+    out[g] = g < last ? static_cast<int>(x * static_cast<float>(weights[g])) : weights[g];
+}
+
 void Lottery::InitWithLotteryInfo(LotteryInfo& info) {
   _Info = &info;
   info.InitWithLevel(_GameManager ? _GameManager->LoadLotteryLevel(info._Int_LotteryIndex) : 0);
@@ -66,22 +74,15 @@ void Lottery::MakeNewLottery() {
   _Int_Level = GetLevel();
   Random& random = GetRandom();
 
-  const std::vector<int>& w = _Info->_Arr_probabilty;
-  const int n = static_cast<int>(w.size());
-  const int c = n - 1;
-  // Each Luk point raises every grade but the last by 0.2 %, worked in single precision.
-  const float x = (2.0f * static_cast<float>(_GameManager ? _GameManager->GetLuk() : 0) + 1000.0f) / 1000.0f;
-  int effective[16];
+  EffectiveWeights(_Info->_Arr_probabilty, _GameManager ? _GameManager->GetLuk() : 0, effective_);
+  const int c = static_cast<int>(effective_.size()) - 1;
   int total = 0;
-  for (int g = 0; g < n && g < 16; ++g) {
-    effective[g] = g < c ? static_cast<int>(x * static_cast<float>(w[g])) : w[g];
-    total += effective[g];
-  }
+  for (int e : effective_) total += e;
   int r = random.Range(0, total);
   bool win[kSlots] = {};
   const int maxSlot = _Int_MaxSlot > 0 ? _Int_MaxSlot : 1;
   for (int g = c; g >= 0; --g) {
-    r -= effective[g];
+    r -= effective_[static_cast<size_t>(g)];
     if (r < 0) {
       _Int_Grade = g;
       break;

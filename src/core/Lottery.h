@@ -65,6 +65,12 @@ public:
   double GetCurrentMPS() const;
   void SetGoldenLottery(bool active);
 
+  // The weights a draw uses: every grade but the last raised by 0.2 % per Luk point, worked in
+  // single precision and truncated toward zero; the last grade keeps its authored weight.
+  static void EffectiveWeights(const std::vector<int>& weights, int luk, std::vector<int>& out);
   // The anchored positions of the slots for a layout kind (fewer than six when slots are unused).
   static std::vector<Vec2> SlotPositions(int lotteryType);
+
+private:
+  std::vector<int> effective_;  // reused by every draw
 };
