@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/physics/Box2DBridge.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/CollisionHandler.h"
@@ -19,15 +20,16 @@
 #include "platform/runtime/Room.h"
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr float kDegToRad = Box2DBridge::kDegToRad;
+constexpr float kRadToDeg = Box2DBridge::kRadToDeg;
 // Enough for a busy screen of coins hitting the floor; more only costs a one-off growth.
 constexpr size_t kEventCapacity = 256;
 // Fingers tracked at once for world taps.
 constexpr size_t kMaxPointers = 10;
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) { return Box2DBridge::ToB2(v); }
+b2BodyType ToB2(Rigidbody2D::BodyType t) { return Box2DBridge::ToB2(t); }
+Vec2 FromB2(b2Vec2 v) { return Box2DBridge::FromB2(v); }
 
 Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0.0f) return v;
@@ -42,20 +44,7 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 // so whatever sleeps against it is woken to notice the move.
 void Teleport(b2Body& body, Vec2 position, float degrees) {
   body.SetTransform(ToB2(position), degrees * kDegToRad);
-  if (body.GetType() != b2_staticBody) body.SetAwake(true);
-  for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
-}
-
-b2BodyType ToB2(Rigidbody2D::BodyType type) {
-  switch (type) {
-    case Rigidbody2D::BodyType::Dynamic:
-      return b2_dynamicBody;
-    case Rigidbody2D::BodyType::Kinematic:
-      return b2_kinematicBody;
-    case Rigidbody2D::BodyType::Static:
-      return b2_staticBody;
-  }
-  return b2_dynamicBody;
+  Box2DBridge::WakeAround(body);
 }
 }  // namespace
 

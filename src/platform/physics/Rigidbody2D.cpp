@@ -4,31 +4,16 @@
 
 #include <numbers>
 
+#include "platform/physics/Box2DBridge.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/GameObject.h"
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-// After a teleport: the body and whatever rests against it look at their contacts again.
-void WakeAround(b2Body& body) {
-  if (body.GetType() != b2_staticBody) body.SetAwake(true);
-  for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
-}
-
-b2BodyType ToB2(Rigidbody2D::BodyType type) {
-  switch (type) {
-    case Rigidbody2D::BodyType::Dynamic:
-      return b2_dynamicBody;
-    case Rigidbody2D::BodyType::Kinematic:
-      return b2_kinematicBody;
-    case Rigidbody2D::BodyType::Static:
-      return b2_staticBody;
-  }
-  return b2_dynamicBody;
-}
+constexpr float kDegToRad = Box2DBridge::kDegToRad;
+constexpr float kRadToDeg = Box2DBridge::kRadToDeg;
+void WakeAround(b2Body& body) { Box2DBridge::WakeAround(body); }
+b2BodyType ToB2(Rigidbody2D::BodyType type) { return Box2DBridge::ToB2(type); }
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
