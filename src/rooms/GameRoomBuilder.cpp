@@ -15,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scratch/FeverGauge.h"
+#include "scratch/MPSMeter.h"
 #include "rooms/GameData.h"
 #include "rooms/UiBuilder.h"
 
@@ -62,10 +64,13 @@ Lottery& BuildTicket(UiBuilder& ui, GameObject& canvas, const GameRecords& recor
     lottery._Arr_FrameSprite.push_back("Sprite/Lottery/Ticket_" +
                                        std::to_string(std::clamp(info._Int_LotteryType, 0, kTicketFrames - 1)));
 
-  GameObject& head = ui.Rect(ticket, "_Text_FirstPrize", {-12, -62}, {170, 30}, {0.5f, 1});
-  lottery._Text_FirstPrize = &ui.AddText(head, "", 20, kInk);
-  GameObject& list = ui.Rect(ticket, "_Text_PrizeList", {0, -130}, {190, 110}, {0.5f, 1});
-  lottery._Text_PrizeList = &ui.AddText(list, "", 18, kInk);
+  // The headline and the prize list sit in the ticket's window, above the slots.
+  GameObject& head = ui.Rect(ticket, "_Text_FirstPrize", {-12, -92}, {160, 26}, {0.5f, 1});
+  lottery._Text_FirstPrize = &ui.AddText(head, "", 17, kCoral);
+  lottery._Text_FirstPrize->SetBestFit(true);
+  lottery._Text_FirstPrize->SetBestFitMaxSize(17);
+  GameObject& list = ui.Rect(ticket, "_Text_PrizeList", {-12, -170}, {160, 80}, {0.5f, 1});
+  lottery._Text_PrizeList = &ui.AddText(list, "", 16, kInk);
   lottery._Text_PrizeList->SetLineSpacing(1.1f);
   lottery._Arr_PrizeTextColor = {kInk, kCoral, kSky, kGrape, kOrange, kGold};
 
@@ -143,6 +148,32 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   money.T_Gem->SetAlignment(TextAnchor::MiddleLeft);
   ui.MakeButton(bar, "SettingButton", {-55, 8}, {76, 76}, "UI/Button_Sky", "\xE2\x9A\x99", {1, 0.5f})
       .AddListener([&gm] { gm.OnCLickedSettingButton(); });
+
+  // --- the income meter under the gems, and the fever gauge between the bar and the ticket ---
+  GameObject& meterObj = ui.Rect(bar, "MPSMeter", {-215, -42}, {260, 30}, {1, 0.5f});
+  MPSMeter& meter = meterObj.AddComponent<MPSMeter>();
+  GameObject& mps = ui.Rect(meterObj, "_Text_CurrentMPS", {70, 0}, {140, 30}, {0, 0.5f});
+  meter._Text_CurrentMPS = &ui.AddText(mps, "0", 20, kInk);
+  meter._Text_CurrentMPS->SetAlignment(TextAnchor::MiddleLeft);
+  GameObject& tax = ui.Rect(meterObj, "_Text_TAX", {-60, 0}, {120, 30}, {1, 0.5f});
+  meter._Text_TAX = &ui.AddText(tax, "TAX : 33%", 18, kCoral);
+  meter._GameManager = &gm;
+  gm._MPSMeter = &meter;
+  meter.ApplyTuning(tuning);
+
+  GameObject& gaugeObj = ui.Rect(canvas, "FeverGauge", {0, -175}, {320, 28}, {0.5f, 1});
+  ui.AddImage(gaugeObj, "UI/Bar_Back").SetRaycastTarget(false);
+  FeverGauge& gauge = gaugeObj.AddComponent<FeverGauge>();
+  // The bar shrinks toward its left end; its colour comes from the gauge.
+  GameObject& gaugeBar = ui.Rect(gaugeObj, "_Rtr_Bar", {4, 0}, {312, 20}, {0, 0.5f});
+  gaugeBar.GetRectTransform()->SetPivot({0, 0.5f});
+  Image& gaugeImage = ui.AddImage(gaugeBar, "");
+  gaugeImage.SetRaycastTarget(false);
+  gauge._Rtr_Bar = gaugeBar.GetRectTransform();
+  gauge._Image_Bar = &gaugeImage;
+  gauge._GameManager = &gm;
+  gm._FeverGauge = &gauge;
+  gauge.ApplyTuning(tuning);
 
   ui.MakeButton(canvas, "RotatingPlateButton", {80, -230}, {120, 120}, "UI/Button_Orange", "Spin", {0, 1})
       .AddListener([&gm] { gm.OnClickedRotatingPlateButton(); });
