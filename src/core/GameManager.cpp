@@ -461,6 +461,7 @@ void GameManager::InitFriend() {
 void GameManager::InitItems() {
   // Stats, class tier and the placed items are worked out by the item feature; until it is in
   // the room the player has the base stats and class 0.
+  if (_Player) _Player->InitPlayer(_Int_SpoonIndex);
 }
 
 void GameManager::InitBackGround() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
@@ -15,7 +16,19 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorLibrary.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/Engine.h"
 #include "scratch/FeverGauge.h"
+#include "scratch/Player.h"
+#include "scratch/PrizeEffect.h"
+#include "scratch/ScratchMotion.h"
+#include "scratch/SoundControl.h"
+#include "scratch/Stamp.h"
 #include "scratch/MPSMeter.h"
 #include "rooms/GameData.h"
 #include "rooms/UiBuilder.h"
@@ -46,11 +59,140 @@ void BuildWorld(Room& room, int index, const RoomTuning& tuning) {
   const auto names = tuning.BackGroundSpriteNames();
   bgSprite.SetSprite(names.empty() ? "Sprite/Room/Background_" + std::to_string(index) : names.front());
   bgSprite.SetSortingOrder(-100);
+}
 
-  // Where the avatar stands and walks; the avatar itself joins with its feature.
-  GameObject& place = room.CreateObject("PlayerPlace");
-  place.GetTransform().SetLocalPosition({0, -4.6f});
-  place.AddComponent<SpriteRenderer>().SetSprite("Sprite/Player/Body_0");
+const AnimatorController* Controller(Room& room, const char* name) {
+  const AnimatorLibrary* lib = room.GetEngine().Context().Service<AnimatorLibrary>();
+  return lib ? lib->Find(name) : nullptr;
+}
+
+const AudioClip* Clip(Room& room, const char* name) {
+  const AudioLibrary* lib = room.GetEngine().Context().Service<AudioLibrary>();
+  return lib ? lib->Find(name) : nullptr;
+}
+
+AudioSource& Source(Room& room, GameObject& group, const char* name, const char* clip) {
+  AudioSource& a = room.CreateObject(name, &group).AddComponent<AudioSource>();
+  if (clip) a.SetClip(Clip(room, clip));
+  return a;
+}
+
+// Every audio source of the room, in the music and the effects groups the switches turn on and off.
+SoundControl& BuildSound(Room& room) {
+  GameObject& obj = room.CreateObject("SoundControl");
+  SoundControl& sound = obj.AddComponent<SoundControl>();
+  GameObject& bgm = room.CreateObject("_BGM", &obj);
+  GameObject& sfx = room.CreateObject("_SFX", &obj);
+  sound._BGM = &bgm;
+  sound._SFX = &sfx;
+  for (auto [field, name, clip] : {std::tuple{&sound._Ads_BGM, "_Ads_BGM", "BGM"},
+                                   std::tuple{&sound._Ads_BGMFEVER, "_Ads_BGMFEVER", "BGMFever"}}) {
+    AudioSource& a = Source(room, bgm, name, clip);
+    a.SetLoop(true);
+    a.SetPlayOnAwake(true);
+    *field = &a;
+  }
+  sound._Ads_BGMFEVER->GetGameObject().SetActive(false);
+  sound._Ads_Scratch = &Source(room, sfx, "_Ads_Scratch", nullptr);
+  sound._Arr_ScratchClip = {Clip(room, "Scratch_0"), Clip(room, "Scratch_1")};
+  sound._Arr_CatScratchClip = {Clip(room, "CatScratch_0"), Clip(room, "CatScratch_1")};
+  sound._Ads_FirstPrize = &Source(room, sfx, "_Ads_FirstPrize", "FirstPrize");
+  sound._Ads_CatSFX = &Source(room, sfx, "_Ads_CatSFX", nullptr);
+  sound._Arr_CatSFXClip = {Clip(room, "CatSFX_0"), Clip(room, "CatSFX_1"), Clip(room, "CatSFX_2")};
+  sound._Ads_Stamp = &Source(room, sfx, "_Ads_Stamp", "Stamp");
+  sound._Ads_CoinGet = &Source(room, sfx, "_Ads_CoinGet", "CoinGet");
+  sound._Ads_CoinGet->SetLoop(true);
+  sound._Ads_CoinAppear = &Source(room, sfx, "_Ads_CoinAppear", "CoinAppear");
+  sound._Ads_Gem = &Source(room, sfx, "_Ads_Gem", nullptr);
+  sound._AudioClip_GemGet = Clip(room, "GemGet");
+  sound._AudioClip_GemAppear = Clip(room, "GemAppear");
+  sound._Ads_ButtonSFX = &Source(room, sfx, "_Ads_ButtonSFX", nullptr);
+  sound._AudioClip_BtnOK = Clip(room, "BtnOK");
+  sound._AudioClip_BtnClassUp = Clip(room, "BtnClassUp");
+  sound._AudioClip_BtnPurchase = Clip(room, "BtnPurchase");
+  sound._Ads_Success = &Source(room, sfx, "_Ads_Success", nullptr);
+  sound._AudioClip_Success = Clip(room, "Success");
+  sound._AudioClip_ChangeSpoon = Clip(room, "ChangeSpoon");
+  sound._Ads_Spin = &Source(room, sfx, "_Ads_Spin", "Spin");
+  sound._Ads_Rabbit = &Source(room, sfx, "_Ads_Rabbit", "Rabbit");
+  return sound;
+}
+
+// The avatar: it walks between its turning points; its middle is where coin bursts start.
+Player& BuildPlayer(Room& room, const RoomTuning& tuning) {
+  GameObject& obj = room.CreateObject("Player");
+  obj.GetTransform().SetLocalPosition({0, -4.6f});
+  Player& player = obj.AddComponent<Player>();
+  Rigidbody2D& body = obj.AddComponent<Rigidbody2D>();
+  body.SetType(Rigidbody2D::BodyType::Kinematic);
+  player._Rigidbody = &body;
+  player._Animator = &obj.AddComponent<Animator>(Controller(room, "player"));
+  GameObject& bodyRoot = room.CreateObject("Body", &obj);
+  bodyRoot.GetTransform().SetLocalPosition({-0.85f, 0});
+  SpriteRenderer& look = room.CreateObject("_PlayerSprite", &bodyRoot).AddComponent<SpriteRenderer>();
+  look.SetSprite("Sprite/Player/Class_0");
+  look.SetSortingOrder(10);
+  player._PlayerSprite = &look;
+  GameObject& fever = room.CreateObject("_FeverSprite", &obj);
+  fever.GetTransform().SetLocalPosition({0, 1.1f});
+  SpriteRenderer& flames = fever.AddComponent<SpriteRenderer>();
+  flames.SetSortingOrder(11);
+  player._FeverSprite = &flames;
+  player.ApplyTuning(tuning);
+  return player;
+}
+
+// The scratch layer, the stamp, the 1st-prize celebration and the floating prize texts, all on
+// the ticket.
+void BuildScratchPresentation(UiBuilder& ui, Lottery& lottery, GameManager& gm, const RoomTuning& tuning) {
+  Room& room = ui.GetRoom();
+  GameObject& ticket = lottery.GetGameObject();
+  GameObject& layer = ui.Rect(ticket, "ScratchMotion", {111, -292}, {214, 150}, {0, 1});
+  ScratchMotion& sm = layer.AddComponent<ScratchMotion>();
+  auto fullImage = [&](const char* name, const char* sprite) -> Image& {
+    Image& img = ui.AddImage(ui.Fill(layer, name), sprite);
+    img.SetRaycastTarget(false);
+    return img;
+  };
+  sm._Image_ScratchBack = &fullImage("_Image_ScratchBack", "Sprite/Lottery/Cover");
+  sm._Image_ScratchCat = &fullImage("_Image_ScratchCat", "Sprite/Lottery/ScratchCat/Cat_0");
+  sm._Image_ScratchCat->GetGameObject().SetActive(false);
+  sm._Image_ScratchPiece = &fullImage("_Image_ScratchPiece", "Sprite/Lottery/ScratchPiece/Piece_0");
+  sm._Image_ScratchPiece->SetAlpha(0);
+  GameObject& spoon = ui.Rect(layer, "_Image_ScratchMotion", {-50, 10}, {96, 96});
+  sm._Image_ScratchMotion = &ui.AddImage(spoon, "Sprite/Lottery/ScratchMotion/scratch_spoon0_0");
+  sm._Image_ScratchMotion->SetAlpha(0);
+  sm._Image_ScratchMotion->SetRaycastTarget(false);
+  sm.ApplyTuning(tuning);
+  gm._ScratchMotion = &sm;
+  lottery._ScratchMotion = &sm;
+
+  GameObject& party = ui.Rect(ticket, "_Animator_1stPrize", {0, 30}, {240, 240});
+  ui.AddImage(party, "Sprite/Effect/FirstPrize").SetRaycastTarget(false);
+  Animator& partyAnim = party.AddComponent<Animator>(Controller(room, "first_prize"));
+
+  GameObject& stampObj = ui.Rect(ticket, "Stamp", {150, -300}, {96, 96}, {0, 1});
+  Stamp& stamp = stampObj.AddComponent<Stamp>();
+  stamp._Animator = &stampObj.AddComponent<Animator>(Controller(room, "stamp"));
+  stamp._Image_Stamp = &ui.AddImage(ui.Fill(stampObj, "_Image_Stamp"), "Sprite/Lottery/Stamp_0");
+  stamp._Image_Stamp->SetRaycastTarget(false);
+  lottery._Stamp = &stamp;
+
+  const int pool = PrizeEffect::PoolSize(tuning);
+  for (int i = 0; i < pool; ++i) {
+    GameObject& fx = ui.Rect(ticket, "_Arr_PrizeEffect[" + std::to_string(i) + "]", {0, 20}, {222, 56});
+    PrizeEffect& effect = fx.AddComponent<PrizeEffect>();
+    effect._Animator = &fx.AddComponent<Animator>(Controller(room, "prize_effect"));
+    Text& text = ui.AddText(ui.Fill(fx, "_Text_PrizeText"), "", 30, kOrange);
+    text.SetBestFit(true);
+    text.SetBestFitMaxSize(30);
+    effect._Text_PrizeText = &text;
+    effect._GameManager = &gm;
+    effect._Stamp = &stamp;
+    effect._Animator_1stPrize = &partyAnim;
+    effect.ApplyTuning(tuning);
+    lottery._Arr_PrizeEffect.push_back(&effect);
+  }
 }
 
 Lottery& BuildTicket(UiBuilder& ui, GameObject& canvas, const GameRecords& records) {
@@ -120,6 +262,11 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   GameObject& scratchArea = ui.Fill(lottery.GetGameObject(), "ScratchButton");
   ui.AddImage(scratchArea, "", {1, 1, 1, 0});
   scratchArea.AddComponent<Button>().AddListener([&gm] { gm.OnClickedScratchButton(); });
+  BuildScratchPresentation(ui, lottery, gm, tuning);
+  // The scratch area stays the top-most part of the ticket, so every tap on the card scratches.
+  scratchArea.SetAsLastSibling();
+  SoundControl& sound = BuildSound(room);
+  gm._SoundControl = &sound;
 
   // --- the top bar: money, gems and the main buttons ---
   GameObject& bar = ui.Rect(canvas, "TopBar", {0, -75}, {700, 130}, {0.5f, 1});
@@ -174,6 +321,12 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   gauge._GameManager = &gm;
   gm._FeverGauge = &gauge;
   gauge.ApplyTuning(tuning);
+
+  Player& player = BuildPlayer(room, tuning);
+  player._SoundControl = &sound;
+  player._FeverGauge = &gauge;
+  player._Arr_Girl = gm._Arr_Girl;
+  gm._Player = &player;
 
   ui.MakeButton(canvas, "RotatingPlateButton", {80, -230}, {120, 120}, "UI/Button_Orange", "Spin", {0, 1})
       .AddListener([&gm] { gm.OnClickedRotatingPlateButton(); });

@@ -1,19 +1,75 @@
 #pragma once
 
-#include "platform/runtime/Component.h"
-class AudioSource;
+#include <vector>
 
-// Only what the ticket, the wallet and the start-up call is declared so far; the sound player itself comes with its feature, and until then the room holds none (the callers check).
+#include "platform/runtime/Component.h"
+
+class AudioClip;
+class AudioSource;
+class GameObject;
+
+// Owns every audio source of the room. Other code never touches audio directly: it calls one play
+// operation per event. Music and effects are switched as two groups by showing or hiding their
+// parent objects, so an effect whose group is off simply does not play.
+//
+// Only the operations the scratch, the prize and the start-up call live here so far; the coin,
+// gem, button-kind and lucky-cat sounds join with their features.
 class SoundControl : public Component {
 public:
+  // --- authored: groups, sources and clips ---
+  GameObject* _BGM = nullptr;  // parent of the music sources; active = music on
+  GameObject* _SFX = nullptr;  // parent of the effect sources; active = effects on
   AudioSource* _Ads_BGM = nullptr;
-  AudioSource* _Ads_BGMFEVER = nullptr;
+  AudioSource* _Ads_BGMFEVER = nullptr;  // its object is active only while the fever music is selected
+  AudioSource* _Ads_Scratch = nullptr;   // scratch and cat-scratch takes
+  std::vector<const AudioClip*> _Arr_ScratchClip;     // the two scratch takes
+  std::vector<const AudioClip*> _Arr_CatScratchClip;  // the two cat-scratch takes
+  AudioSource* _Ads_FirstPrize = nullptr;
+  AudioSource* _Ads_CatSFX = nullptr;
+  std::vector<const AudioClip*> _Arr_CatSFXClip;
+  AudioSource* _Ads_Stamp = nullptr;
+  AudioSource* _Ads_CoinGet = nullptr;
+  AudioSource* _Ads_CoinAppear = nullptr;
+  AudioSource* _Ads_Gem = nullptr;
+  const AudioClip* _AudioClip_GemGet = nullptr;
+  const AudioClip* _AudioClip_GemAppear = nullptr;
+  AudioSource* _Ads_ButtonSFX = nullptr;
+  const AudioClip* _AudioClip_BtnOK = nullptr;
+  const AudioClip* _AudioClip_BtnClassUp = nullptr;
+  const AudioClip* _AudioClip_BtnPurchase = nullptr;
+  AudioSource* _Ads_Success = nullptr;
+  const AudioClip* _AudioClip_Success = nullptr;
+  const AudioClip* _AudioClip_ChangeSpoon = nullptr;
+  AudioSource* _Ads_Spin = nullptr;
+  AudioSource* _Ads_Rabbit = nullptr;
 
-  void SetOn_BGM(bool /*value*/) {}
-  void SetOn_SFX(bool /*value*/) {}
-  void PlayBGM() {}
-  void PlayFeverBGM() {}
-  void PlayScratchSFX() {}
-  void PlayCatScratchSFX() {}
-  void PlayButtonSFX_OK() {}
+  // --- switching ---
+  // Music group shown exactly when `value`.
+  void SetOn_BGM(bool value);
+  // Effects group shown exactly when `value`.
+  void SetOn_SFX(bool value);
+
+  // --- music (neither tests whether music is on: the selection follows the objects) ---
+  // Normal music from the start, then the fever source's object hidden.
+  void PlayBGM();
+  // Normal music stopped, the fever source's object shown and its music played from the start.
+  void PlayFeverBGM();
+
+  // --- effects: each does nothing while its source is not active ---
+  // The next of the two takes (0, 1, 0, ...), restarting the source.
+  void PlayScratchSFX();
+  // As PlayScratchSFX with the cat takes, but silent while the previous take still sounds.
+  void PlayCatScratchSFX();
+  void PlayeFirstPrizeSFX();
+  void PlayStampSFX();
+  void PlayButtonSFX_OK();
+
+  // Which take plays next (false: take 0); shared by scratch and cat scratch.
+  bool GetScratchFlag() const { return _ScratchFlag; }
+
+private:
+  // Plays the take `_ScratchFlag` picks out of `takes` on the scratch source and flips the flag.
+  void PlayNextTake(const std::vector<const AudioClip*>& takes);
+
+  bool _ScratchFlag = false;
 };

@@ -1,0 +1,69 @@
+#include "scratch/PrizeEffect.h"
+
+#include "core/GameManager.h"
+#include "core/RoomTuning.h"
+#include "core/Util.h"
+#include "platform/anim/Animator.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Text.h"
+#include "scratch/BufManager.h"
+#include "scratch/SoundControl.h"
+#include "scratch/Stamp.h"
+
+namespace {
+constexpr const char* kSection = "PrizeEffect";
+}  // namespace
+
+std::string PrizeEffect::PrizeText(int grade, double prize, int intStat, int taxRate) {
+  std::string text = "+ ";
+  if (grade <= 2) {
+    // Same factor the payout applies: the tax less one percent per Int point.
+    text += Util::GetMoenyString(prize * ((intStat - taxRate + 100) * 0.01));
+    text += "(+";
+    text += std::to_string(intStat);
+    text += "%)";
+  } else {
+    text += Util::GetMoenyString(prize);
+  }
+  return text;
+}
+
+void PrizeEffect::SetPrizeText(int grade, double prize) {
+  _IsAnimating = true;
+  const BufManager* buf = _GameManager ? _GameManager->_BufManager : nullptr;
+  if (buf && buf->_Int_BufCount_DoubleIncome > 0) prize *= 2;
+  if (_Text_PrizeText) {
+    const int intStat = _GameManager ? _GameManager->GetInt() : 0;
+    const int taxRate = _GameManager ? _GameManager->_Int_TaxRate : 0;
+    _Text_PrizeText->SetText(PrizeText(grade, prize, intStat, taxRate));
+  }
+  // The newest text floats over the older ones still rising.
+  GetGameObject().SetAsLastSibling();
+  if (_Animator) _Animator->Play("GetPrize");
+  if (grade == 0 && _Animator_1stPrize) _Animator_1stPrize->SetTrigger("1stPrize");
+  if (_Stamp) _Stamp->ShowStamp(grade);
+  if (_GameManager && _GameManager->_SoundControl) _GameManager->_SoundControl->PlayStampSFX();
+}
+
+void PrizeEffect::EndAnimating() { _IsAnimating = false; }
+
+bool PrizeEffect::OnAnimationEvent(std::string_view name, const AnimationEventArg& /*arg*/) {
+  if (name != "EndAnimating") return false;
+  EndAnimating();
+  return true;
+}
+
+int PrizeEffect::PoolSize(const RoomTuning& tuning) {
+  const int n = tuning.Int(kSection, "_Int_PoolSize");
+  if (n < 1) tuning.Fail(kSection, "_Int_PoolSize", "the ticket needs at least one prize text, not " + std::to_string(n));
+  return n;
+}
+
+void PrizeEffect::ApplyTuning(const RoomTuning& tuning) {
+  const Color colour = tuning.Colour(kSection, "_Color_PrizeText");
+  const int size = tuning.Int(kSection, "_Int_FontSize");
+  if (size < 1) tuning.Fail(kSection, "_Int_FontSize", "must be at least 1, not " + std::to_string(size));
+  if (!_Text_PrizeText) return;
+  _Text_PrizeText->SetColor(colour);
+  _Text_PrizeText->SetFontSize(size);
+}
