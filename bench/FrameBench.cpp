@@ -65,13 +65,15 @@ void BM_FrameOfABusyRoom(benchmark::State& state) {
 BENCHMARK(BM_FrameOfABusyRoom)->Unit(benchmark::kMicrosecond);
 
 // A running headless frame of an idle room: the whole application, as the scenario runner drives it.
+// Argument 0: the runtime's test room; 1: the game's first room (avatar walking, gauge draining,
+// meter refreshing).
 void BM_IdleHeadlessFrame(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "sg-bench-idle";
   std::filesystem::remove_all(dir);
   LaunchOptions options;
   options.headless = true;
   options.dataDir = dir;
-  options.roomSet = "test";
+  options.roomSet = state.range(0) == 0 ? "test" : "game";
   SimulatedClock clock;
   ScriptedNetwork network;
   ScriptedShell shell;
@@ -93,6 +95,6 @@ void BM_IdleHeadlessFrame(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_IdleHeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleHeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
