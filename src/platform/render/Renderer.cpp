@@ -310,7 +310,7 @@ void Renderer::VisitUi(const GameObject& o, const RectTransform* viewport, const
     if (text) AddText(*text, *rect, screen);
   }
   for (const GameObject* child : o.Children()) {
-    if (child->GetComponent<Canvas>()) continue;  // a layer of its own, drawn in its turn
+    if (child->HasMark(GameObject::kMarkCanvas)) continue;  // a layer of its own, drawn in its turn
     VisitUi(*child, viewport, library);
   }
   if (clips) {

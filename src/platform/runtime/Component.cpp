@@ -33,6 +33,8 @@ bool Component::IsRoutineRunning(std::string_view name) const {
   return routineCount_ > 0 && GetEngine().HasRoutine(*this, name);
 }
 
+void Component::MarkObject(uint32_t mark) { gameObject_->marks_ |= mark; }
+
 RoutinePool* Component::RoutineFramePool() const {
   return gameObject_ ? &GetEngine().Pool() : nullptr;
 }

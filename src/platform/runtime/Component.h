@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/runtime/Routine.h"
@@ -67,6 +68,8 @@ protected:
   Component() = default;
   // Called once, right after the component is attached to its object and before Awake.
   virtual void OnAttached() {}
+  // Notes on the object that it carries a component of a marked kind (GameObject::Mark).
+  void MarkObject(uint32_t mark);
 
 private:
   friend class GameObject;

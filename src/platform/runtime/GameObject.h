@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,9 +89,15 @@ public:
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // Kinds of component an object carries, noted when they are attached, so the walks that run on
+  // every tap or drawn frame can skip the type searches on the objects that have none.
+  enum Mark : uint32_t { kMarkCanvas = 1u << 0, kMarkMask = 1u << 1, kMarkScrollView = 1u << 2, kMarkGraphic = 1u << 3 };
+  bool HasMark(uint32_t mark) const { return (marks_ & mark) != 0; }
+
 private:
   friend class Room;
   friend class RectTransform;
+  friend class Component;
   GameObject(Room& room, std::string name);
   void Attach(std::unique_ptr<Component> c);
   void RefreshActiveInHierarchy(bool parentActive);
@@ -106,5 +113,6 @@ private:
   bool destroying_ = false;
   Transform transform_;
   RectTransform* rect_ = nullptr;
+  uint32_t marks_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };

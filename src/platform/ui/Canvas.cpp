@@ -15,13 +15,15 @@ struct CanvasCount {
 
 void CollectShown(const GameObject& o, std::vector<Canvas*>& out) {
   if (!o.ActiveInHierarchy() || o.Destroying()) return;
-  if (Canvas* c = o.GetComponent<Canvas>()) out.push_back(c);
+  if (o.HasMark(GameObject::kMarkCanvas))
+    if (Canvas* c = o.GetComponent<Canvas>()) out.push_back(c);
   for (const GameObject* child : o.Children()) CollectShown(*child, out);
 }
 }  // namespace
 
 void Canvas::OnAttached() {
   creationNumber_ = ++Context().Get<CanvasCount>().made;
+  MarkObject(GameObject::kMarkCanvas);
   GameObject& owner = GetGameObject();
   RectTransform* rect = owner.GetRectTransform();
   if (!rect) rect = &owner.AddComponent<RectTransform>();

@@ -5,6 +5,7 @@
 
 void Graphic::OnAttached() {
   GameObject& owner = GetGameObject();
+  MarkObject(GameObject::kMarkGraphic);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
 }
 

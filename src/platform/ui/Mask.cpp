@@ -5,5 +5,6 @@
 
 void Mask::OnAttached() {
   GameObject& owner = GetGameObject();
+  MarkObject(GameObject::kMarkMask);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
 }

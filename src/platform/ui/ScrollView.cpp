@@ -7,6 +7,7 @@
 
 void ScrollView::OnAttached() {
   GameObject& owner = GetGameObject();
+  MarkObject(GameObject::kMarkScrollView);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
 }
 

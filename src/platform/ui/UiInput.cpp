@@ -13,6 +13,7 @@
 
 namespace {
 bool StopsTaps(const GameObject& o) {
+  if (!o.HasMark(GameObject::kMarkGraphic)) return false;
   for (const auto& c : o.Components())
     if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->RaycastTarget()) return true;
   return false;
@@ -23,13 +24,14 @@ bool StopsTaps(const GameObject& o) {
 GameObject* HitBelow(const GameObject& o, Vec2 p, const RectTransform* viewport) {
   if (!o.ActiveInHierarchy() || o.Destroying()) return nullptr;
   const RectTransform* rect = o.GetRectTransform();
-  if (const auto* scroll = o.GetComponent<ScrollView>()) viewport = scroll->ViewRect();
+  if (o.HasMark(GameObject::kMarkScrollView))
+    if (const auto* scroll = o.GetComponent<ScrollView>()) viewport = scroll->ViewRect();
   // Outside a clipping rectangle nothing below it can be hit, nor the clipping element itself.
-  const bool clips = rect && (rect == viewport || o.GetComponent<Mask>());
+  const bool clips = rect && (rect == viewport || (o.HasMark(GameObject::kMarkMask) && o.GetComponent<Mask>()));
   if (clips && !rect->ScreenRect().Contains(p)) return nullptr;
   const auto& children = o.Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if ((*it)->GetComponent<Canvas>()) continue;  // a layer of its own
+    if ((*it)->HasMark(GameObject::kMarkCanvas)) continue;  // a layer of its own
     if (GameObject* hit = HitBelow(**it, p, viewport)) return hit;
   }
   if (rect && StopsTaps(o) && rect->ScreenRect().Contains(p)) return const_cast<GameObject*>(&o);
