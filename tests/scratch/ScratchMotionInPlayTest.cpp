@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
+#include "core/ExampleTicket.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "platform/services/ScriptedGameServices.h"
@@ -19,22 +20,7 @@
 
 namespace {
 
-LotteryInfo Ticket(int maxHp) {
-  LotteryInfo t;
-  t._Int_LotteryIndex = 0;
-  t._Int_LotteryType = 0;
-  t._Int_RequireItemIndex = -1;
-  t._Int_MAXHP = maxHp;
-  t._Arr_probabilty = {1, 10, 100, 889};
-  t._Int_MAXRequiredCount = 10;
-  t._Int_MAXLevel = 20;
-  t._Int_CostIncFactor = 5;
-  t._Double_BasicPrize = 10;
-  t._Double_IncreaseRate = 0.5;
-  t._Arr_SlotSprite = {"a", "b"};
-  t._Sprite_WinSlot = "win";
-  return t;
-}
+LotteryInfo Ticket(int maxHp) { return ExampleTicket(0, maxHp); }
 
 // Taps on a live ticket of five hit points, with the motion layer wired the way the room wires
 // it; the cover frames are named after their index, and a motion takes four frames.

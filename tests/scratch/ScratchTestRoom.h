@@ -10,6 +10,7 @@
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
+#include "core/ExampleTicket.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "platform/runtime/AppContext.h"
@@ -44,20 +45,7 @@ protected:
 
   // One ticket of `maxHp` hit points.
   void SetTicket(int maxHp) {
-    LotteryInfo t;
-    t._Int_LotteryIndex = 0;
-    t._Int_LotteryType = 0;
-    t._Int_RequireItemIndex = -1;
-    t._Int_MAXHP = maxHp;
-    t._Arr_probabilty = {1, 10, 100, 889};
-    t._Int_MAXRequiredCount = 10;
-    t._Int_MAXLevel = 20;
-    t._Int_CostIncFactor = 5;
-    t._Double_BasicPrize = 10;
-    t._Double_IncreaseRate = 0.5;
-    t._Arr_SlotSprite = {"a", "b"};
-    t._Sprite_WinSlot = "win";
-    tickets_ = {t};
+    tickets_ = {ExampleTicket(0, maxHp)};
   }
 
   // Builds the room, lets `extra` add its objects while the room is being built (their Awake
