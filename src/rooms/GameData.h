@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/GameRecords.h"
@@ -11,4 +12,6 @@
 struct GameData {
   std::optional<GameRecords> records;
   std::vector<RoomTuning> rooms;
+  // The language table's text; each room's language control reads its language from it.
+  std::string languageTable;
 };

@@ -30,7 +30,10 @@
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
 #include "scratch/MPSMeter.h"
+#include "presentation/LanguageControl.h"
+#include "rooms/DialogBuilder.h"
 #include "rooms/GameData.h"
+#include "rooms/TabPanelBuilder.h"
 #include "rooms/UiBuilder.h"
 
 namespace {
@@ -239,6 +242,10 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   const RoomTuning& tuning = data.rooms.at(static_cast<size_t>(index));
   UiBuilder ui(room);
 
+  // The wording first: every object after it may fill its labels when it wakes.
+  LanguageControl& language = room.CreateObject("LanguageControl").AddComponent<LanguageControl>();
+  language.GameAsset = data.languageTable;
+
   BuildWorld(room, index, tuning);
 
   GameObject& gmObj = room.CreateObject("GameManager");
@@ -250,6 +257,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   gm._Arr_ItemInfo = records._Arr_ItemInfo;
   gm._Arr_FriendInfo = records._Arr_FriendInfo;
   gm._Arr_PartTimeInfo = records._Arr_PartTimeInfo;
+  gm._LanguageControl = &language;
   gm._Clock = &room.CreateObject("Clock").AddComponent<Clock>();
   room.CreateObject("SocialControl").AddComponent<SocialControl>();
 
@@ -330,6 +338,12 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
 
   ui.MakeButton(canvas, "RotatingPlateButton", {80, -230}, {120, 120}, "UI/Button_Orange", "Spin", {0, 1})
       .AddListener([&gm] { gm.OnClickedRotatingPlateButton(); });
+
+  // --- the upgrade panel above the game, the dialogs above both ---
+  GameObject& panelCanvas = ui.Canvas("TapViewCanvas", 10);
+  TabPanelBuilder::Build(ui, panelCanvas, gm, &language, sound);
+  GameObject& dialogCanvas = ui.Canvas("DialogCanvas", 20);
+  DialogBuilder::Build(ui, dialogCanvas, gm, &language, sound);
 
   // --- the fade cover, over everything ---
   GameObject& coverCanvas = ui.Canvas("CoverCanvas", 100);

@@ -62,3 +62,11 @@ void SoundControl::PlayStampSFX() {
 void SoundControl::PlayButtonSFX_OK() {
   if (Active(_Ads_ButtonSFX)) PlayClip(*_Ads_ButtonSFX, _AudioClip_BtnOK);
 }
+
+void SoundControl::PlayButtonSFX_ClassUp() {
+  if (Active(_Ads_ButtonSFX)) PlayClip(*_Ads_ButtonSFX, _AudioClip_BtnClassUp);
+}
+
+void SoundControl::PlayButtonSFX_Purchase() {
+  if (Active(_Ads_ButtonSFX)) PlayClip(*_Ads_ButtonSFX, _AudioClip_BtnPurchase);
+}

@@ -63,6 +63,10 @@ public:
   void PlayeFirstPrizeSFX();
   void PlayStampSFX();
   void PlayButtonSFX_OK();
+  // Ticket and part-time upgrades.
+  void PlayButtonSFX_ClassUp();
+  // Friend upgrades and class-ups, item purchases.
+  void PlayButtonSFX_Purchase();
 
   // Which take plays next (false: take 0); shared by scratch and cat scratch.
   bool GetScratchFlag() const { return _ScratchFlag; }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// One language of the language table: the device-language name that selects it and its texts
+// in document order.
+struct XmlLanguage {
+  std::string id;
+  std::vector<std::pair<std::string, std::string>> texts;
+};
+
+// Reads the XML language table: every element named "lang", at any depth and in document order,
+// is one language; its direct "object" children hold the texts (attribute "name" is the key, the
+// element's whole text content, entities decoded, is the text).
+class XmlLanguageTable {
+public:
+  // Fills `out` with the languages found. A document that does not parse still yields the
+  // languages read before the fault; `error` then says what is wrong and where, and the result
+  // is false.
+  static bool Parse(std::string_view xml, std::vector<XmlLanguage>& out, std::string& error);
+};

@@ -1,0 +1,4 @@
+#include "rooms/TabPanelBuilder.h"
+
+void TabPanelBuilder::Build(UiBuilder& /*ui*/, GameObject& /*canvas*/, GameManager& /*gm*/, LanguageControl* /*language*/,
+                            SoundControl& /*sound*/) {}
