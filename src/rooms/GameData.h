@@ -14,4 +14,6 @@ struct GameData {
   std::vector<RoomTuning> rooms;
   // The language table's text; each room's language control reads its language from it.
   std::string languageTable;
+  // The "id" of each language of the table, in table order (the picker offers one row each).
+  std::vector<std::string> languageIds;
 };

@@ -33,6 +33,7 @@
 #include "presentation/LanguageControl.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/GameData.h"
+#include "rooms/LanguagePickerBuilder.h"
 #include "rooms/TabPanelBuilder.h"
 #include "rooms/UiBuilder.h"
 
@@ -344,6 +345,8 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   TabPanelBuilder::Build(ui, panelCanvas, gm, &language, sound);
   GameObject& dialogCanvas = ui.Canvas("DialogCanvas", 20);
   DialogBuilder::Build(ui, dialogCanvas, gm, &language, sound);
+  GameObject& languageCanvas = ui.Canvas("LanguageCanvas", 25);
+  LanguagePickerBuilder::Build(ui, canvas, languageCanvas, language, data.languageIds);
 
   // --- the fade cover, over everything ---
   GameObject& coverCanvas = ui.Canvas("CoverCanvas", 100);

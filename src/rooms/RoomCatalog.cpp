@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/XmlLanguageTable.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/RoomLoader.h"
@@ -23,6 +24,10 @@ void RoomCatalog::RegisterAll(RoomLoader& rooms, AppContext& ctx) {
       std::ostringstream text;
       text << in.rdbuf();
       data.languageTable = std::move(text).str();
+      std::vector<XmlLanguage> languages;
+      std::string error;
+      XmlLanguageTable::Parse(data.languageTable, languages, error);  // the language control tells of faults
+      for (const XmlLanguage& lang : languages) data.languageIds.push_back(lang.id);
     } else {
       std::fprintf(stderr, "language table %s cannot be read; labels stay empty\n", table.string().c_str());
     }
