@@ -131,6 +131,7 @@ Routine GameManager::ChangeSceneAnim(int sceneNum) {
   if (_Image_Cover) {
     Color c = _Image_Cover->GetColor();
     _Image_Cover->GetGameObject().SetActive(true);
+    _Image_Cover->SetRaycastTarget(true);  // no taps while the room is going
     while (c.a < 1.0f) {
       c.a += 0.02f;
       _Image_Cover->SetColor(c);
@@ -144,11 +145,14 @@ Routine GameManager::BeginScene() {
   if (!_Image_Cover) co_return;
   Color c = _Image_Cover->GetColor();
   _Image_Cover->GetGameObject().SetActive(true);
+  _Image_Cover->SetRaycastTarget(true);
   while (c.a > 0.0f) {
     c.a -= 0.02f;
     _Image_Cover->SetColor(c);
     co_await NextFrame();
   }
+  // The cover stays in place, see-through; it must not keep every tap off the room from now on.
+  _Image_Cover->SetRaycastTarget(false);
 }
 
 // ---------------------------------------------------------------- reset

@@ -58,8 +58,9 @@ void LanguagePickerBuilder::Build(UiBuilder& ui, GameObject& buttonParent, GameO
   GameObject& card = ui.Rect(panel, "Card", {0, 0}, {560, cardHeight});
   ui.AddImage(card, "UI/Panel");
 
-  // The title card's labels: the game's name with a soft shadow under it, and the line below.
-  TextSetting& titles = card.AddComponent<TextSetting>();
+  // The title card's labels: the game's motto with a soft shadow under it, and the line below.
+  // They are filled on the picker's first frame, shown or not.
+  TextSetting& titles = pickerObj.AddComponent<TextSetting>();
   titles.LC = &language;
   GameObject& shadow = ui.Rect(card, "T2", {0, -72}, {500, 64}, {0.5f, 1});
   titles.T2 = &ui.AddText(shadow, "", 40, kCreamShade);

@@ -259,8 +259,10 @@ TEST_F(GameManagerTest, RoomFadesTake51FramesEachInSinglePrecision) {
   EXPECT_EQ(frames, 52);  // 51 steps of 0.02, then the frame that sees the alpha below 0
   EXPECT_LT(gm_->_Image_Cover->GetColor().a, 0.0f);
   EXPECT_TRUE(gm_->_Image_Cover->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(gm_->_Image_Cover->RaycastTarget());  // the see-through cover lets taps reach the room
 
   gm_->ChangeScene(2);
+  EXPECT_TRUE(gm_->_Image_Cover->RaycastTarget());  // but none while the room is going
   EXPECT_TRUE(prefs_->HasKey(PrefKeys::LastSeenTime));
   EXPECT_FALSE(prefs_->HasPendingWrites());
   int fadeIn = 0;

@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/Application.h"
+#include "platform/net/ScriptedNetwork.h"
+#include "platform/runtime/Room.h"
+#include "platform/runtime/RoomLoader.h"
+#include "platform/services/ScriptedShell.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/time/SimulatedClock.h"
+#include "presentation/LanguageControl.h"
+#include "presentation/LanguageUI.h"
+
+namespace {
+
+struct BenchGame {
+  explicit BenchGame(const char* name) : dir(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::remove_all(dir);
+    options.headless = true;
+    options.dataDir = dir;
+  }
+  ~BenchGame() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+  LaunchOptions options;
+  SimulatedClock clock;
+  ScriptedNetwork network;
+  ScriptedShell shell;
+};
+
+// Choosing another language in the picker: the choice is stored, the room is rebuilt in the new
+// language and its first frame runs (every label filled again).
+void BM_LanguageSwitch(benchmark::State& state) {
+  BenchGame game("sg-bench-language");
+  Application app(game.options, game.clock, game.network, game.shell, 1);
+  app.Start();
+  app.RunFrame(1.0 / 60);
+  int next = 1;
+  for (auto _ : state) {
+    LanguageUI* picker = app.GetEngine().CurrentRoom()->Instance<LanguageUI>();
+    picker->toggleLanguage(next);
+    picker->SelectedLanguage();
+    app.RunFrame(1.0 / 60);  // the room is rebuilt at the end of this frame
+    app.RunFrame(1.0 / 60);  // and starts in the next
+    next = 1 - next;
+  }
+  state.counters["language"] = app.GetEngine().CurrentRoom()->Instance<LanguageControl>()->GetLanguageIndex();
+}
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One lookup of a numbered key, as every recycled row does when it is filled.
+void BM_LanguageLookup(benchmark::State& state) {
+  BenchGame game("sg-bench-lookup");
+  Application app(game.options, game.clock, game.network, game.shell, 1);
+  app.Start();
+  const LanguageControl* lc = app.GetEngine().CurrentRoom()->Instance<LanguageControl>();
+  int i = 0;
+  size_t total = 0;
+  size_t longTexts = 0;  // texts too long to sit inside the string itself need one allocation
+  const std::size_t before = AllocationCounter::Count();
+  for (auto _ : state) {
+    const std::string text = lc->getCurrentLanguageText("ITEM_", i);
+    total += text.size();
+    longTexts += text.size() > 15;
+    i = (i + 1) % 60;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocs/lookup"] = static_cast<double>(AllocationCounter::Count() - before) / n;
+  state.counters["long texts/lookup"] = static_cast<double>(longTexts) / n;
+  benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_LanguageLookup);
+
+}  // namespace
