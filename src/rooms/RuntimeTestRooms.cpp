@@ -1,5 +1,8 @@
 #include "rooms/RuntimeTestRooms.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorLibrary.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "rooms/RuntimeProbe.h"
 
@@ -72,6 +76,54 @@ void BuildFallingCoin(Room& room) {
   coin.AddComponent<CircleCollider2D>().SetRadius(0.3f);
 }
 
+// A list of ten rows in a window that shows five, for drags, glides and the wheel. One label
+// shows how far it is scrolled (what its listeners hear), the other the row tapped last.
+void BuildScrollList(Room& room, GameObject& canvas) {
+  constexpr int kRows = 10;
+  constexpr float kRowHeight = 80.0f;
+  GameObject& window = Element(room, canvas, "ScrollList", {-255, -250}, {200, 400});
+  window.AddComponent<Image>().SetColor({0.86f, 0.88f, 0.9f, 1});
+  ScrollView& scroll = window.AddComponent<ScrollView>();
+  GameObject& viewport = room.CreateObject("Viewport", &window);
+  RectTransform& view = viewport.AddComponent<RectTransform>();
+  view.SetAnchors({0, 0}, {1, 1});
+  GameObject& content = room.CreateObject("Content", &viewport);
+  RectTransform& contentRect = content.AddComponent<RectTransform>();
+  contentRect.SetAnchors({0, 1}, {1, 1});
+  contentRect.SetPivot({0.5f, 1});
+  contentRect.SetSizeDelta({0, kRows * kRowHeight});
+  scroll.SetViewport(&view);
+  scroll.SetContent(&contentRect);
+
+  GameObject& at = Element(room, canvas, "_Text_ListAt", {-255, 80}, {200, 36});
+  Text& atText = at.AddComponent<Text>();
+  atText.SetFontSize(22);
+  atText.SetColor({0.2f, 0.23f, 0.25f, 1});
+  atText.SetText("scrolled 0");
+  GameObject& picked = Element(room, canvas, "_Text_ListPicked", {-255, 40}, {200, 36});
+  Text& pickedText = picked.AddComponent<Text>();
+  pickedText.SetFontSize(22);
+  pickedText.SetColor({0.2f, 0.23f, 0.25f, 1});
+  pickedText.SetText("picked none");
+
+  for (int i = 0; i < kRows; ++i) {
+    const std::string name = "Row" + std::to_string(i);
+    GameObject& row = room.CreateObject(name, &content);
+    RectTransform& rt = row.AddComponent<RectTransform>();
+    rt.SetAnchors({0, 1}, {1, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetAnchoredPosition({0, -kRowHeight * static_cast<float>(i)});
+    rt.SetSizeDelta({-20, kRowHeight - 10});  // a gap between rows, where only the list is
+    row.AddComponent<Image>().SetColor({0.98f, 0.62f, 0.25f, 1});
+    GameObject& label = Element(room, row, "Label", {0, 0}, {180, 70});
+    label.AddComponent<Text>().SetText("Row " + std::to_string(i));
+    row.AddComponent<Button>().AddListener([&pickedText, i] { pickedText.SetText("picked Row " + std::to_string(i)); });
+  }
+  scroll.AddListener([&scroll, &atText](Vec2) {
+    atText.SetText("scrolled " + std::to_string(std::lround(scroll.ContentPosition().y)));
+  });
+}
+
 void BuildRoom(Room& room, int index) {
   GameObject& canvasObj = room.CreateObject("Canvas");
   canvasObj.AddComponent<RectTransform>();
@@ -79,6 +131,7 @@ void BuildRoom(Room& room, int index) {
 
   BuildFallingCoin(room);
   BuildPulseBadge(room, canvasObj);
+  BuildScrollList(room, canvasObj);
 
   GameObject& probeObj = room.CreateObject("RuntimeProbe");
   RuntimeProbe& probe = probeObj.AddComponent<RuntimeProbe>();

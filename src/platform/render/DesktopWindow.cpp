@@ -77,13 +77,18 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
           }
           break;
         case SDL_MOUSEMOTION:
-          if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
-            engine.PushPointer({PointerEvent::Kind::Move,
-                                {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}});
+          if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+          // Kept while hovering too: the wheel scrolls whatever lies under the mouse.
+          mouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+          if (ev.motion.state & SDL_BUTTON_LMASK) engine.PushPointer({PointerEvent::Kind::Move, mouse_});
           break;
         case SDL_MOUSEWHEEL:
-          if (ev.wheel.which != SDL_TOUCH_MOUSEID)
-            engine.PushPointer({PointerEvent::Kind::Wheel, {}, 0, static_cast<float>(ev.wheel.y)});
+          if (ev.wheel.which != SDL_TOUCH_MOUSEID) {
+            // Trackpads turn in fractions of a step. A wheel the desktop flips ("natural
+            // scrolling") stays flipped: that is the player's own choice.
+            const float steps = ev.wheel.preciseY;
+            if (steps != 0.0f) engine.PushPointer({PointerEvent::Kind::Wheel, mouse_, 0, steps});
+          }
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

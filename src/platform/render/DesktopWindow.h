@@ -48,4 +48,5 @@ private:
   int quitAfterFrames_ = 0;
   std::array<int64_t, kMaxFingers> fingers_{};
   std::array<bool, kMaxFingers> fingerDown_{};
+  Vec2 mouse_{};  // where the mouse last was, in canvas units
 };

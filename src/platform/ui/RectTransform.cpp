@@ -41,6 +41,12 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
 
 Vec2 RectTransform::Size() const { return ComputeFrame().size; }
 
+Vec2 RectTransform::ParentCanvasScale() const {
+  if (canvasRoot_) return {1.0f, 1.0f};
+  const RectTransform* parentRect = ParentRect();
+  return parentRect ? parentRect->ComputeFrame().scale : Vec2{1.0f, 1.0f};
+}
+
 Vec2 RectTransform::ParentSize() const {
   const RectTransform* parentRect = ParentRect();
   return parentRect ? parentRect->Size() : kCanvasSize;

@@ -45,6 +45,9 @@ public:
   // Scaled, in screen space.
   Rect ScreenRect() const;
   Vec2 ScreenCenter() const { return ScreenRect().Center(); }
+  // How many canvas units one unit of AnchoredPosition spans along each axis: the scales of the
+  // rectangles this one is laid out in (a scaled panel moves its children's positions farther).
+  Vec2 ParentCanvasScale() const;
 
   // The canvas's own rectangle is the whole canvas, whatever its fields say.
   bool IsCanvasRoot() const { return canvasRoot_; }

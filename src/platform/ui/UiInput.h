@@ -12,16 +12,28 @@ class Component;
 class Engine;
 class GameObject;
 class Room;
+class ScrollView;
 
 // Delivers taps to the UI of the current room. A tap is a press and a release over the same
 // control: the release clicks the control the press was on when it is still under the finger.
 // Whatever UI element stops taps (a Graphic with RaycastTarget) lies under the pointer takes
 // the event, control or not, so the world behind a panel is not touched; a pointer over no UI
-// is left to the hooks after this one. Moves of a press belong to whoever took the press (drags
-// come later). Only elements under a Canvas are UI. Add one to the engine with Engine::AddHook,
+// is left to the hooks after this one. Moves of a press belong to whoever took the press.
+//
+// A press on a list (a ScrollView's window, or anything inside it) that then travels farther
+// than kDragThreshold is a drag of the innermost list scrolling along the way it went: the list
+// follows the finger and the release clicks nothing. A press on a gliding list stops it, and
+// when the list was still moving fast the press is no tap either: the player meant to catch the
+// list, not to press the row that slid under the finger. The wheel scrolls the list under the
+// pointer. Only elements under a Canvas are UI. Add one to the engine with Engine::AddHook,
 // before the world's hooks; it must not outlive the engine.
 class UiInput : public FrameHook {
 public:
+  // Canvas units a press may wander and still be a tap.
+  static constexpr float kDragThreshold = 10.0f;
+  // A list gliding faster than this (anchored units a second) is caught by a press, not tapped.
+  static constexpr float kCatchSpeed = 100.0f;
+
   explicit UiInput(Engine& engine);
   ~UiInput() override;
   UiInput(const UiInput&) = delete;
@@ -44,6 +56,9 @@ public:
 
   // Where pointer `pointerId` went down, while it is held.
   std::optional<Vec2> PressPosition(int pointerId) const;
+  // The innermost shown list whose window holds `screenPoint` and is not covered there by
+  // something drawn in front of it, or null.
+  ScrollView* ScrollViewAt(Vec2 screenPoint);
 
 private:
   static constexpr int kMaxPointers = 10;
@@ -53,10 +68,20 @@ private:
     bool overUi = false;
     Component* handler = nullptr;  // only compared, never called: it may be gone by the release
     Vec2 position{};
+    Vec2 last{};                    // where the pointer was at its latest event
+    double pressedAt = 0.0;         // real time of the press
+    bool dragging = false;          // became a drag: its list is found through ScrollView::DraggedBy
+    bool noList = false;            // travelled past the threshold with no list to drag
   };
 
   Press* PressOf(int pointerId);
   const Press* PressOf(int pointerId) const;
+  // The front-most element at `p` that stops taps or is the window of a list, or null.
+  GameObject* ListOrHitAt(Vec2 p);
+  // The pointer of `press` is at `p` now: past the threshold it may become a drag; a drag moves
+  // its list.
+  void Follow(Press& press, Vec2 p);
+  void TryStartDrag(Press& press, Vec2 p);
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;  // scratch for HitTest
