@@ -3,16 +3,26 @@
 #include "platform/runtime/Component.h"
 
 class Button;
+class RoomTuning;
 
 // The game clock: seconds since 1 January 2018 00:00 UTC by the device's clock. The offline
-// income and the ad timers that also belong here come with their feature; the clock reading
-// and the ad-time reset are what the start-up and the data reset need now.
+// income and the ad timers that also belong here come with their feature; the clock reading,
+// the last-seen time, the ad-time reset and the offline limit are what the start-up, the data
+// reset and the quit confirmation need now.
 class Clock : public Component {
 public:
   // 2018-01-01T00:00:00Z in seconds since the Unix epoch.
   static constexpr double kEpochUnixSeconds = 1514764800.0;
 
+  // --- authored ---
   Button* _Btn_OfflineIncome = nullptr;
+  // Cap on the seconds away that count for offline income, and the delay of the reminder sent
+  // when the player leaves, so always a whole number of seconds.
+  double _Double_OffLineTime_MAX = 28800.0;
+
+  // Sets the authored values from the room's "Clock" section; throws the section's one-line
+  // error when the limit is missing, not positive or not whole seconds.
+  void ApplyTuning(const RoomTuning& tuning);
 
   // Current total seconds (double).
   double GetTotalSecond() const;
@@ -20,6 +30,10 @@ public:
   static double TotalSecondOf(AppContext& ctx);
   // "KEY_AD" = "0"; flush at once.
   void ResetAdTime();
+  // "_KEY_8" = now; flush at once.
+  void SaveLastTime();
+  // The offline limit as whole seconds, the reminder's delay (the fraction, if any, dropped).
+  int GetOffLineTimeMaxSeconds() const;
   // Decides whether offline income is waiting (arrives with the offline income).
   void InitWithServerTime() {}
 };

@@ -260,6 +260,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   gm._Arr_PartTimeInfo = records._Arr_PartTimeInfo;
   gm._LanguageControl = &language;
   gm._Clock = &room.CreateObject("Clock").AddComponent<Clock>();
+  gm._Clock->ApplyTuning(tuning);
   room.CreateObject("SocialControl").AddComponent<SocialControl>();
 
   GameObject& canvas = ui.Canvas("Canvas");

@@ -1,0 +1,129 @@
+#include "presentation/NoticeView_YorN.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "events/ShopControl.h"
+#include "persistence/Clock.h"
+#include "persistence/SocialControl.h"
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/Shell.h"
+#include "platform/ui/Text.h"
+#include "presentation/LanguageControl.h"
+#include "scratch/SoundControl.h"
+
+namespace {
+// How much the labels grow in Korean.
+constexpr int kSizeUnit = 3;
+constexpr int kShopIndex = 0;
+constexpr int kResetIndex = 1;
+constexpr int kQuitIndex = 2;
+constexpr int kParttimeIndex = 3;
+// Offline income and its reminder look at the first friend of each type.
+constexpr int kReminderFriends = 4;
+}  // namespace
+
+void NoticeView_YorN::InitWithIndex(int index) {
+  _Int_Index = index;
+  const LanguageControl* language = LanguageControl::Instance(GetRoom());
+  if (!language) {
+    if (_Text_Title) _Text_Title->SetText("");
+    if (_Text_Desc) _Text_Desc->SetText("");
+    return;
+  }
+  if (_Text_Title) {
+    language->SetLanguageToTextComp(*_Text_Title, kSizeUnit);
+    _Text_Title->SetText(language->getCurrentLanguageText("NOTI_YN_T", index));
+  }
+  if (_Text_Desc) {
+    language->SetLanguageToTextComp(*_Text_Desc, kSizeUnit);
+    _Text_Desc->SetText(language->getCurrentLanguageText("NOTI_YN_D", index));
+  }
+}
+
+void NoticeView_YorN::InitForParttime(int index, int cost) {
+  _Int_ParttimeIndex = index;
+  _Int_GemCost = cost;
+  InitWithIndex(kParttimeIndex);
+}
+
+void NoticeView_YorN::Show() { GetGameObject().SetActive(true); }
+
+void NoticeView_YorN::Close() { GetGameObject().SetActive(false); }
+
+void NoticeView_YorN::OnClicked_BtnYES() {
+  PlayOKSound();
+  switch (_Int_Index) {
+    case kShopIndex:
+      if (_ShopControl) _ShopControl->OnClickYesBtn();
+      break;
+    case kResetIndex:
+      if (_GameManager) _GameManager->ResetData();
+      break;
+    case kQuitIndex:
+      QuitGame();
+      break;
+    case kParttimeIndex:
+      // Too few gems: the job simply keeps running.
+      if (_GameManager && _GameManager->SubCrystal(_Int_GemCost)) {
+        _GameManager->CompletePartTimeStartTime(_Int_ParttimeIndex);
+        SocialControl::Coroutine_SaveCloudWithSavedData(GetRoom());
+      }
+      break;
+    default:
+      break;
+  }
+  Close();
+}
+
+void NoticeView_YorN::OnClicked_BtnNO() {
+  PlayOKSound();
+  if (_Int_Index == kShopIndex && _ShopControl) _ShopControl->OnClickNoBtn();
+  Close();
+}
+
+void NoticeView_YorN::DelayQuit() {
+  if (Shell* shell = Context().GetShell()) shell->Quit();
+}
+
+void NoticeView_YorN::QuitGame() {
+  if (!_GameManager) return;
+  if (_GameManager->_Clock) _GameManager->_Clock->SaveLastTime();
+  RefreshReminder();
+  // The dialog closes right after this, and a hidden object's routines end with it, so the
+  // wait runs on the game manager, which stays for the whole room.
+  _GameManager->StopRoutine("DelayQuit");
+  _GameManager->StartRoutine("DelayQuit", DelayQuitRoutine());
+}
+
+void NoticeView_YorN::RefreshReminder() {
+  bool anyFriend = false;
+  for (int i = 0; i < kReminderFriends; ++i) anyFriend = anyFriend || _GameManager->LoadFriendLevel(i) > 0;
+  if (!anyFriend) return;
+  LocalNotifications* notifications = Context().Service<LocalNotifications>();
+  if (!notifications) return;
+  notifications->Cancel(kReminderNotification);
+  if (!_GameManager->LoadNotiIsOn()) return;
+  const Clock* clock = _GameManager->_Clock;
+  if (!clock) return;  // the delay is the clock's
+  const LanguageControl* language = LanguageControl::Instance(GetRoom());
+  notifications->Schedule(kReminderNotification, clock->GetOffLineTimeMaxSeconds(),
+                          language ? language->getCurrentLanguageText("LNOTI_0") : std::string());
+}
+
+Routine NoticeView_YorN::DelayQuitRoutine() {
+  co_await Seconds(kQuitDelay);
+  // On a device that ignores the first request the game keeps asking.
+  for (;;) {
+    DelayQuit();
+    co_await Seconds(kQuitRepeat);
+  }
+}
+
+void NoticeView_YorN::PlayOKSound() {
+  SoundControl* sound = _GameManager ? _GameManager->_SoundControl : nullptr;
+  if (sound) sound->PlayButtonSFX_OK();
+}
