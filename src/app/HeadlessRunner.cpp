@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "scratch/BufManager.h"
@@ -143,7 +144,7 @@ int HeadlessRunner::Run(std::istream& script, const std::string& scriptName) {
 
 bool HeadlessRunner::NeedApp(std::string_view cmd, std::string& error) const {
   if (app_) return true;
-  error = "\"" + std::string(cmd) + "\" needs a running game: launch first";
+  error = "\"" + std::string(cmd) + "\" needs a running game: " + (gameQuit_ ? "the game has quit" : "launch first");
   return false;
 }
 
@@ -251,6 +252,7 @@ bool HeadlessRunner::SetUpCommand(std::string_view cmd, const Words& w, std::str
 bool HeadlessRunner::Launch(std::string& error) {
   if (app_) return error = "the game is already running", false;
   shell_.ClearQuit();
+  gameQuit_ = false;
   // Each launch of a run gets its own seed, derived from the run's, so a run still replays.
   auto app = std::make_unique<Application>(options_, clock_, network_, shell_, options_.seed + launches_);
   ++launches_;
@@ -274,6 +276,8 @@ void HeadlessRunner::RunFrames(long long n) {
       // The game closed itself: the player's data is flushed as on a clean quit.
       app_->Quit();
       app_.reset();
+      gameQuit_ = true;
+      out_ << "quit requested\n";
     }
   }
 }
@@ -315,6 +319,33 @@ bool HeadlessRunner::Tap(std::string_view path, int count, int gap, std::string&
   return true;
 }
 
+bool HeadlessRunner::Drag(std::string_view path, float dx, float dy, int frames, std::string& error) {
+  GameObject* obj = Resolve(path, error);
+  if (!obj) return false;
+  const auto from = UiInput::TapPointOf(*obj);
+  if (!from) return error = std::string(path) + " has no place on the screen to drag", false;
+  app_->GetEngine().PushPointer({PointerEvent::Kind::Down, *from});
+  for (int i = 1; i <= frames; ++i) {
+    if (!app_) return error = "the game has quit", false;
+    const float part = static_cast<float>(i) / static_cast<float>(frames);
+    const Vec2 at{from->x + dx * part, from->y + dy * part};
+    app_->GetEngine().PushPointer({PointerEvent::Kind::Move, at});
+    if (i == frames) app_->GetEngine().PushPointer({PointerEvent::Kind::Up, at});
+    RunFrames(1);
+  }
+  return true;
+}
+
+bool HeadlessRunner::Wheel(std::string_view path, float steps, std::string& error) {
+  GameObject* obj = Resolve(path, error);
+  if (!obj) return false;
+  const auto at = UiInput::TapPointOf(*obj);
+  if (!at) return error = std::string(path) + " has no place on the screen to scroll", false;
+  app_->GetEngine().PushPointer({PointerEvent::Kind::Wheel, *at, 0, steps});
+  RunFrames(1);
+  return true;
+}
+
 std::string HeadlessRunner::Describe(std::string_view path, GameObject& obj) const {
   std::string s(path);
   s += obj.ActiveInHierarchy() ? " active=1" : " active=0";
@@ -343,8 +374,9 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
 
   // Everything below drives or inspects the running game.
   static constexpr std::string_view kGameCommands[] = {"frames", "wait", "tap", "tap-at", "clock", "focus", "state", "expect-state",
-                                                         "pause", "restart", "kill", "print", "expect",
-                                                         "expect-active", "expect-interactable", "screenshot"};
+                                                         "pause", "restart", "kill", "print", "expect", "expect-font",
+                                                         "expect-active", "expect-interactable", "screenshot", "drag", "wheel",
+                                                         "autoplay"};
   bool known = false;
   for (auto c : kGameCommands) known = known || c == cmd;
   if (!known) return error = "unknown command \"" + std::string(cmd) + "\"", false;
@@ -368,12 +400,33 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
     if (w.size() != 2 || !ParseNumber(w[1], s)) return error = "usage: wait SECONDS", false;
     return RunGameSeconds(s, error);
   }
+  if (cmd == "autoplay") {
+    double s = 0, rate = AutoPlayer::kDefaultTapsPerSecond;
+    if (w.size() < 2 || w.size() > 3 || !ParseNumber(w[1], s) || !(s >= 0 && s <= 1e6) ||
+        (w.size() == 3 && (!ParseNumber(w[2], rate) || !(rate > 0 && rate <= 60))))
+      return error = "usage: autoplay SECONDS [TAPS_PER_SECOND] (at most 60 taps a second)", false;
+    AutoPlayer player([this] { return app_.get(); }, [this](long long n) { RunFrames(n); }, out_);
+    return player.Play(s, rate, error);
+  }
   if (cmd == "tap") {
     int n = 1, gap = 1;
     if (w.size() < 2 || w.size() > 4 || (w.size() > 2 && (!ParseNumber(w[2], n) || n < 0)) ||
         (w.size() > 3 && (!ParseNumber(w[3], gap) || gap < 1)))
       return error = "usage: tap PATH [N [GAP]]", false;
     return Tap(w[1], n, gap, error);
+  }
+  if (cmd == "drag") {
+    float dx = 0, dy = 0;
+    int frames = 10;
+    if (w.size() < 4 || w.size() > 5 || !ParseNumber(w[2], dx) || !ParseNumber(w[3], dy) ||
+        (w.size() == 5 && (!ParseNumber(w[4], frames) || frames < 1)))
+      return error = "usage: drag PATH DX DY [FRAMES]", false;
+    return Drag(w[1], dx, dy, frames, error);
+  }
+  if (cmd == "wheel") {
+    float steps = 0;
+    if (w.size() != 3 || !ParseNumber(w[2], steps)) return error = "usage: wheel PATH STEPS", false;
+    return Wheel(w[1], steps, error);
   }
   if (cmd == "tap-at") {
     float x = 0, y = 0;
@@ -448,6 +501,14 @@ bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
       return error = "expected " + std::string(w[1]) + " to show \"" + Escape(want) + "\", it shows \"" +
                      Escape(label->GetText()) + "\"",
              false;
+    return true;
+  }
+  if (cmd == "expect-font") {
+    Text* label = LabelOf(*obj);
+    if (!label) return error = std::string(w[1]) + " has no label", false;
+    if (w.size() != 3) return error = "usage: expect-font PATH FONT", false;
+    if (label->Font() != w[2])
+      return error = "expected " + std::string(w[1]) + " in font " + std::string(w[2]) + ", it is in " + label->Font(), false;
     return true;
   }
   bool want = false;

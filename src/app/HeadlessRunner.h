@@ -39,6 +39,11 @@ private:
   bool NeedApp(std::string_view cmd, std::string& error) const;
   GameObject* Resolve(std::string_view path, std::string& error) const;
   bool Tap(std::string_view path, int count, int gap, std::string& error);
+  // Presses at the centre of PATH, moves by (dx, dy) in equal steps over `frames` frames and lets
+  // go on the last; whatever glide follows runs in the frames after.
+  bool Drag(std::string_view path, float dx, float dy, int frames, std::string& error);
+  // Turns the mouse wheel over the centre of PATH by `steps` (positive up) and runs one frame.
+  bool Wheel(std::string_view path, float steps, std::string& error);
   std::string Describe(std::string_view path, GameObject& obj) const;
   // One line of JSON with the player's progress and the ticket in play.
   std::string StateLine() const;
@@ -52,4 +57,6 @@ private:
   ScriptedShell shell_;
   std::unique_ptr<Application> app_;
   int launches_ = 0;
+  // The game closed itself (and has not been launched again since).
+  bool gameQuit_ = false;
 };

@@ -10,4 +10,5 @@ public:
   void ResetTaskData() {}
   void Count_Money(double /*value*/) {}
   void Count_Scratch() {}
+  void Count_LotteryUpgrade() {}
 };

@@ -1,4 +1,213 @@
 #include "rooms/TabPanelBuilder.h"
 
-void TabPanelBuilder::Build(UiBuilder& /*ui*/, GameObject& /*canvas*/, GameManager& /*gm*/, LanguageControl* /*language*/,
-                            SoundControl& /*sound*/) {}
+#include <stdexcept>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/RoomTuning.h"
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Room.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "rooms/GameData.h"
+#include "rooms/UiBuilder.h"
+#include "tabs/Cell_Lottery.h"
+#include "tabs/ItemSection.h"
+#include "tabs/Tap.h"
+#include "tabs/TapView.h"
+#include "tabs/Tap_Item.h"
+
+namespace {
+
+constexpr Color kInk{0x34 / 255.0f, 0x3A / 255.0f, 0x40 / 255.0f, 1};
+constexpr Color kInkSoft{0x86 / 255.0f, 0x8E / 255.0f, 0x96 / 255.0f, 1};
+constexpr Color kCoralDeep{0xE0 / 255.0f, 0x31 / 255.0f, 0x31 / 255.0f, 1};
+constexpr Color kLeafDeep{0x2F / 255.0f, 0x9E / 255.0f, 0x44 / 255.0f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kClear{1, 1, 1, 0};
+
+// The panel: a row of tab buttons on top of the body that holds the lists. Closed, only the
+// tab row shows along the bottom edge; open, the body slides up over the lower part of the game.
+constexpr float kCanvasWidth = 720.0f;
+constexpr float kTabRow = 88.0f;
+constexpr float kBody = 520.0f;
+constexpr float kTabOverlap = 12.0f;
+constexpr float kListInset = 12.0f;  // around the lists inside the body
+constexpr Vec2 kLotteryRow{688.0f, 120.0f};
+
+// Where each tab's rows come from. Only the lottery rows exist so far; the other lists are
+// laid out already and get their rows with their features.
+bool HasCellKind(int list) { return list == TapView::_INDEX_LOTTERY; }
+
+const RoomTuning& TuningOf(Room& room) {
+  GameData& data = room.GetEngine().Context().Get<GameData>();
+  const int index = room.Index();
+  if (index < 0 || static_cast<size_t>(index) >= data.rooms.size())
+    throw std::runtime_error("the tab panel of room " + std::to_string(index) + " has no room tuning");
+  return data.rooms[static_cast<size_t>(index)];
+}
+
+// A rectangle with its pivot at its top-left corner, placed from the parent's top-left.
+GameObject& TopLeft(UiBuilder& ui, GameObject& parent, const std::string& name, Vec2 at, Vec2 size) {
+  GameObject& o = ui.Rect(parent, name, at, size, {0, 1});
+  o.GetRectTransform()->SetPivot({0, 1});
+  return o;
+}
+
+Text& Label(UiBuilder& ui, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize, Color colour,
+            TextAnchor align = TextAnchor::MiddleLeft) {
+  Text& t = ui.AddText(TopLeft(ui, parent, name, at, size), "", fontSize, colour);
+  t.SetAlignment(align);
+  t.SetBestFit(true);
+  t.SetBestFitMaxSize(fontSize);
+  t.SetBestFitMinSize(12);
+  return t;
+}
+
+Cell_Lottery& BuildLotteryCell(UiBuilder& ui, GameObject& content, int slot, Tap& tap, GameManager& gm) {
+  // Anchored at the content's top-left with the pivot at the bottom-left, as the list places it.
+  GameObject& obj = ui.Rect(content, "_Arr_Cell[" + std::to_string(slot) + "]", {0, 0}, kLotteryRow, {0, 1});
+  obj.GetRectTransform()->SetPivot({0, 0});
+  Cell_Lottery& cell = obj.AddComponent<Cell_Lottery>();
+  cell._Tap = &tap;
+  cell._GamaManager = &gm;
+  for (int k = 0; k < 6; ++k) cell._Arr_FrameSprite.push_back("Tabs/LotteryFrame_" + std::to_string(k));
+
+  cell._Image_Frame = &ui.AddImage(ui.Fill(obj, "_Image_Frame"), "Tabs/LotteryFrame_0");
+  GameObject& icon = ui.Rect(obj, "_Image_Icon", {56, 0}, {92, 92}, {0, 0.5f});
+  cell._Image_Icon = &ui.AddImage(icon, "Sprite/Lottery/Ticket_0");
+  cell._Image_Icon->SetPreserveAspect(true);
+  cell._Image_Icon->SetRaycastTarget(false);
+
+  cell._Text_Name = &Label(ui, obj, "_Text_Name", {122, -10}, {262, 36}, 26, kInk);
+  cell._Text_Level = &Label(ui, obj, "_Text_Level", {390, -10}, {92, 36}, 22, kInkSoft, TextAnchor::MiddleRight);
+  cell._Text_1stPrize = &Label(ui, obj, "_Text_1stPrize", {122, -48}, {360, 30}, 21, kCoralDeep);
+  cell._Text_MPSInc = &Label(ui, obj, "_Text_MPSInc", {122, -80}, {360, 30}, 21, kLeafDeep);
+
+  Button& buy = ui.MakeButton(obj, "_Btn_Upgrade", {-98, 0}, {180, 88}, "UI/Button_Orange", "", {1, 0.5f});
+  buy.AddListener([&cell] { cell.OnClickedUpgrade(); });
+  cell._Btn_Upgrade = &buy;
+  GameObject& coin = ui.Rect(buy.GetGameObject(), "CoinIcon", {30, 3}, {34, 34}, {0, 0.5f});
+  ui.AddImage(coin, "UI/Icon_Coin").SetRaycastTarget(false);
+  cell._Text_Cost = &Label(ui, buy.GetGameObject(), "_Text_Cost", {50, -14}, {118, 54}, 28, kWhite, TextAnchor::MiddleCenter);
+
+  // The veil over a ticket not open yet takes the taps meant for the row beneath it.
+  GameObject& cover = ui.Fill(obj, "_Gmobj_Cover");
+  ui.AddImage(cover, "Tabs/Cell_Cover");
+  GameObject& lock = ui.Rect(cover, "Lock", {56, 0}, {56, 64}, {0, 0.5f});
+  ui.AddImage(lock, "Tabs/Icon_Lock").SetRaycastTarget(false);
+  cell._Gmobj_Cover = &cover;
+  return cell;
+}
+
+// The three goal badges of the item list, laid out inside its content before their entry.
+ItemSection& BuildSection(UiBuilder& ui, GameObject& content, GameManager& gm, const RoomTuning& tuning) {
+  GameObject& obj = ui.Rect(content, "_MoonSection", {4, 0}, {kLotteryRow.x, 0}, {0, 1});
+  obj.GetRectTransform()->SetPivot({0, 0});
+  ItemSection& section = obj.AddComponent<ItemSection>();
+  section.ApplyTuning(tuning);
+  obj.GetRectTransform()->SetSizeDelta({kLotteryRow.x, section._Float_SectionHight});
+  section._Rtr = obj.GetRectTransform();
+  section._GameManager = &gm;
+  ui.AddImage(ui.Fill(obj, "Back"), "UI/Panel").SetRaycastTarget(false);
+  auto badge = [&](const char* name, float x, const char* stem, std::vector<std::string>& sprites) -> Image* {
+    sprites = {std::string(stem) + "0", std::string(stem) + "1"};
+    GameObject& b = ui.Rect(obj, name, {x, 0}, {112, 112});
+    Image& img = ui.AddImage(b, sprites[0]);
+    img.SetPreserveAspect(true);
+    img.SetRaycastTarget(false);
+    return &img;
+  };
+  section._Image_LotteryMax = badge("_Image_LotteryMax", -200, "Tabs/Goal_Lottery_", section._Arr_LotterySprite);
+  section._Image_ItemMax = badge("_Image_ItemMax", 0, "Tabs/Goal_Item_", section._Arr_ItemSprite);
+  section._Image_FriendMax = badge("_Image_FriendMax", 200, "Tabs/Goal_Friend_", section._Arr_FriendSprite);
+  return section;
+}
+
+Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, const RoomTuning& tuning) {
+  GameObject& obj = ui.Fill(body, "_Arr_Tap[" + std::to_string(index) + "]");
+  obj.GetRectTransform()->SetSizeDelta({-2 * kListInset, -2 * kListInset});
+  Tap& tap = index == TapView::_INDEX_ITEMSTORE ? obj.AddComponent<Tap_Item>() : obj.AddComponent<Tap>();
+  tap.ApplyTuning(tuning, index);
+  ScrollView& scroll = obj.AddComponent<ScrollView>();
+  GameObject& viewport = ui.Fill(obj, "Viewport");
+  const float width = kCanvasWidth - 2 * kListInset;
+  GameObject& content = TopLeft(ui, viewport, "Content", {0, 0}, {width, 0});
+  scroll.SetViewport(viewport.GetRectTransform());
+  scroll.SetContent(content.GetRectTransform());
+  scroll.SetVertical(true);
+  scroll.SetHorizontal(false);
+  tap._ScrollView = &scroll;
+  scroll.AddListener([&tap](Vec2) { tap.OnValueChange(); });
+
+  const int cells = Tap::PoolSize(tuning, index);
+  if (cells > 0 && !HasCellKind(index))
+    tuning.Fail(Tap::kSection, "_Arr_Tap[" + std::to_string(index) + "].cells", "this list has no rows yet; it must pool 0 cells");
+  for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildLotteryCell(ui, content, k, tap, gm));
+  if (index == TapView::_INDEX_ITEMSTORE) static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
+  // Lists show only while their tab is open.
+  obj.SetActive(false);
+  return tap;
+}
+
+}  // namespace
+
+void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, LanguageControl* /*language*/,
+                            SoundControl& /*sound*/) {
+  const RoomTuning& tuning = TuningOf(ui.GetRoom());
+
+  // Pivot on the top edge, anchored to the bottom of the screen: closed, the top edge sits one
+  // tab row above the bottom; the slide raises it by the body's height less a little margin.
+  GameObject& panel = ui.Rect(canvas, "TapView", {0, kTabRow}, {kCanvasWidth, kTabRow + kBody}, {0.5f, 0});
+  panel.GetRectTransform()->SetPivot({0.5f, 1});
+  TapView& view = panel.AddComponent<TapView>();
+  view.ApplyTuning(tuning);
+  view._GameManager = &gm;
+  view._Rtr_TapView = panel.GetRectTransform();
+  view._Sprite_TapOn = "UI/Tab_On";
+  view._Sprite_TapOff = "UI/Tab_Off";
+
+  // The body tucks under the tab row a little, so the tabs sit on its rim and no gap shows.
+  GameObject& body = TopLeft(ui, panel, "_Rtr_Target", {0, -kTabRow + kTabOverlap}, {kCanvasWidth, kBody});
+  view._Rtr_Target = body.GetRectTransform();
+  view._Image_Back = &ui.AddImage(ui.Fill(body, "_Image_Back"), "UI/Panel");
+  for (int i = 0; i < TapView::kTapCount; ++i) view._Arr_Tap.push_back(&BuildList(ui, body, i, gm, tuning));
+
+  const float tabWidth = kCanvasWidth / TapView::kTapCount;
+  for (int i = 0; i < TapView::kTapCount; ++i) {
+    const std::string n = "[" + std::to_string(i) + "]";
+    // The button's own image is only its tap area: a face drawn on a child keeps the open tab
+    // white, where a disabled button's own image would be shaded.
+    GameObject& tab = TopLeft(ui, panel, "_Arr_TapButton" + n, {tabWidth * static_cast<float>(i) + 2, 0}, {tabWidth - 4, kTabRow});
+    ui.AddImage(tab, "", kClear);
+    Button& button = tab.AddComponent<Button>();
+    button.AddListener([&view, i] { view.OnClickedTapButton(i); });
+    view._Arr_TapButton.push_back(&button);
+    Image& face = ui.AddImage(ui.Fill(tab, "Face"), "UI/Tab_Off");
+    face.SetRaycastTarget(false);
+    view._Arr_TapFace.push_back(&face);
+    view._Arr_TapTitle.push_back(&Label(ui, tab, "_Arr_TapTitle" + n, {8, -18}, {tabWidth - 20, 58}, 24, kInk, TextAnchor::MiddleCenter));
+    GameObject& alert = ui.Rect(tab, "_Arr_TapButtonAlert" + n, {-16, -12}, {34, 34}, {1, 1});
+    Image& mark = ui.AddImage(alert, "UI/Alert");
+    mark.SetRaycastTarget(false);
+    alert.SetActive(false);
+    view._Arr_TapButtonAlert.push_back(&mark);
+  }
+  // The count of finished part-time jobs sits on the part-time tab's top-left corner.
+  GameObject& count = ui.Rect(view._Arr_TapButton[TapView::_INDEX_PARTTIME]->GetGameObject(), "_Text_PartTimeCount", {16, -12},
+                              {34, 34}, {0, 1});
+  ui.AddImage(count, "Tabs/Badge_Count").SetRaycastTarget(false);
+  view._Text_PartTimeCount = &ui.AddText(count, "0", 20, kWhite);
+  count.SetActive(false);
+
+  Button& close = ui.MakeButton(panel, "_Button_TapClose", {-44, 40}, {68, 68}, "UI/Icon_Close", "", {1, 1});
+  close.AddListener([&view] { view.OnClickedCloseTapButton(); });
+  close.GetGameObject().SetActive(false);
+  view._Button_TapClose = &close;
+
+  gm._TapView = &view;
+}

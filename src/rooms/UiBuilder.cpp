@@ -54,7 +54,10 @@ Button& UiBuilder::MakeButton(GameObject& parent, const std::string& name, Vec2 
   Button& b = o.AddComponent<Button>();
   if (!label.empty()) {
     GameObject& l = Fill(o, "Label");
-    AddText(l, label, static_cast<int>(size.y * 0.4f), {1, 1, 1, 1});
+    Text& text = AddText(l, label, static_cast<int>(size.y * 0.4f), {1, 1, 1, 1});
+    // A long word shrinks to stay on its button rather than spilling over the edges.
+    text.SetBestFit(true);
+    text.SetBestFitMaxSize(text.FontSize());
   }
   return b;
 }

@@ -1,16 +1,81 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/Component.h"
 
 class Cell;
+class RectTransform;
+class RoomTuning;
+class ScrollView;
 
-// One scrolling list of the tab panel. Only the pooled rows are declared so far (the start-up
-// asks them for alerts); the layout and scrolling come with the panel.
+// One scrolling list of the tab panel. Any number of entries is shown with a small fixed pool
+// of cells: entry i always goes to pooled cell i mod N, so a row keeps its cell while it stays
+// on screen, and scrolling only moves and refills the cells that come into view.
+//
+// Layout, with N pooled cells, C columns and M entries: row pitch H is the first cell's height
+// plus half the vertical spacing, column pitch W its width plus half the horizontal spacing;
+// entry i sits in row i div C, column i mod C, its cell's bottom-left corner at
+// (left + W c, -(top + H (r + 1))) from the content's top-left; the content is
+// top + H ceil(M / C) + 20 high.
 class Tap : public Component {
 public:
-  std::vector<Cell*> _Arr_Cell;
+  // --- authored ---
+  ScrollView* _ScrollView = nullptr;
+  std::vector<Cell*> _Arr_Cell;  // the pool; every cell is anchored at the content's top-left with its pivot at its bottom-left
+  float _Float_Padding_Top = 0.0f;
+  float _Float_Padding_Left = 0.0f;
+  float _Float_Spacing_x = 0.0f;
+  float _Float_Spacing_y = 0.0f;
+  int _Int_VisibleCellColumn = 1;
+  int _Int_VisibleCellRow = 1;  // kept for the layout's author; nothing reads it
+  // Number of entries; negative asks the first pooled cell once, when the layout is built.
+  int _Int_MaxItemNum = -1;
 
-  virtual void Init() {}
+  // --- layout state ---
+  float _Float_CellHight = 0.0f;
+  float _Float_CellWidth = 0.0f;
+  int _Int_CurrentIndex = 0;  // the first entry laid out
+  // The rectangle of each pooled cell, in pool order; empty until the layout is built.
+  std::optional<std::vector<RectTransform*>> _Arr_ChildRect;
+
+  // The list's values from the room's "TapView" section: element `index` of each of its
+  // per-list arrays. Throws the section's one-line error on a missing or unusable value.
+  void ApplyTuning(const RoomTuning& tuning, int index);
+  // How many cells list `index` pools in this room.
+  static int PoolSize(const RoomTuning& tuning, int index);
+
+  // Builds the layout: the entry count, the pitches and the content height.
+  virtual void Initchild();
+  // Makes the list ready: builds the layout when needed, takes a list that is not on screen
+  // back to its top, and refills the cells.
+  virtual void Init();
+  // Lays out and refills the pooled cells from `_Int_CurrentIndex` on.
+  virtual void InitCell();
+  // The scroll view moved: works out the first entry and refills when it changed.
+  virtual void OnValueChange();
+  // Scrolls so that entry `index` is the first one laid out.
+  void ShowWithIndex(int index);
+
+  // Number of entries once the layout is built.
+  int EntryCount() const { return _Int_MaxItemNum < 0 ? 0 : _Int_MaxItemNum; }
+
+  static constexpr std::string_view kSection = "TapView";
+
+protected:
+  // Columns, never below one.
+  int Columns() const { return _Int_VisibleCellColumn < 1 ? 1 : _Int_VisibleCellColumn; }
+  // Where entry `i` goes, before any shift the list kind adds.
+  float EntryX(int i) const;
+  float EntryY(int i) const;
+  // The first entry for content y `y`, measured from `top`: whole rows, truncated toward zero.
+  int FirstEntryFor(float y, float top) const;
+  // Lays out entries from `_Int_CurrentIndex` on, moving entries from `shiftFrom` on down by
+  // `shift` (the item list's section).
+  void LayOut(int shiftFrom, float shift);
+  RectTransform* Content() const;
+  void SetContentY(float y);
+  float ContentY() const;
 };

@@ -1,19 +1,87 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Component.h"
 
+class Button;
+class GameManager;
+class Image;
+class NoticeView;
+class RectTransform;
+class RoomTuning;
 class Tap;
+class Text;
 
-// The sliding upgrade panel. Only what the start-up and the wallet call is declared so far;
-// the panel itself comes with its feature, and until then the room holds none.
+// The upgrade panel: five tab buttons with their titles and alert marks over five lists, the
+// close button, the part-time badge, and the slide that brings the panel up from the bottom
+// edge (where only the tab buttons show while it is closed) and takes it back down.
 class TapView : public Component {
 public:
-  std::vector<Tap*> _Arr_Tap;
+  static constexpr int16_t _INDEX_LOTTERY = 0;
+  static constexpr int16_t _INDEX_PARTTIME = 1;
+  static constexpr int16_t _INDEX_FRIEND = 2;
+  static constexpr int16_t _INDEX_ITEMSTORE = 3;
+  static constexpr int16_t _INDEX_ACHIVEMENT = 4;
+  static constexpr int kTapCount = 5;
 
-  void InitTapViewWithIndex(int /*index*/) {}
-  void SetAlertWithIndex(int /*index*/, bool /*canUpgrade*/) {}
+  // --- authored ---
+  GameManager* _GameManager = nullptr;
+  RectTransform* _Rtr_TapView = nullptr;  // the whole panel; it is what slides
+  RectTransform* _Rtr_Target = nullptr;   // its height, less 6, is the slide distance
+  Image* _Image_Back = nullptr;
+  std::vector<Button*> _Arr_TapButton;
+  std::vector<Text*> _Arr_TapTitle;
+  Text* _Text_PartTimeCount = nullptr;
+  std::vector<Image*> _Arr_TapButtonAlert;
+  Button* _Button_TapClose = nullptr;
+  std::vector<Tap*> _Arr_Tap;
+  NoticeView* _NoticeView = nullptr;
+  // The face of each tab button: the open tab shows `_Sprite_TapOn`, the others `_Sprite_TapOff`.
+  std::vector<Image*> _Arr_TapFace;
+  std::string _Sprite_TapOn;
+  std::string _Sprite_TapOff;
+  float _Float_TapViewShowAnimFrame = 12.0f;  // frames the slide takes
+
+  // --- state ---
+  float _Float_MAXTapView_Y = 0.0f;
+  int _Int_ActiveIndex = -1;  // the open tab, -1 while closed
+
+  // `_Float_TapViewShowAnimFrame` from the room's "TapView" section.
+  void ApplyTuning(const RoomTuning& tuning);
+
+  // The slide distance, from the target's height.
+  void Awake() override;
+  // Tab titles in the current language; then the part-time list and its check.
+  void Start() override;
+
+  // Makes list `index` ready (see Tap::Init); nothing for an index past the lists.
+  void InitTapViewWithIndex(int index);
+  // Opens tab `index`: slides the panel up when it is closed, else switches lists.
+  void OnClickedTapButton(int index);
+  // Slides the panel down when a tab is open.
+  void OnClickedCloseTapButton();
+  // Alert mark `index` on or off; indices past the marks are ignored.
+  void SetAlertWithIndex(int index, bool canUpgrade);
+  // The part-time badge and alert 1: hidden at 0 or less, else the count.
+  void SetPartTimeCount(int count);
+
+  // The part-time list comes with the part-time jobs; until then there is nothing running.
+  void InitPartTime() {}
+  void AddPartTime(int /*index*/, double /*startTime*/) {}
+  void RemoveParttime(int /*index*/) {}
   void RemoveAllParttime() {}
   void CompleteParttime(int /*index*/) {}
+
+  // Whether a slide is under way.
+  bool IsSliding() const;
+
+private:
+  Routine ShowTapView();
+  Routine HideTapView();
+  void SetTabOpen(int index, bool open);
+  void SetListShown(int index, bool shown);
+  float SlideStep() const;
 };

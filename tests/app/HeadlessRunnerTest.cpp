@@ -73,7 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"clock-set yesterday\n", "not a date and time", 1},
                       ErrorCase{"launch\nframes -2\n", "usage: frames N", 2},
                       ErrorCase{"launch\nclock 5\n", "usage: clock +SECONDS", 2},
-                      ErrorCase{"launch\nlaunch\n", "the game is already running", 2}));
+                      ErrorCase{"launch\nlaunch\n", "the game is already running", 2},
+                      ErrorCase{"launch\ndrag NoSuchList 0 -100\n", "no object at NoSuchList", 2},
+                      ErrorCase{"launch\nwheel NoSuchList 1\n", "no object at NoSuchList", 2},
+                      ErrorCase{"launch\ndrag ScrollList 0\n", "usage: drag PATH DX DY [FRAMES]", 2},
+                      ErrorCase{"launch\ndrag ScrollList 0 -100 0\n", "usage: drag PATH DX DY [FRAMES]", 2},
+                      ErrorCase{"launch\nwheel ScrollList up\n", "usage: wheel PATH STEPS", 2},
+                      ErrorCase{"drag ScrollList 0 -100\n", "\"drag\" needs a running game", 1}));
 
 TEST_F(HeadlessRunnerTest, PrintAndPrefsWriteOneLineEach) {
   const RunResult r = Run(

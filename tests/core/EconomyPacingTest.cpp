@@ -22,8 +22,11 @@ constexpr double kHour = 3600.0;
 
 class SteadyPlayer {
 public:
-  explicit SteadyPlayer(const GameRecords& g)
+  // `lotteryOnly`: the player buys tickets and nothing else, as before the other tabs have rows.
+  explicit SteadyPlayer(const GameRecords& g, double tapsPerSecond = kTapsPerSecond, bool lotteryOnly = false)
       : g_(g),
+        taps_(tapsPerSecond),
+        lotteryOnly_(lotteryOnly),
         ticketLevel_(g._Arr_LotteryInfo.size(), 0),
         friendLevel_(g._Arr_FriendInfo.size(), 0),
         jobLevel_(g._Arr_PartTimeInfo.size(), 0),
@@ -44,6 +47,14 @@ public:
     while (!owned_[static_cast<size_t>(goal)] && now_ < limit) Step();
     return owned_[static_cast<size_t>(goal)] ? bought_[goal] : std::numeric_limits<double>::infinity();
   }
+
+  // Plays until `limit` seconds; the longest the player waited with nothing to buy, counting
+  // the wait from the last purchase to `limit`.
+  double LongestWaitWithin(double limit) {
+    while (now_ < limit) Step();
+    return std::max(longestWait_, limit - lastBuy_);
+  }
+  int CurrentTicket() const { return current_; }
 
 private:
   const LotteryInfo& Ticket(int i) const { return g_._Arr_LotteryInfo[static_cast<size_t>(i)]; }
@@ -126,6 +137,7 @@ private:
     for (int i = 0; i < static_cast<int>(ticketLevel_.size()); ++i)
       if (ticketLevel_[static_cast<size_t>(i)] < Ticket(i)._Int_MAXLevel && TicketOpen(i))
         consider(Ticket(i).GetCostWithLevel(ticketLevel_[static_cast<size_t>(i)]), 0, i);
+    if (lotteryOnly_) return found;
     for (const std::vector<int>& row : byType_) {
       const int f = FriendOffer(row);
       if (f >= 0) consider(Friend(f).GetCostWithLevel(friendLevel_[static_cast<size_t>(f)]), 1, f);
@@ -145,6 +157,8 @@ private:
 
   void Buy(const Offer& o) {
     money_ -= o.cost;
+    longestWait_ = std::max(longestWait_, now_ - lastBuy_);
+    lastBuy_ = now_;
     const size_t i = static_cast<size_t>(o.index);
     switch (o.kind) {
       case 0:
@@ -176,7 +190,7 @@ private:
   void Step() {
     now_ += 1.0;
     const LotteryInfo& t = Ticket(current_);
-    money_ += kTapsPerSecond / (t._Int_MAXHP + 1) * PaidPerTicket(current_);
+    money_ += taps_ / (t._Int_MAXHP + 1) * PaidPerTicket(current_);
     for (const std::vector<int>& row : byType_) {
       int shown = -1;
       for (int f : row)
@@ -199,6 +213,8 @@ private:
   }
 
   const GameRecords& g_;
+  double taps_;
+  bool lotteryOnly_;
   std::vector<int> ticketLevel_;
   std::vector<int> friendLevel_;
   std::vector<int> jobLevel_;
@@ -208,6 +224,8 @@ private:
   std::map<int, double> bought_;
   double money_ = 0.0;
   double now_ = 0.0;
+  double lastBuy_ = 0.0;
+  double longestWait_ = 0.0;
   int current_ = 0;
   int luk_ = 0, int_ = 0, mood_ = 0, pop_ = 0, spoon_ = 0;
 };
@@ -233,6 +251,20 @@ TEST(ContentEconomy, TheThirdRoomOpensAFewHoursLater) {
   EXPECT_LE(roomTwo - roomOne, 4 * kHour);
   // And the last room can be finished too.
   EXPECT_LT(player.PlayUntil(static_cast<int>(g._Arr_ItemInfo.size()) - 1, 24 * kHour), 24 * kHour);
+}
+
+// Before the item store, the friends and the jobs have rows, tickets are all a new player can
+// buy, and only item 0 is owned: the tickets of the first hour must need nothing more, and each
+// next level or ticket must come within a minute. At six taps a second the fever gauge stays
+// up, and a tap in fever takes two hit points, so the player scratches like one tapping twelve
+// times a second; a player who lets the gauge drop plays like six.
+TEST(ContentEconomy, TheLotteryTabAloneCarriesTheFirstHour) {
+  const GameRecords g = Shipped();
+  for (const double taps : {kTapsPerSecond, 2 * kTapsPerSecond}) {
+    SteadyPlayer player(g, taps, true);
+    EXPECT_LT(player.LongestWaitWithin(kHour), 60.0) << taps << " scratches a second";
+    EXPECT_GT(player.CurrentTicket(), 10) << taps << " scratches a second";
+  }
 }
 
 TEST(ContentEconomy, EveryNewTicketPaysMoreThanTheLastOneAtItsTop) {

@@ -1,0 +1,148 @@
+#include "tabs/Tap.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/RoomTuning.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "tabs/Cell.h"
+
+namespace {
+
+// Below the last row the content keeps a little room, so the last cell never sits on the edge.
+constexpr float kContentTail = 20.0f;
+
+// The values of list `index`: element `index` of the section's "_Arr_Tap", an object of the
+// list's field names plus "cells", its pool size.
+const nlohmann::json& ListEntry(const RoomTuning& t, int index) {
+  const nlohmann::json& lists = t.Field(Tap::kSection, "_Arr_Tap");
+  if (!lists.is_array() || index < 0 || static_cast<size_t>(index) >= lists.size())
+    t.Fail(Tap::kSection, "_Arr_Tap", "expected a list with one object per tab list, list " + std::to_string(index) + " is missing");
+  const nlohmann::json& e = lists[static_cast<size_t>(index)];
+  if (!e.is_object()) t.Fail(Tap::kSection, "_Arr_Tap[" + std::to_string(index) + "]", "expected an object of the list's values");
+  return e;
+}
+
+double ListNumber(const RoomTuning& t, int index, const char* field, bool whole) {
+  const nlohmann::json& e = ListEntry(t, index);
+  const std::string name = "_Arr_Tap[" + std::to_string(index) + "]." + field;
+  const auto it = e.find(field);
+  if (it == e.end()) t.Fail(Tap::kSection, name, "missing");
+  if (whole ? !it->is_number_integer() : !it->is_number())
+    t.Fail(Tap::kSection, name, whole ? "expected a whole number" : "expected a number");
+  return it->get<double>();
+}
+
+}  // namespace
+
+int Tap::PoolSize(const RoomTuning& tuning, int index) {
+  const int n = static_cast<int>(ListNumber(tuning, index, "cells", true));
+  if (n < 0 || n > 64)
+    tuning.Fail(kSection, "_Arr_Tap[" + std::to_string(index) + "].cells", "must be from 0 to 64, not " + std::to_string(n));
+  return n;
+}
+
+void Tap::ApplyTuning(const RoomTuning& tuning, int index) {
+  _Float_Padding_Top = static_cast<float>(ListNumber(tuning, index, "_Float_Padding_Top", false));
+  _Float_Padding_Left = static_cast<float>(ListNumber(tuning, index, "_Float_Padding_Left", false));
+  _Float_Spacing_x = static_cast<float>(ListNumber(tuning, index, "_Float_Spacing_x", false));
+  _Float_Spacing_y = static_cast<float>(ListNumber(tuning, index, "_Float_Spacing_y", false));
+  _Int_VisibleCellColumn = static_cast<int>(ListNumber(tuning, index, "_Int_VisibleCellColumn", true));
+  _Int_VisibleCellRow = static_cast<int>(ListNumber(tuning, index, "_Int_VisibleCellRow", true));
+  const std::string at = "_Arr_Tap[" + std::to_string(index) + "].";
+  if (_Float_Spacing_x < 0) tuning.Fail(kSection, at + "_Float_Spacing_x", "must not be negative");
+  if (_Float_Spacing_y < 0) tuning.Fail(kSection, at + "_Float_Spacing_y", "must not be negative");
+  if (_Int_VisibleCellColumn < 1) tuning.Fail(kSection, at + "_Int_VisibleCellColumn", "a list has at least one column");
+  if (_Int_VisibleCellRow < 1) tuning.Fail(kSection, at + "_Int_VisibleCellRow", "a list shows at least one row");
+}
+
+RectTransform* Tap::Content() const { return _ScrollView ? _ScrollView->Content() : nullptr; }
+
+float Tap::ContentY() const {
+  const RectTransform* content = Content();
+  return content ? content->AnchoredPosition().y : 0.0f;
+}
+
+void Tap::SetContentY(float y) {
+  // The list moves its content itself; the scroll view tells no one of such moves.
+  if (RectTransform* content = Content()) content->SetAnchoredPosition({content->AnchoredPosition().x, y});
+}
+
+void Tap::Initchild() {
+  if (_Int_MaxItemNum < 0) _Int_MaxItemNum = _Arr_Cell.empty() || !_Arr_Cell[0] ? 0 : _Arr_Cell[0]->GetTotalCellNum();
+  if (_Int_MaxItemNum < 0) _Int_MaxItemNum = 0;
+  std::vector<RectTransform*> rects;
+  rects.reserve(_Arr_Cell.size());
+  for (Cell* cell : _Arr_Cell) rects.push_back(cell ? cell->GetGameObject().GetRectTransform() : nullptr);
+  _Arr_ChildRect = std::move(rects);
+  // A list without cells has no pitch: it lays nothing out and never scrolls to an entry.
+  const RectTransform* first = _Arr_ChildRect->empty() ? nullptr : _Arr_ChildRect->front();
+  const Vec2 size = first ? first->Size() : Vec2{};
+  _Float_CellHight = first ? size.y + _Float_Spacing_y * 0.5f : 0.0f;
+  _Float_CellWidth = first ? size.x + _Float_Spacing_x * 0.5f : 0.0f;
+  const int c = Columns();
+  const int rows = _Int_MaxItemNum / c + (_Int_MaxItemNum % c != 0 ? 1 : 0);
+  if (RectTransform* content = Content())
+    content->SetSize({content->Size().x, _Float_Padding_Top + _Float_CellHight * static_cast<float>(rows) + kContentTail});
+}
+
+void Tap::Init() {
+  if (!_Arr_ChildRect) Initchild();
+  if (!GetGameObject().ActiveInHierarchy()) {
+    SetContentY(0.0f);
+    _Int_CurrentIndex = 0;
+  }
+  InitCell();
+}
+
+void Tap::ShowWithIndex(int index) {
+  if (!_Arr_ChildRect) Initchild();
+  _Int_CurrentIndex = index;
+  SetContentY(_Float_Padding_Top + _Float_CellHight * static_cast<float>(index) / static_cast<float>(Columns()));
+  InitCell();
+}
+
+float Tap::EntryX(int i) const {
+  const int c = Columns();
+  const int r = i / c;
+  return _Float_Padding_Left + _Float_CellWidth * static_cast<float>(i - c * r);
+}
+
+float Tap::EntryY(int i) const {
+  return -(_Float_Padding_Top + _Float_CellHight * static_cast<float>(i / Columns() + 1));
+}
+
+void Tap::LayOut(int shiftFrom, float shift) {
+  if (!_Arr_ChildRect) Initchild();
+  const int n = static_cast<int>(_Arr_Cell.size());
+  if (n == 0) return;
+  const int m = EntryCount();
+  // Slots that get no entry near the end keep their last place and content.
+  for (int i = _Int_CurrentIndex < 0 ? 0 : _Int_CurrentIndex; i < _Int_CurrentIndex + n && i < m; ++i) {
+    const int s = i % n;
+    RectTransform* rect = (*_Arr_ChildRect)[static_cast<size_t>(s)];
+    Cell* cell = _Arr_Cell[static_cast<size_t>(s)];
+    if (!rect || !cell) continue;
+    rect->SetAnchoredPosition({EntryX(i), EntryY(i) - (i >= shiftFrom ? shift : 0.0f)});
+    cell->InitWithIndex(i);
+  }
+}
+
+void Tap::InitCell() { LayOut(EntryCount(), 0.0f); }
+
+int Tap::FirstEntryFor(float y, float top) const {
+  // Truncation toward zero: a content pulled a little above its top still shows entry 0.
+  const double rows = std::trunc((static_cast<double>(y) - top) / _Float_CellHight);
+  if (!(rows > -1e9 && rows < 1e9)) return -1;
+  return Columns() * static_cast<int>(rows);
+}
+
+void Tap::OnValueChange() {
+  if (!_Arr_ChildRect || _Float_CellHight <= 0.0f) return;
+  const int first = FirstEntryFor(ContentY(), _Float_Padding_Top);
+  if (first == _Int_CurrentIndex || first < 0) return;
+  _Int_CurrentIndex = first;
+  InitCell();
+}
