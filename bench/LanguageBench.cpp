@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "app/Application.h"
 #include "platform/net/ScriptedNetwork.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/RoomLoader.h"
 #include "platform/services/ScriptedShell.h"
@@ -49,6 +50,28 @@ void BM_LanguageSwitch(benchmark::State& state) {
   state.counters["language"] = app.GetEngine().CurrentRoom()->Instance<LanguageControl>()->GetLanguageIndex();
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same, with the new room's first frame drawn, as the window shows it: every label of the
+// room is laid out and rendered again in the other language's font.
+void BM_LanguageSwitchDrawn(benchmark::State& state) {
+  BenchGame game("sg-bench-language-drawn");
+  Application app(game.options, game.clock, game.network, game.shell, 1);
+  app.Start();
+  app.EnsureSprites();
+  app.RunFrame(1.0 / 60);
+  app.GetRenderer().RenderFrame();
+  int next = 1;
+  for (auto _ : state) {
+    LanguageUI* picker = app.GetEngine().CurrentRoom()->Instance<LanguageUI>();
+    picker->toggleLanguage(next);
+    picker->SelectedLanguage();
+    app.RunFrame(1.0 / 60);
+    app.RunFrame(1.0 / 60);
+    app.GetRenderer().RenderFrame();
+    next = 1 - next;
+  }
+}
+BENCHMARK(BM_LanguageSwitchDrawn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One lookup of a numbered key, as every recycled row does when it is filled.
 void BM_LanguageLookup(benchmark::State& state) {
