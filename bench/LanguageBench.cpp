@@ -1,43 +1,23 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "AllocationCounter.h"
-#include "app/Application.h"
-#include "platform/net/ScriptedNetwork.h"
+#include "BenchGame.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/RoomLoader.h"
-#include "platform/services/ScriptedShell.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/time/SimulatedClock.h"
 #include "presentation/LanguageControl.h"
 #include "presentation/LanguageUI.h"
 
 namespace {
 
-struct BenchGame {
-  explicit BenchGame(const char* name) : dir(std::filesystem::temp_directory_path() / name) {
-    std::filesystem::remove_all(dir);
-    options.headless = true;
-    options.dataDir = dir;
-  }
-  ~BenchGame() { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
-  LaunchOptions options;
-  SimulatedClock clock;
-  ScriptedNetwork network;
-  ScriptedShell shell;
-};
-
 // Choosing another language in the picker: the choice is stored, the room is rebuilt in the new
 // language and its first frame runs (every label filled again).
 void BM_LanguageSwitch(benchmark::State& state) {
   BenchGame game("sg-bench-language");
-  Application app(game.options, game.clock, game.network, game.shell, 1);
-  app.Start();
-  app.RunFrame(1.0 / 60);
+  Application& app = game.App();
   int next = 1;
   for (auto _ : state) {
     LanguageUI* picker = app.GetEngine().CurrentRoom()->Instance<LanguageUI>();
@@ -55,10 +35,8 @@ BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // room is laid out and rendered again in the other language's font.
 void BM_LanguageSwitchDrawn(benchmark::State& state) {
   BenchGame game("sg-bench-language-drawn");
-  Application app(game.options, game.clock, game.network, game.shell, 1);
-  app.Start();
+  Application& app = game.App();
   app.EnsureSprites();
-  app.RunFrame(1.0 / 60);
   app.GetRenderer().RenderFrame();
   int next = 1;
   for (auto _ : state) {
@@ -76,8 +54,7 @@ BENCHMARK(BM_LanguageSwitchDrawn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // One lookup of a numbered key, as every recycled row does when it is filled.
 void BM_LanguageLookup(benchmark::State& state) {
   BenchGame game("sg-bench-lookup");
-  Application app(game.options, game.clock, game.network, game.shell, 1);
-  app.Start();
+  Application& app = game.App();
   const LanguageControl* lc = app.GetEngine().CurrentRoom()->Instance<LanguageControl>();
   int i = 0;
   size_t total = 0;

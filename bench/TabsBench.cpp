@@ -1,14 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "AllocationCounter.h"
-#include "app/Application.h"
+#include "BenchGame.h"
 #include "core/GameManager.h"
-#include "platform/net/ScriptedNetwork.h"
 #include "platform/runtime/Room.h"
-#include "platform/services/ScriptedShell.h"
-#include "platform/time/SimulatedClock.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
 
@@ -17,53 +12,27 @@ namespace {
 // Refreshing all five lists of the real first room with the lottery tab open, as every money
 // credit does while the panel is up. Argument: the ticket the list is scrolled to.
 void BM_InitTapView(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "sg-bench-tabs";
-  std::filesystem::remove_all(dir);
-  LaunchOptions options;
-  options.headless = true;
-  options.dataDir = dir;
-  SimulatedClock clock;
-  ScriptedNetwork network;
-  ScriptedShell shell;
-  {
-    Application app(options, clock, network, shell, 1);
-    app.Start();
-    app.RunFrame(1.0 / 60);
-    GameManager* gm = GameManager::Instance(*app.GetEngine().CurrentRoom());
-    gm->_TapView->OnClickedTapButton(TapView::_INDEX_LOTTERY);
-    for (int i = 0; i < 30; ++i) app.RunFrame(1.0 / 60);
-    gm->_TapView->_Arr_Tap[0]->ShowWithIndex(static_cast<int>(state.range(0)));
-    gm->InitTapView();  // the first fill of each row looks its name up
-    const std::size_t before = AllocationCounter::Count();
-    for (auto _ : state) gm->InitTapView();
-    const std::size_t allocs = AllocationCounter::Count() - before;
-    state.counters["allocs_per_refresh"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-    if (allocs != 0) state.SkipWithError("refreshing the lists allocated");
-  }
-  std::filesystem::remove_all(dir);
+  BenchGame game("sg-bench-tabs");
+  GameManager* gm = GameManager::Instance(*game.App().GetEngine().CurrentRoom());
+  gm->_TapView->OnClickedTapButton(TapView::_INDEX_LOTTERY);
+  game.Frames(30);
+  gm->_TapView->_Arr_Tap[0]->ShowWithIndex(static_cast<int>(state.range(0)));
+  gm->InitTapView();  // the first fill of each row looks its name up
+  const std::size_t before = AllocationCounter::Count();
+  for (auto _ : state) gm->InitTapView();
+  const std::size_t allocs = AllocationCounter::Count() - before;
+  state.counters["allocs_per_refresh"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  if (allocs != 0) state.SkipWithError("refreshing the lists allocated");
 }
 BENCHMARK(BM_InitTapView)->Arg(0)->Arg(20)->Arg(38)->Unit(benchmark::kMicrosecond);
 
 // A whole money credit with the panel up: the wallet, the alerts and the five lists.
 void BM_AddMoneyWithPanelOpen(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "sg-bench-tabs-credit";
-  std::filesystem::remove_all(dir);
-  LaunchOptions options;
-  options.headless = true;
-  options.dataDir = dir;
-  SimulatedClock clock;
-  ScriptedNetwork network;
-  ScriptedShell shell;
-  {
-    Application app(options, clock, network, shell, 1);
-    app.Start();
-    app.RunFrame(1.0 / 60);
-    GameManager* gm = GameManager::Instance(*app.GetEngine().CurrentRoom());
-    gm->_TapView->OnClickedTapButton(TapView::_INDEX_LOTTERY);
-    for (int i = 0; i < 30; ++i) app.RunFrame(1.0 / 60);
-    for (auto _ : state) gm->AddMoney(0.01);
-  }
-  std::filesystem::remove_all(dir);
+  BenchGame game("sg-bench-tabs-credit");
+  GameManager* gm = GameManager::Instance(*game.App().GetEngine().CurrentRoom());
+  gm->_TapView->OnClickedTapButton(TapView::_INDEX_LOTTERY);
+  game.Frames(30);
+  for (auto _ : state) gm->AddMoney(0.01);
 }
 BENCHMARK(BM_AddMoneyWithPanelOpen)->Unit(benchmark::kMicrosecond);
 

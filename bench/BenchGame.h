@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Application.h"
+#include "platform/net/ScriptedNetwork.h"
+#include "platform/services/ScriptedShell.h"
+#include "platform/time/SimulatedClock.h"
+
+// The real game, headless on a fresh data folder of its own, started and past its first frame;
+// the folder goes when the benchmark is done with it.
+class BenchGame {
+public:
+  explicit BenchGame(const std::string& folder) : dir_(std::filesystem::temp_directory_path() / folder) {
+    std::filesystem::remove_all(dir_);
+    options_.headless = true;
+    options_.dataDir = dir_;
+    app_ = std::make_unique<Application>(options_, clock_, network_, shell_, 1);
+    app_->Start();
+    app_->RunFrame(1.0 / 60);
+  }
+  ~BenchGame() {
+    app_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
+
+  Application& App() { return *app_; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app_->RunFrame(1.0 / 60);
+  }
+
+private:
+  std::filesystem::path dir_;
+  LaunchOptions options_;
+  SimulatedClock clock_;
+  ScriptedNetwork network_;
+  ScriptedShell shell_;
+  std::unique_ptr<Application> app_;
+};
