@@ -1,12 +1,21 @@
 #include "platform/audio/AudioLibrary.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/ClipRecipeReader.h"
+#include "platform/runtime/ParallelJobs.h"
+
+namespace {
+// The shortest stretch of a long clip made in one piece. A note that sounds in two stretches
+// is worked out in both, so stretches are only as short as the cores need to share the work.
+constexpr int64_t kShortestStretch = 2 * AudioClip::kSampleRate;
+}  // namespace
 
 AudioLibrary AudioLibrary::LoadFrom(const std::filesystem::path& dataRoot) {
   const std::filesystem::path folder = dataRoot / "audio";
@@ -25,14 +34,44 @@ AudioLibrary AudioLibrary::LoadFrom(const std::filesystem::path& dataRoot) {
 }
 
 AudioLibrary AudioLibrary::LoadFiles(const std::vector<std::filesystem::path>& files) {
-  AudioLibrary lib;
+  std::vector<ClipRecipe> recipes;
+  std::set<std::string, std::less<>> names;
   for (const auto& file : files) {
-    for (const ClipRecipe& recipe : ClipRecipeReader::ReadFile(file)) {
-      if (lib.Find(recipe.name))
+    for (ClipRecipe& recipe : ClipRecipeReader::ReadFile(file)) {
+      if (!names.insert(recipe.name).second)
         throw std::runtime_error(file.string() + ": clips." + recipe.name + ": a clip of this name is already defined");
-      lib.Add(AudioSynth::Render(recipe));
+      recipes.push_back(std::move(recipe));
     }
   }
+
+  // The music is most of the work, so with enough cores long clips are cut into stretches of
+  // a few seconds, and every stretch and short clip is made on whichever core is free, the
+  // longest first.
+  std::vector<AudioSynth::Mix> mixes;
+  mixes.reserve(recipes.size());
+  int64_t allFrames = 0;
+  for (const ClipRecipe& recipe : recipes) {
+    mixes.push_back(AudioSynth::Start(recipe));
+    allFrames += mixes.back().frames;
+  }
+  const int64_t stretch = std::max(kShortestStretch, allFrames / ParallelJobs::UsableCores() + 1);
+  struct Piece {
+    size_t clip;
+    int64_t first, end;
+  };
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < recipes.size(); ++i) {
+    const int64_t frames = mixes[i].frames;
+    for (int64_t first = 0; first < frames; first += stretch) pieces.push_back({i, first, std::min(frames, first + stretch)});
+  }
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.end - a.first > b.end - b.first; });
+  ParallelJobs::Run(pieces.size(), [&](size_t k) {
+    const Piece& piece = pieces[k];
+    AudioSynth::RenderFrames(recipes[piece.clip], piece.first, piece.end, mixes[piece.clip]);
+  });
+
+  AudioLibrary lib;
+  for (size_t i = 0; i < recipes.size(); ++i) lib.Add(AudioSynth::Finish(recipes[i], std::move(mixes[i])));
   return lib;
 }
 

@@ -137,8 +137,15 @@ void FillGlide(const SynthVoice& v, const NotePlan& p, float* pitch) {
   for (; i < p.frames; ++i) pitch[i] = static_cast<float>(increment);
 }
 
+// The frames of the clip a piece of the work writes: [first, end).
+struct FrameRange {
+  int64_t first = 0, end = 0;
+  bool Holds(int64_t frame) const { return frame >= first && frame < end; }
+};
+
 template <Oscillator kOsc, bool kGlide, bool kStereo>
-void RenderNote(const NotePlan& p, float gain, const float* env, const float* pitch, bool wrap, std::vector<float>& out) {
+void RenderNote(const NotePlan& p, float gain, const float* env, const float* pitch, bool wrap, FrameRange range,
+                std::vector<float>& out) {
   const int64_t clipFrames = static_cast<int64_t>(out.size()) / (kStereo ? 2 : 1);
   float* const dst = out.data();
   // Float phase is plenty: it is wrapped every cycle, so its error never builds up.
@@ -167,6 +174,9 @@ void RenderNote(const NotePlan& p, float gain, const float* env, const float* pi
     }
     s *= env[i];
     if (wrap && frame >= clipFrames) frame -= clipFrames;
+    // The note is worked out from its start wherever the range begins, so its sound there is
+    // the same as when the whole clip is made at once.
+    if (!range.Holds(frame)) continue;
     if constexpr (kStereo) {
       dst[2 * frame] += s * left;
       dst[2 * frame + 1] += s * right;
@@ -178,17 +188,19 @@ void RenderNote(const NotePlan& p, float gain, const float* env, const float* pi
 
 template <Oscillator kOsc>
 void RenderNoteAs(const NotePlan& p, float gain, const float* env, const float* pitch, bool wrap, int channels,
-                  std::vector<float>& out) {
+                  FrameRange range, std::vector<float>& out) {
   if (channels == 2)
-    pitch ? RenderNote<kOsc, true, true>(p, gain, env, pitch, wrap, out) : RenderNote<kOsc, false, true>(p, gain, env, pitch, wrap, out);
+    pitch ? RenderNote<kOsc, true, true>(p, gain, env, pitch, wrap, range, out)
+          : RenderNote<kOsc, false, true>(p, gain, env, pitch, wrap, range, out);
   else
-    pitch ? RenderNote<kOsc, true, false>(p, gain, env, pitch, wrap, out) : RenderNote<kOsc, false, false>(p, gain, env, pitch, wrap, out);
+    pitch ? RenderNote<kOsc, true, false>(p, gain, env, pitch, wrap, range, out)
+          : RenderNote<kOsc, false, false>(p, gain, env, pitch, wrap, range, out);
 }
 
 int64_t Frames(double seconds, double minimum) { return std::max<int64_t>(1, std::llround(std::max(seconds, minimum) * kRate)); }
 }  // namespace
 
-AudioClip AudioSynth::Render(const ClipRecipe& recipe) {
+int64_t AudioSynth::ClipFrames(const ClipRecipe& recipe) {
   double length = recipe.length;
   if (length <= 0.0) {
     for (const SynthNote& n : recipe.notes) {
@@ -196,10 +208,25 @@ AudioClip AudioSynth::Render(const ClipRecipe& recipe) {
       length = std::max(length, n.start + n.duration + (recipe.loop ? 0.0 : v.envelope.release));
     }
   }
-  const int64_t clipFrames = std::max<int64_t>(1, std::llround(length * kRate));
+  return std::max<int64_t>(1, std::llround(length * kRate));
+}
+
+AudioSynth::Mix AudioSynth::Start(const ClipRecipe& recipe) {
+  Mix mix;
+  mix.frames = ClipFrames(recipe);
   const bool stereo = std::any_of(recipe.voices.begin(), recipe.voices.end(), [](const SynthVoice& v) { return v.pan != 0.0f; });
-  const int channels = stereo ? 2 : 1;
-  std::vector<float> out(static_cast<size_t>(clipFrames * channels), 0.0f);
+  mix.channels = stereo ? 2 : 1;
+  mix.samples.assign(static_cast<size_t>(mix.frames * mix.channels), 0.0f);
+  return mix;
+}
+
+void AudioSynth::RenderFrames(const ClipRecipe& recipe, int64_t firstFrame, int64_t endFrame, Mix& mix) {
+  const int64_t clipFrames = mix.frames;
+  const bool stereo = mix.channels == 2;
+  const int channels = mix.channels;
+  const FrameRange range{std::max<int64_t>(0, firstFrame), std::min(clipFrames, endFrame)};
+  if (range.end <= range.first) return;
+  std::vector<float>& out = mix.samples;
   // Scratch for one note at a time: its envelope and, when it glides, its pitch.
   std::vector<float> env;
   std::vector<float> pitch;
@@ -219,6 +246,10 @@ AudioClip AudioSynth::Render(const ClipRecipe& recipe) {
     p.frames = p.gate + p.release;
     // A loop's tails wrap onto its start; a one-shot's are cut at its end.
     p.frames = recipe.loop ? std::min(p.frames, clipFrames) : std::min(p.frames, clipFrames - p.firstFrame);
+    // A note that sounds nowhere in the range is left out: it adds nothing there.
+    const int64_t last = p.firstFrame + p.frames;  // past the end of the clip when it wraps
+    const bool reaches = (p.firstFrame < range.end && last > range.first) || (last > clipFrames && last - clipFrames > range.first);
+    if (!reaches) continue;
     p.increment = std::clamp(static_cast<double>(note.frequency) / kRate, 0.0, 0.5);
     if (!v.slide.empty()) p.slideSegment = std::max<int64_t>(1, p.gate / static_cast<int64_t>(v.slide.size()));
     p.lowPassCoef = OnePoleCoefficient(v.lowPass);
@@ -230,8 +261,13 @@ AudioClip AudioSynth::Render(const ClipRecipe& recipe) {
     }
     p.noise = v.seed ^ static_cast<uint32_t>((n + 1) * 0x9e3779b9u);
     if (p.noise == 0) p.noise = 0x2545f491u;
+    // Frames past the range need not be worked out, unless the note wraps back into it.
+    if (last <= clipFrames || last - clipFrames <= range.first) p.frames = std::min(p.frames, range.end - p.firstFrame);
 
-    if (env.size() < static_cast<size_t>(p.frames)) env.resize(static_cast<size_t>(p.frames));
+    // The envelope is written up to the end of the gate even where fewer frames are needed
+    // (a note held past the end of a short clip).
+    const size_t envelopeFrames = static_cast<size_t>(std::max(p.frames, p.gate));
+    if (env.size() < envelopeFrames) env.resize(envelopeFrames);
     FillEnvelope(v.envelope, p, env.data());
     const float* glide = nullptr;
     if (p.slideSegment > 0) {
@@ -241,19 +277,28 @@ AudioClip AudioSynth::Render(const ClipRecipe& recipe) {
     }
     const float* e = env.data();
     switch (v.oscillator) {
-      case Oscillator::Sine: RenderNoteAs<Oscillator::Sine>(p, v.gain, e, glide, recipe.loop, channels, out); break;
-      case Oscillator::Square: RenderNoteAs<Oscillator::Square>(p, v.gain, e, glide, recipe.loop, channels, out); break;
-      case Oscillator::Triangle: RenderNoteAs<Oscillator::Triangle>(p, v.gain, e, glide, recipe.loop, channels, out); break;
-      case Oscillator::Saw: RenderNoteAs<Oscillator::Saw>(p, v.gain, e, glide, recipe.loop, channels, out); break;
-      case Oscillator::Noise: RenderNoteAs<Oscillator::Noise>(p, v.gain, e, glide, recipe.loop, channels, out); break;
+      case Oscillator::Sine: RenderNoteAs<Oscillator::Sine>(p, v.gain, e, glide, recipe.loop, channels, range, out); break;
+      case Oscillator::Square: RenderNoteAs<Oscillator::Square>(p, v.gain, e, glide, recipe.loop, channels, range, out); break;
+      case Oscillator::Triangle: RenderNoteAs<Oscillator::Triangle>(p, v.gain, e, glide, recipe.loop, channels, range, out); break;
+      case Oscillator::Saw: RenderNoteAs<Oscillator::Saw>(p, v.gain, e, glide, recipe.loop, channels, range, out); break;
+      case Oscillator::Noise: RenderNoteAs<Oscillator::Noise>(p, v.gain, e, glide, recipe.loop, channels, range, out); break;
     }
   }
+}
 
+AudioClip AudioSynth::Finish(const ClipRecipe& recipe, Mix mix) {
+  std::vector<float>& out = mix.samples;
   float peak = 0.0f;
   for (float s : out) peak = std::max(peak, std::fabs(s));
   if (peak > kCeiling) {
     const float k = kCeiling / peak;
     for (float& s : out) s *= k;
   }
-  return AudioClip(recipe.name, channels, std::move(out), recipe.loop);
+  return AudioClip(recipe.name, mix.channels, std::move(out), recipe.loop);
+}
+
+AudioClip AudioSynth::Render(const ClipRecipe& recipe) {
+  Mix mix = Start(recipe);
+  RenderFrames(recipe, 0, mix.frames, mix);
+  return Finish(recipe, std::move(mix));
 }

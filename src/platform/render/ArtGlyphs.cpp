@@ -3,6 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -11,6 +16,42 @@
 struct ArtGlyphs::OpenFonts {
   // One face a file, set to each size in turn: opening a face reads the whole file again.
   std::map<std::string, TTF_Font*> byFile;
+  // The files mapped into memory: a face read from its file seeks and reads again for every
+  // glyph it draws, which costs more than drawing them, and reading the whole file first costs
+  // more still (the Korean faces are megabytes; the sprites use a few dozen glyphs). Kept as
+  // long as the faces.
+  struct Mapped {
+    void* data = nullptr;
+    size_t size = 0;
+  };
+  std::map<std::string, Mapped> mapped;
+
+  ~OpenFonts() {
+    for (auto& [file, font] : byFile) TTF_CloseFont(font);
+    for (auto& [file, m] : mapped)
+      if (m.data) munmap(m.data, m.size);
+  }
+
+  // The face of `file` at `size`, read from the mapped file, or null (with SDL's error set).
+  TTF_Font* Open(const std::string& file, int size) {
+    Mapped& m = mapped[file];
+    if (!m.data) {
+      const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat st {};
+      if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) m = {p, static_cast<size_t>(st.st_size)};
+      }
+      if (fd >= 0) close(fd);
+      if (!m.data) {
+        mapped.erase(file);
+        SDL_SetError("cannot read %s", file.c_str());
+        return nullptr;
+      }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(m.data, static_cast<int>(m.size));
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  }
 };
 
 ArtGlyphs::ArtGlyphs(const FontCatalog& fonts) : fonts_(fonts), open_(std::make_unique<OpenFonts>()) {
@@ -18,7 +59,7 @@ ArtGlyphs::ArtGlyphs(const FontCatalog& fonts) : fonts_(fonts), open_(std::make_
 }
 
 ArtGlyphs::~ArtGlyphs() {
-  for (auto& [file, font] : open_->byFile) TTF_CloseFont(font);
+  open_.reset();
   TTF_Quit();
 }
 
@@ -33,7 +74,7 @@ std::shared_ptr<const ArtMask> ArtGlyphs::Glyphs(const ArtRecipe& recipe, const 
   };
   TTF_Font*& font = open_->byFile[file];
   if (!font) {
-    font = TTF_OpenFont(file.c_str(), text.fontSize);
+    font = open_->Open(file, text.fontSize);
     if (!font) {
       open_->byFile.erase(file);
       throw fail("cannot open font \"" + text.font + "\" (" + file + ")");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "platform/render/ArtPalette.h"
 #include "platform/render/FontCatalog.h"
+#include "platform/runtime/ParallelJobs.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -27,26 +29,56 @@ constexpr int kMaxCopies = 4096;
 constexpr double kFar = 100000.0;
 
 // Knows where in which file it is, so every message can point at the faulty field:
-// "<file>: <head> <field>: <what>", the head naming the sprite and layer.
+// "<file>: <head> <field>: <what>", the head naming the sprite and layer. A site below another
+// only points at it and spells its path out when something fails, as reading every value of
+// every sprite would otherwise build a string for each; so a site lives no longer than the one
+// it came from (each is made for the call it is passed to, or in the scope of its parent).
 class Site {
 public:
-  Site(const std::string& file, std::string head, std::string field = {})
-      : file_(file), head_(std::move(head)), field_(std::move(field)) {}
-  Site Field(std::string_view key) const {
-    return {file_, head_, field_.empty() ? std::string(key) : field_ + "." + std::string(key)};
-  }
-  Site Index(size_t i) const { return {file_, head_, field_ + "[" + std::to_string(i) + "]"}; }
-  Site Layer(size_t i) const { return {file_, head_ + " layer " + std::to_string(i)}; }
+  Site(const std::string& file, std::string head) : file_(&file), head_(std::move(head)) {}
+  Site Field(std::string_view key) const { return Site(this, Step::Field, key, 0); }
+  Site Index(size_t i) const { return Site(this, Step::Index, {}, i); }
+  Site Layer(size_t i) const { return Site(this, Step::Layer, {}, i); }
   [[noreturn]] void Fail(const std::string& what) const {
-    std::string where = head_;
-    if (!field_.empty()) where += (where.empty() ? "" : " ") + field_;
-    throw std::runtime_error(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    std::string where, field;
+    Spell(where, field);
+    if (!field.empty()) where += (where.empty() ? "" : " ") + field;
+    throw std::runtime_error(*file_ + ": " + (where.empty() ? "" : where + ": ") + what);
   }
 
 private:
-  const std::string& file_;
-  std::string head_;
-  std::string field_;
+  enum class Step { Top, Field, Index, Layer };
+  Site(const Site* parent, Step step, std::string_view key, size_t index)
+      : parent_(parent), file_(parent->file_), step_(step), key_(key), index_(index) {}
+  void Spell(std::string& head, std::string& field) const {
+    if (!parent_) {
+      head = head_;
+      field.clear();
+      return;
+    }
+    parent_->Spell(head, field);
+    switch (step_) {
+      case Step::Field:
+        field = field.empty() ? std::string(key_) : field + "." + std::string(key_);
+        break;
+      case Step::Index:
+        field += "[" + std::to_string(index_) + "]";
+        break;
+      case Step::Layer:
+        head += " layer " + std::to_string(index_);
+        field.clear();
+        break;
+      case Step::Top:
+        break;
+    }
+  }
+
+  const Site* parent_ = nullptr;
+  const std::string* file_;
+  std::string head_;  // the top site's only
+  Step step_ = Step::Top;
+  std::string_view key_;
+  size_t index_ = 0;
 };
 
 std::string TypeName(const Json& j) {
@@ -754,9 +786,11 @@ void ReadEntry(const Json& entry, size_t index, const ParsedFile& f, const Sprit
   } else if (merged.contains("frames")) {
     site.Field("frames").Fail("only a \"sheet\" has frames (give \"sheet\" instead of \"name\")");
   }
-  for (int i = 0; i < std::max(frames, 1); ++i) {
+  const int count = std::max(frames, 1);
+  for (int i = 0; i < count; ++i) {
     const Site fs = sheet ? Site(f.label, "sheet " + Quoted(name) + " frame " + std::to_string(i)) : site;
-    Json concrete = merged;
+    // The last frame (a single sprite's only one) may have the merged entry itself.
+    Json concrete = i + 1 == count ? std::move(merged) : merged;
     const Frame frame{i, frames};
     ForEachArtField(concrete, fs, [&](Json& v, const Site& s) { ResolveFrames(v, s, frame); });
     out.push_back(parser.Parse(concrete, fs, sheet ? name + std::to_string(i) : name, f.label));
@@ -777,30 +811,62 @@ std::vector<ArtRecipe> ArtRecipeReader::ReadFiles(const std::vector<std::filesys
 }
 
 std::vector<ArtRecipe> ArtRecipeReader::ReadSources(const std::vector<ArtSource>& sources, const FontCatalog& fonts) {
-  std::vector<ParsedFile> files;
-  for (const ArtSource& s : sources) files.push_back(ParseFile(s));
+  // Files and entries are read on all cores, then put together in the order they are written,
+  // so the recipes and the fault reported (the first in that order) are those of one thread.
+  std::vector<ParsedFile> files(sources.size());
+  ParallelJobs::Run(sources.size(), [&](size_t i) { files[i] = ParseFile(sources[i]); });
 
   // Colours first, from every file, so a sprite may use any palette colour wherever it is.
   ArtPalette palette;
   std::map<std::string, std::string> colourFile;
   for (const ParsedFile& f : files) ReadPalette(f, palette, colourFile);
 
-  const SpriteParser parser(palette, fonts);
-  std::vector<ArtRecipe> out;
-  std::map<std::string, std::string, std::less<>> spriteFile;
+  // Every entry, in order; a file whose sprites are not a list stops the list where reading
+  // one by one would stop.
+  struct Job {
+    const ParsedFile* file;
+    size_t index;  // within the file's sprites
+  };
+  std::vector<Job> jobs;
+  std::optional<std::runtime_error> listFault;
   for (const ParsedFile& f : files) {
     auto sprites = f.root.find("sprites");
     if (sprites == f.root.end()) continue;
-    if (!sprites->is_array()) Site(f.label, "sprites").Fail("expected a list of sprites, found " + TypeName(*sprites));
-    for (size_t i = 0; i < sprites->size(); ++i) {
-      const size_t first = out.size();
-      ReadEntry((*sprites)[i], i, f, parser, out);
-      for (size_t k = first; k < out.size(); ++k) {
-        auto [it, added] = spriteFile.try_emplace(out[k].name, f.label);
-        if (!added) throw std::runtime_error(f.label + ": sprite " + Quoted(out[k].name) + ": name already used in " + it->second);
+    if (!sprites->is_array()) {
+      try {
+        Site(f.label, "sprites").Fail("expected a list of sprites, found " + TypeName(*sprites));
+      } catch (const std::runtime_error& e) {
+        listFault = e;
       }
+      break;
+    }
+    for (size_t i = 0; i < sprites->size(); ++i) jobs.push_back({&f, i});
+  }
+  const SpriteParser parser(palette, fonts);
+  std::vector<std::vector<ArtRecipe>> read(jobs.size());
+  std::vector<std::exception_ptr> faults(jobs.size());
+  ParallelJobs::Run(jobs.size(), [&](size_t k) {
+    try {
+      ReadEntry(jobs[k].file->root["sprites"][jobs[k].index], jobs[k].index, *jobs[k].file, parser, read[k]);
+    } catch (...) {
+      faults[k] = std::current_exception();
+    }
+  });
+
+  std::vector<ArtRecipe> out;
+  std::map<std::string, std::string, std::less<>> spriteFile;
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    if (faults[k]) std::rethrow_exception(faults[k]);
+    const std::string& label = jobs[k].file->label;
+    for (ArtRecipe& r : read[k]) {
+      auto [it, added] = spriteFile.try_emplace(r.name, label);
+      if (!added) throw std::runtime_error(label + ": sprite " + Quoted(r.name) + ": name already used in " + it->second);
+      out.push_back(std::move(r));
     }
   }
+  if (listFault) throw *listFault;
+  // Letting go of the parsed files takes a while of its own: shared out as well.
+  ParallelJobs::Run(files.size(), [&](size_t i) { files[i].root = Json(); });
   return out;
 }
 

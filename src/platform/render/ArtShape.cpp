@@ -20,14 +20,6 @@ float SegmentDistance2(Vec2 p, Vec2 a, Vec2 b) {
   return Dot(d, d);
 }
 
-float RoundedBox(Vec2 p, Vec2 half, const float corner[4]) {
-  // Each quadrant has its own radius; y grows downwards, so y > 0 is the bottom half.
-  const float r = p.x > 0.0f ? (p.y > 0.0f ? corner[2] : corner[1]) : (p.y > 0.0f ? corner[3] : corner[0]);
-  const float qx = std::fabs(p.x) - half.x + r, qy = std::fabs(p.y) - half.y + r;
-  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::min(std::max(qx, qy), 0.0f) + std::sqrt(ox * ox + oy * oy) - r;
-}
-
 float Ellipse(Vec2 p, Vec2 r) {
   if (r.x == r.y) return p.Length() - r.x;
   // First-order estimate: the implicit function over its gradient. Close to the true distance
@@ -83,10 +75,10 @@ float Heart(Vec2 p, float height) {
 }
 }  // namespace
 
-float ArtShape::Distance(Vec2 p) const {
+float ArtShape::OtherDistance(Vec2 p) const {
   switch (kind) {
     case Kind::Rect:
-      return RoundedBox(p - center, half, corner);
+      return RoundedBoxDistance(p - center);
     case Kind::Ellipse:
       return Ellipse(p - center, half);
     case Kind::Polygon:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,13 @@ struct ArtShape {
 
   // Signed distance from `p` to the edge (not for Text): exact, so it changes no faster than p
   // moves, except for stretched ellipses, where it is an estimate that is close near the edge.
-  float Distance(Vec2 p) const;
+  // Rounded boxes and circles are most of what is painted, so they are worked out here, where
+  // the painter can have them inline.
+  float Distance(Vec2 p) const {
+    if (kind == Kind::Rect) return RoundedBoxDistance(p - center);
+    if (kind == Kind::Ellipse && half.x == half.y) return (p - center).Length() - half.x;
+    return OtherDistance(p);
+  }
   // Distance to the Strokes segments with the given indices only (the ones near a tile).
   float StrokeDistance(Vec2 p, const std::vector<int>& segments) const;
   // Distance to Strokes segment `s` alone.
@@ -42,4 +50,15 @@ struct ArtShape {
   int fontSize = 0;
   std::shared_ptr<const ArtMask> glyphs, glyphOutline, glyphShadow;
   Vec2 glyphsAt, glyphOutlineAt, glyphShadowAt;
+
+private:
+  // `p` from the middle of a Rect. Each quadrant has its own radius; y grows downwards, so
+  // y > 0 is the bottom half.
+  float RoundedBoxDistance(Vec2 p) const {
+    const float r = p.x > 0.0f ? (p.y > 0.0f ? corner[2] : corner[1]) : (p.y > 0.0f ? corner[3] : corner[0]);
+    const float qx = std::fabs(p.x) - half.x + r, qy = std::fabs(p.y) - half.y + r;
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::min(std::max(qx, qy), 0.0f) + std::sqrt(ox * ox + oy * oy) - r;
+  }
+  float OtherDistance(Vec2 p) const;
 };

@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
-
-#include <sched.h>
 
 #include "platform/render/ArtGlyphs.h"
 #include "platform/render/ArtRecipeReader.h"
 #include "platform/render/FontCatalog.h"
+#include "platform/runtime/ParallelJobs.h"
 #include "platform/render/Rasterizer.h"
 
 namespace {
-// The cores this process may run on (a CPU set or taskset narrows them), not the machine's.
-unsigned UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 std::vector<std::filesystem::path> RecipeFiles(const std::filesystem::path& artDir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(artDir, ec)) throw std::runtime_error(artDir.string() + ": the art folder is missing");
@@ -50,42 +40,95 @@ struct Band {
   size_t recipe;
   int firstRow, endRow;
   long pixels;
+  bool text;
 };
 
-// Paints every recipe, its bands in order of size, the biggest first.
-std::vector<SpriteImage> PaintAll(const std::vector<ArtRecipe>& recipes) {
-  std::vector<SpriteImage> images;
+// Where a piece of work that others wait for stands.
+enum Progress : int { kPending, kDone, kFailed };
+
+// Runs `work` and tells the waiters how it went (a failure is still thrown, to be reported).
+template <class Work>
+void Settle(std::atomic<int>& progress, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    progress.store(kFailed, std::memory_order_release);
+    progress.notify_all();
+    throw;
+  }
+  progress.store(kDone, std::memory_order_release);
+  progress.notify_all();
+}
+
+// Waits for the work behind `progress`; true when it succeeded.
+bool Await(const std::atomic<int>& progress) {
+  int now;
+  while ((now = progress.load(std::memory_order_acquire)) == kPending) progress.wait(kPending, std::memory_order_acquire);
+  return now == kDone;
+}
+
+// Bakes the text and paints every recipe, as one list of jobs shared among the cores: the
+// text first (SDL_ttf wants one thread, so it is one job, and the sprites without text are
+// painted meanwhile), then the empty images, biggest first, then the bands, biggest first,
+// those with text last. A job only ever waits for jobs before it in the list, which were
+// handed out before it and wait for nothing, so the waits always end.
+std::vector<SpriteImage> PaintAll(std::vector<ArtRecipe>& recipes, const FontCatalog& fonts) {
+  const size_t count = recipes.size();
+  std::vector<SpriteImage> images(count);
   std::vector<Band> bands;
-  images.reserve(recipes.size());
-  for (size_t i = 0; i < recipes.size(); ++i) {
-    images.push_back(Rasterizer::Blank(recipes[i]));
+  for (size_t i = 0; i < count; ++i) {
+    const bool text = recipes[i].HasText();  // painted only once the text is baked
     for (int y = 0; y < recipes[i].height; y += kBandRows) {
       const int end = std::min(recipes[i].height, y + kBandRows);
-      bands.push_back({i, y, end, static_cast<long>(end - y) * recipes[i].width * static_cast<long>(recipes[i].layers.size())});
+      bands.push_back({i, y, end, static_cast<long>(end - y) * recipes[i].width * static_cast<long>(recipes[i].layers.size()), text});
     }
   }
-  std::stable_sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.pixels > b.pixels; });
+  std::stable_sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
+    return a.text != b.text ? b.text : a.pixels > b.pixels;
+  });
+  std::vector<size_t> bySize(count);
+  for (size_t i = 0; i < count; ++i) bySize[i] = i;
+  std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) {
+    return static_cast<long>(recipes[a].width) * recipes[a].height > static_cast<long>(recipes[b].width) * recipes[b].height;
+  });
+  // A recipe is let go of as soon as its last band is painted, on the thread that painted it.
+  std::vector<std::atomic<int>> bandsLeft(count);
+  for (const Band& b : bands) bandsLeft[b.recipe].fetch_add(1, std::memory_order_relaxed);
 
-  std::atomic<size_t> next{0};
-  std::mutex failureLock;
-  std::exception_ptr failure;
-  auto work = [&] {
-    for (size_t k = next++; k < bands.size(); k = next++) {
-      const Band& b = bands[k];
-      try {
-        Rasterizer::RenderRows(recipes[b.recipe], b.firstRow, b.endRow, images[b.recipe]);
-      } catch (...) {
-        const std::lock_guard<std::mutex> lock(failureLock);
-        if (!failure) failure = std::current_exception();
-      }
+  // Which recipes have text is settled before any job starts, as other threads let go of the
+  // layers of the others while the text is baked.
+  std::vector<size_t> withText;
+  for (size_t i = 0; i < count; ++i)
+    if (recipes[i].HasText()) withText.push_back(i);
+  std::atomic<int> baked{withText.empty() ? kDone : kPending};
+  std::vector<std::atomic<int>> blank(count);
+  // Each recipe's layers are made ready once, by the first band to need them.
+  std::vector<std::shared_ptr<const Rasterizer::Layers>> prepared(count);
+  std::vector<std::once_flag> preparing(count);
+  ParallelJobs::Run<Rasterizer>(1 + count + bands.size(), [&](size_t k, Rasterizer& painter) {
+    if (k == 0) {
+      if (withText.empty()) return;
+      Settle(baked, [&] {
+        ArtGlyphs glyphs(fonts);
+        for (size_t r : withText) glyphs.Bake(recipes[r]);
+      });
+      return;
     }
-  };
-  const size_t threads = std::min<size_t>(UsableCores(), std::max<size_t>(1, bands.size()));
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
-  if (failure) std::rethrow_exception(failure);
+    if (k <= count) {
+      // Clearing the pixels of a room background is megabytes of fresh memory: shared out too.
+      const size_t r = bySize[k - 1];
+      Settle(blank[r], [&] { images[r] = Rasterizer::Blank(recipes[r]); });
+      return;
+    }
+    const Band& b = bands[k - 1 - count];
+    if (!Await(blank[b.recipe]) || (b.text && !Await(baked))) return;
+    std::call_once(preparing[b.recipe], [&] { prepared[b.recipe] = Rasterizer::Prepare(recipes[b.recipe]); });
+    painter.PaintRows(*prepared[b.recipe], b.firstRow, b.endRow, images[b.recipe]);
+    if (bandsLeft[b.recipe].fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      prepared[b.recipe].reset();
+      recipes[b.recipe].layers = {};
+    }
+  });
   return images;
 }
 }  // namespace
@@ -95,13 +138,8 @@ SpriteLibrary::~SpriteLibrary() = default;
 
 std::unique_ptr<SpriteLibrary> SpriteLibrary::Build(const std::filesystem::path& artDir, const FontCatalog& fonts) {
   std::vector<ArtRecipe> recipes = ArtRecipeReader::ReadFiles(RecipeFiles(artDir), fonts);
-  if (std::any_of(recipes.begin(), recipes.end(), [](const ArtRecipe& r) { return r.HasText(); })) {
-    ArtGlyphs glyphs(fonts);
-    for (ArtRecipe& r : recipes)
-      if (r.HasText()) glyphs.Bake(r);
-  }
   auto library = std::make_unique<SpriteLibrary>();
-  for (SpriteImage& image : PaintAll(recipes)) library->Add(std::move(image));
+  for (SpriteImage& image : PaintAll(recipes, fonts)) library->Add(std::move(image));
   return library;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/ClipRecipeReader.h"
@@ -137,6 +139,45 @@ TEST(AudioSynth, SameRecipeSameSoundOtherSeedOtherGrain) {
   const AudioClip a1 = Render(a), a2 = Render(a), b1 = Render(b);
   EXPECT_TRUE(std::equal(a1.Samples().begin(), a1.Samples().end(), a2.Samples().begin(), a2.Samples().end()));
   EXPECT_FALSE(std::equal(a1.Samples().begin(), a1.Samples().end(), b1.Samples().begin(), b1.Samples().end()));
+}
+
+TEST(AudioSynth, MadeInPiecesItSoundsTheSameToTheSample) {
+  // Long clips are made a stretch at a time on several threads; each stretch works its notes
+  // out from their start, so where the cuts fall must change no sample.
+  struct Case {
+    const char* what;
+    const char* clip;
+  };
+  const Case cases[] = {
+      {"a stereo loop whose tails wrap onto its start",
+       R"({"loop": true, "layers": [
+           {"osc": "saw", "step": 0.125, "pattern": "C4 E4 G4 - C5 . E5 G5", "lowPass": 900, "pan": -0.5,
+            "envelope": {"attack": 0.01, "decay": 0.05, "sustain": 0.6, "release": 0.4}},
+           {"osc": "square", "freq": "A3", "duration": 0.6, "start": 0.5, "slide": [3, -2], "highPass": 200, "pan": 0.7,
+            "envelope": {"release": 0.5}},
+           {"osc": "noise", "step": 0.25, "pattern": "x . x x", "gain": 0.2, "lowPass": 3000}]})"},
+      {"a one-shot cut short by its length", R"({"length": 0.3, "layers": [
+           {"osc": "sine", "chord": ["C5", "E5", "G5"], "duration": 0.8, "envelope": {"release": 0.2}},
+           {"osc": "triangle", "freq": 330, "start": 0.1, "duration": 0.05}]})"},
+      {"a loop shorter than its note", R"({"loop": true, "length": 0.2, "layers": [
+           {"osc": "triangle", "freq": "E4", "duration": 1.0, "start": 0.15, "envelope": {"attack": 0.3, "decay": 0.3, "sustain": 0.5}}]})"},
+  };
+  for (const Case& c : cases) {
+    const auto recipes = ClipRecipeReader::ReadText(R"({"clips": {"Test": )" + std::string(c.clip) + "}}", "test.json");
+    const ClipRecipe& recipe = recipes.at(0);
+    const AudioClip whole = AudioSynth::Render(recipe);
+    for (int64_t piece : {1000, 4410, 9999, 100000}) {
+      AudioSynth::Mix mix = AudioSynth::Start(recipe);
+      // The last stretch first, as another thread may well take it first.
+      int64_t first = (mix.frames - 1) / piece * piece;
+      for (; first >= 0; first -= piece) AudioSynth::RenderFrames(recipe, first, first + piece, mix);
+      const AudioClip pieced = AudioSynth::Finish(recipe, std::move(mix));
+      EXPECT_EQ(pieced.Channels(), whole.Channels()) << c.what;
+      EXPECT_TRUE(std::equal(pieced.Samples().begin(), pieced.Samples().end(), whole.Samples().begin(), whole.Samples().end()))
+          << c.what << ", pieces of " << piece << " frames";
+    }
+    EXPECT_GT(Window(whole, 0.0, 0.2).Peak(), 0.01f) << c.what;
+  }
 }
 
 }  // namespace

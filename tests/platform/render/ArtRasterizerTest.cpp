@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/ArtGlyphs.h"
@@ -367,6 +368,104 @@ TEST(ArtRasterizer, PaintingInBandsGivesTheSameBytesAsPaintingWhole) {
     SpriteImage banded = Rasterizer::Blank(r.front());
     for (int y = 0; y < banded.height; y += band) Rasterizer::RenderRows(r.front(), y, y + band, banded);
     EXPECT_EQ(banded.rgba, whole.rgba) << "bands of " << band << " rows";
+  }
+}
+
+std::string Offset(int dx, int dy) { return "\"offset\": [" + std::to_string(dx) + ", " + std::to_string(dy) + "]"; }
+
+// An opaque rounded card with a gradient, an outline and a shadow, `dx`, `dy` pixels right
+// and down of where it is drawn.
+std::string Card(int dx, int dy) {
+  return R"({"shape": "rect", "box": [36, 40, 80, 96], "radius": [14, 3, 36, 0], "fill": {"linear": [0, 40, 0, 136], "colors": ["#20C997", "#087F5B"]},
+     "outline": {"color": "#FFFFFF", "width": 4}, "shadow": {"offset": [0, 5], "blur": 4}, "clip": [)" +
+         std::to_string(6 + dx) + ", " + std::to_string(6 + dy) + ", 120, 150], " + Offset(dx, dy) + "}";
+}
+
+// Layers over layers: a fading panel, a shadowed, outlined gradient disc, a dashed line, a
+// turned translucent bar, an opaque disc and the card over part of them (each hiding what is
+// below it), then gloss over the card and a hole punched through everything. All moved by
+// `dx`, `dy`.
+std::string Stack(int dx, int dy) {
+  const std::string offset = Offset(dx, dy);
+  return R"({"shape": "rect", "box": [4, 4, 124, 154], "fill": {"linear": [0, 4, 0, 158], "colors": ["#FFE8CC", "#FFFFFF@0.2"]}, )" + offset + R"(},
+    {"shape": "circle", "center": [50, 60], "radius": 33, "fill": {"radial": [40, 50, 40], "colors": ["#FFFFFF", "#FF6B6B"]},
+     "outline": {"color": "#343A40", "width": 3}, "shadow": {"offset": [3, 7], "blur": 6}, )" + offset + R"(},
+    {"shape": "line", "points": [[8, 150], [60, 100], [124, 148]], "width": 7, "fill": "#4DABF7", "dash": [11, 5], )" + offset + R"(},
+    {"shape": "rect", "box": [20, 90, 90, 30], "radius": 8, "fill": "#FFFFFF@0.5", "rotate": 9, )" + offset + R"(},
+    {"shape": "circle", "center": [40, 112], "radius": 27, "fill": "#FFD43B", )" + offset + "},\n    " + Card(dx, dy) + R"(,
+    {"shape": "ellipse", "center": [70, 70], "radii": [30, 12], "fill": "#FFFFFF@0.35", "blend": "atop", )" + offset + R"(},
+    {"shape": "circle", "center": [96, 120], "radius": 9, "blend": "erase", )" + offset + "}";
+}
+
+TEST(ArtRasterizer, ThePictureDoesNotDependOnWhereTheTilesFall) {
+  // Pixels are painted a tile at a time, and a tile a layer covers wholly skips the layers
+  // below it: moving the picture against the tiles must move its bytes and change none.
+  const int w = 132, h = 162;
+  const SpriteImage still = Paint(w, h, Stack(0, 0));
+  for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {5, 3}, {13, 11}, {16, 16}, {23, 7}}) {
+    const SpriteImage moved = Paint(w + dx, h + dy, Stack(dx, dy));
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c)
+          differ += still.rgba[(static_cast<size_t>(y) * w + x) * 4 + c] != moved.rgba[(static_cast<size_t>(y + dy) * moved.width + x + dx) * 4 + c];
+    EXPECT_EQ(differ, 0) << "moved by " << dx << ", " << dy;
+  }
+  // Inside, the card is all there is to see; by its cut corner, the disc below shows.
+  const SpriteImage card = Paint(w, h, Card(0, 0));
+  const Px inside = At(still, 80, 100), alone = At(card, 80, 100);
+  EXPECT_TRUE(inside.r == alone.r && inside.g == alone.g && inside.b == alone.b && inside.a == alone.a);
+  EXPECT_EQ(At(card, 37, 41).a, 0);
+  EXPECT_EQ(At(still, 37, 41).a, 255);
+}
+
+TEST(ArtRasterizer, OnlyAnOpaqueLayerHidesWhatIsBelowIt) {
+  // Whole tiles deep inside a big square over half-clear red: where the square's paint is
+  // opaque and put on normally, the red below need not be painted at all; anywhere else it
+  // must still show (or be erased, or keep the square to itself).
+  struct Case {
+    const char* top;  // the square's paint and blend
+    Px expected;      // the middle pixel
+  };
+  const Case cases[] = {
+      {R"("fill": "#0000FF")", {0, 0, 255, 255}},
+      {R"("fill": {"linear": [0, 8, 0, 88], "colors": ["#0000FF", "#0000FF"]})", {0, 0, 255, 255}},
+      {R"("fill": "#0000FF", "opacity": 0.5)", {85, 0, 170, 191}},
+      {R"("fill": "#0000FF@0.5")", {85, 0, 170, 191}},
+      {R"("fill": "#0000FF", "blend": "atop")", {0, 0, 255, 128}},
+      {R"("fill": "#0000FF", "blend": "erase")", {255, 0, 0, 0}},
+      {R"("fill": "none", "outline": {"color": "#0000FF", "width": 4})", {255, 0, 0, 128}},
+  };
+  for (const Case& c : cases) {
+    const SpriteImage img = Paint(96, 96, std::string(R"({"shape": "rect", "fill": "#FF0000@0.5"},
+        {"shape": "rect", "box": [8, 8, 80, 80], )") + c.top + "}");
+    const Px p = At(img, 48, 48);
+    EXPECT_NEAR(p.a, c.expected.a, 1) << c.top;
+    if (c.expected.a == 0) continue;  // a clear pixel's colour is only borrowed from its neighbours
+    EXPECT_NEAR(p.r, c.expected.r, 1) << c.top;
+    EXPECT_NEAR(p.g, c.expected.g, 1) << c.top;
+    EXPECT_NEAR(p.b, c.expected.b, 1) << c.top;
+  }
+}
+
+TEST(ArtRasterizer, OneRasterizerPaintsSpriteAfterSpriteWithNothingLeftOver) {
+  // A thread keeps its working memory from band to band, whatever sprite the band is of.
+  const FontCatalog fonts;
+  const std::vector<ArtRecipe> r = ArtRecipeReader::ReadText(
+      R"({"sprites": [
+          {"name": "Wide", "size": [150, 40], "layers": [{"shape": "circle", "center": [75, 20], "radius": 18, "fill": "#FF6B6B", "shadow": {}}]},
+          {"name": "Tall", "size": [30, 90], "layers": [{"shape": "rect", "box": [2, 2, 26, 86], "radius": 6, "fill": "#4DABF7@0.6",
+                                                         "outline": {"color": "#343A40", "width": 2}}]},
+          {"name": "Full", "size": [48, 48], "layers": [{"shape": "rect", "fill": "#FFFFFF"}]}]})",
+      "test.json", fonts);
+  Rasterizer painter;
+  for (size_t pass = 0; pass < 2; ++pass) {
+    for (size_t i : {0u, 1u, 2u, 1u, 0u}) {
+      SpriteImage img = Rasterizer::Blank(r[i]);
+      // Bands of a few rows in a muddled order, as the threads take them.
+      for (int y : {24, 0, 8, 32, 16, 40, 48, 56, 64, 72, 80, 88}) painter.PaintRows(r[i], y, y + 8, img);
+      EXPECT_EQ(img.rgba, Rasterizer::Render(r[i]).rgba) << r[i].name;
+    }
   }
 }
 

@@ -160,6 +160,23 @@ TEST(ArtRecipeReader, ASpriteNameUsedInTwoFilesNamesBoth) {
             R"(data/art/b.json: sprite "UI/Panel": name already used in data/art/a.json)");
 }
 
+TEST(ArtRecipeReader, OfSeveralFaultsTheFirstWrittenIsReported) {
+  // Entries are read on several threads at once; the one told off is the one reading them in
+  // order would stop at, whichever thread finds its fault first.
+  const std::string good = R"({"name": "G", "size": [4, 4], "layers": [{"shape": "rect", "fill": "#FFFFFF"}]})";
+  const std::string bad = R"({"name": "B", "size": [4, 4], "layers": [{"shape": "rect", "fill": "whte"}]})";
+  const std::string slow = R"({"sheet": "S", "frames": 40, "size": [4, 4], "layers": [{"shape": "circle", "radius": {"tween": [1, 2]}, "fill": "#FFFFFF", "repeat": {"count": 50}}]})";
+  auto file = [](const std::string& entries) { return R"({"sprites": [)" + entries + "]}"; };
+  EXPECT_EQ(ErrorOf({{"a.json", file(slow + ", " + bad)}, {"b.json", file(R"({"name": "C", "size": [0, 4]})")}}).substr(0, 27),
+            R"(a.json: sprite "B" layer 0 )");
+  // A name used twice comes before a fault written after the second use.
+  EXPECT_EQ(ErrorOf({{"a.json", file(good)}, {"b.json", file(good + ", " + bad)}}), R"(b.json: sprite "G": name already used in a.json)");
+  // A file whose sprites are no list stops the reading there, after the files before it.
+  EXPECT_EQ(ErrorOf({{"a.json", file(slow)}, {"b.json", R"({"sprites": {}})"}, {"c.json", file(bad)}}),
+            "b.json: sprites: expected a list of sprites, found an object");
+  EXPECT_EQ(ErrorOf({{"a.json", file(slow + ", " + bad)}, {"b.json", R"({"sprites": 5})"}}).substr(0, 18), R"(a.json: sprite "B")");
+}
+
 TEST(ArtRecipeReader, PaletteColoursReachEveryFile) {
   const std::vector<ArtRecipe> r = ArtRecipeReader::ReadSources(
       {{"data/art/a.json", R"({"sprites": [{"name": "A", "size": [4, 4], "layers": [{"shape": "rect", "fill": "mint@0.5"}]}]})"},

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/ArtGlyphs.h"
+#include "platform/render/ArtRecipeReader.h"
 #include "platform/render/FontCatalog.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace {
@@ -185,6 +188,34 @@ TEST(SpriteLibrary, BuildingTwiceGivesTheSameBytes) {
     EXPECT_EQ(x.rgba, y.rgba) << name;
     EXPECT_EQ(x.width, y.width) << name;
     EXPECT_EQ(x.pivot, y.pivot) << name;
+  }
+}
+
+TEST(SpriteLibrary, SharingTheWorkAmongThreadsPaintsWhatOneSpriteAtATimeWould) {
+  // The library bakes the text on one thread while others paint, cuts big sprites into bands
+  // and lets go of each recipe once painted; none of that may show in the pixels.
+  const ArtFolder folder("threads");
+  folder.Write("palette.json", R"({"palette": {"mint": "#63E6BE", "ink": "#343A40"}})");
+  folder.Write("a.json", R"({"sprites": [
+      {"name": "Big", "size": [300, 700], "layers": [
+        {"shape": "rect", "fill": {"linear": [0, 0, 0, 700], "colors": ["mint", "#FFFFFF"]}},
+        {"shape": "circle", "center": [150, 330], "radius": 120, "fill": "#FF6B6B@0.7", "outline": {"color": "ink", "width": 5}, "shadow": {}},
+        {"shape": "rect", "box": [20, 500, 260, 150], "radius": 30, "fill": "#FFFFFF", "blend": "atop"}]},
+      {"sheet": "Dot", "frames": 6, "size": [40, 40], "layers": [
+        {"shape": "circle", "center": [20, 20], "radius": {"tween": [4, 18]}, "fill": "mint", "shadow": {"blur": 3}}]},
+      {"name": "Label", "size": [120, 48], "layers": [
+        {"shape": "rect", "radius": 12, "fill": "ink"},
+        {"shape": "text", "text": "WIN 7", "fontSize": 26, "center": [60, 24], "fill": "#FFFFFF", "outline": {"color": "#FF6B6B", "width": 2}, "shadow": {}}]}]})");
+  const FontCatalog fonts;
+  const std::unique_ptr<SpriteLibrary> lib = SpriteLibrary::Build(folder.Path(), fonts);
+  std::vector<ArtRecipe> recipes =
+      ArtRecipeReader::ReadFiles({folder.Path() / "palette.json", folder.Path() / "a.json"}, fonts);
+  ArtGlyphs glyphs(fonts);
+  ASSERT_EQ(lib->Count(), recipes.size());
+  for (ArtRecipe& r : recipes) {
+    if (r.HasText()) glyphs.Bake(r);
+    ASSERT_TRUE(lib->Has(r.name)) << r.name;
+    EXPECT_EQ(lib->Find(r.name)->rgba, Rasterizer::Render(r).rgba) << r.name;
   }
 }
 
