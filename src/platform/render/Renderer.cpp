@@ -115,7 +115,9 @@ void Renderer::DetachWindow() {
 Renderer::Target* Renderer::Software() {
   if (software_) return software_.get();
   auto t = std::make_unique<Target>();
-  t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  // A screen has no see-through parts: the frame has no alpha channel, so what overlays leave in
+  // it never makes the picture translucent.
+  t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
   if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
   if (!t->renderer) {
     std::fprintf(stderr, "cannot draw off screen: %s\n", SDL_GetError());
