@@ -42,7 +42,6 @@
 #include "tabs/TapView.h"
 
 namespace {
-constexpr int kReminderNotification = 7;
 constexpr int kRoom1KeyItem = 46;
 constexpr int kRoom2KeyItem = 57;
 constexpr int kRoom1Ticket = 28;
@@ -55,7 +54,7 @@ GameManager* GameManager::Instance(Room& room) { return room.Instance<GameManage
 
 void GameManager::Start() {
   GetTime().SetTargetFrameRate(60);
-  if (LocalNotifications* n = Context().Service<LocalNotifications>()) n->Cancel(kReminderNotification);
+  if (LocalNotifications* n = Context().Service<LocalNotifications>()) n->Cancel(Clock::kReminderNotification);
   _MoneyControl->Load();
 
   // First run: an empty wallet that reads back as "0" and the first ticket owned.

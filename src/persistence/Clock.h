@@ -13,6 +13,8 @@ class Clock : public Component {
 public:
   // 2018-01-01T00:00:00Z in seconds since the Unix epoch.
   static constexpr double kEpochUnixSeconds = 1514764800.0;
+  // The local notification that reminds the player of the friends' income waiting while away.
+  static constexpr int kReminderNotification = 7;
 
   // --- authored ---
   Button* _Btn_OfflineIncome = nullptr;

@@ -52,16 +52,18 @@ void LanguageControl::GetCurrentLanguage() {
     }
     break;
   }
-  GetCurrentLanguageWithIndex(index_Language);
+  Load(languages, index_Language);  // from the table already read
 }
 
-void LanguageControl::GetCurrentLanguageWithIndex(int _index) {
-  const std::vector<XmlLanguage> languages = ReadTable(GameAsset);
+void LanguageControl::GetCurrentLanguageWithIndex(int _index) { Load(ReadTable(GameAsset), _index); }
+
+void LanguageControl::Load(const std::vector<XmlLanguage>& languages, int _index) {
   languageCount_ = static_cast<int>(languages.size());
   if (_index < 0 || _index >= languageCount_) {
-    // Only a table that lost languages since the index was stored gets here; the stored
-    // choice is kept in case the language comes back.
-    std::fprintf(stderr, "language %d is not in the language table (%d languages); using language 0\n", _index,
+    // Only a table that lost languages since the index was stored gets here (an unreadable
+    // table has told of itself already); the stored choice is kept in case the language comes back.
+    if (languageCount_ > 0)
+      std::fprintf(stderr, "language %d is not in the language table (%d languages); using language 0\n", _index,
                  languageCount_);
     _index = 0;
   }

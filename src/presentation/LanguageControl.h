@@ -9,6 +9,7 @@
 #include "platform/runtime/Component.h"
 
 class Text;
+struct XmlLanguage;
 
 // Lets the dictionaries be searched with a string_view, so a lookup allocates nothing.
 struct LanguageKeyHash {
@@ -60,6 +61,8 @@ public:
   const std::vector<LanguageDictionary>& AllLanguages() const { return allLangList; }
 
 private:
+  // Makes language `_index` of `languages` the current one.
+  void Load(const std::vector<XmlLanguage>& languages, int _index);
   void ApplyFont(Text& label, int sizeUnit, const std::string& latinFont) const;
 
   int index_Language = 0;

@@ -105,12 +105,12 @@ void NoticeView_YorN::RefreshReminder() {
   if (!anyFriend) return;
   LocalNotifications* notifications = Context().Service<LocalNotifications>();
   if (!notifications) return;
-  notifications->Cancel(kReminderNotification);
+  notifications->Cancel(Clock::kReminderNotification);
   if (!_GameManager->LoadNotiIsOn()) return;
   const Clock* clock = _GameManager->_Clock;
   if (!clock) return;  // the delay is the clock's
   const LanguageControl* language = LanguageControl::Instance(GetRoom());
-  notifications->Schedule(kReminderNotification, clock->GetOffLineTimeMaxSeconds(),
+  notifications->Schedule(Clock::kReminderNotification, clock->GetOffLineTimeMaxSeconds(),
                           language ? language->getCurrentLanguageText("LNOTI_0") : std::string());
 }
 

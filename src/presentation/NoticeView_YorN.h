@@ -37,8 +37,7 @@ public:
   int GetParttimeIndex() const { return _Int_ParttimeIndex; }
   int GetGemCost() const { return _Int_GemCost; }
 
-  // The reminder the game sends when the player leaves, and the delay before the quit.
-  static constexpr int kReminderNotification = 7;
+  // The delay before the quit, and how often it is asked again.
   static constexpr double kQuitDelay = 0.5;
   static constexpr double kQuitRepeat = 1.0;
 
