@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace {
 
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
@@ -16,9 +18,7 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 TEST(RenderWindowFace, RunsInAWindowAndQuitsCleanlyWhenClosed) {
   const std::filesystem::path xvfb = "/usr/bin/xvfb-run";
   if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "xvfb-run is not installed";
-  const auto dir = std::filesystem::temp_directory_path() / "sg-window-face";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir("window-face");
   const auto log = dir / "log.txt";
   // The time-out only guards against a hang; the game closes itself after its frames. In
   // sanitizer builds the display libraries (D-Bus, the GL driver) keep a few allocations past
@@ -33,7 +33,6 @@ TEST(RenderWindowFace, RunsInAWindowAndQuitsCleanlyWhenClosed) {
   ASSERT_TRUE(WIFEXITED(status)) << output.str();
   EXPECT_EQ(WEXITSTATUS(status), 0) << output.str();
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db")) << output.str();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
