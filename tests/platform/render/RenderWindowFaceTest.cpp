@@ -18,6 +18,7 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 TEST(RenderWindowFace, RunsInAWindowAndQuitsCleanlyWhenClosed) {
   const std::filesystem::path xvfb = "/usr/bin/xvfb-run";
   if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "xvfb-run is not installed";
+  // A folder of this run's own: two checkouts testing at once must not wipe each other's store.
   const TempDir dir("window-face");
   const auto log = dir / "log.txt";
   // The time-out only guards against a hang; the game closes itself after its frames. In
