@@ -140,7 +140,8 @@ protected:
             GameObject& obj = ui.Rect(*content, "_Arr_Cell[" + std::to_string(k) + "]", {0, 0}, {688, 120}, {0, 1});
             obj.GetRectTransform()->SetPivot({0, 0});
             FakeJobCell& cell = obj.AddComponent<FakeJobCell>();
-            cell._Btn_Buy = &ui.MakeButton(obj, "_Btn_Buy", {-98, 0}, {180, 88}, "UI/Button_Orange", "", {1, 0.5f});
+            cell._Btn_Buy = &ui.AddButton(
+                obj, {.name = "_Btn_Buy", .pos = {-98, 0}, .size = {180, 88}, .anchor = {1, 0.5f}, .sprite = "UI/Button_Orange"});
             cell._Btn_Buy->AddListener([this, &cell] { BuyJob(cell._Int_Index); });
             jobs._Arr_Cell.push_back(&cell);
           }
@@ -168,11 +169,14 @@ protected:
   }
   std::vector<AutoPlayer::Shelf> Shelves() {
     std::vector<AutoPlayer::Shelf> shelves = AutoPlayer::KnownShelves();
-    shelves.push_back({TapView::_INDEX_PARTTIME, [this](GameManager& gm, std::vector<AutoPlayer::Offer>& o) { ReadJobOffers(gm, o); },
-                       [](Cell& cell) -> Button* {
-                         auto* row = dynamic_cast<FakeJobCell*>(&cell);
-                         return row ? row->_Btn_Buy : nullptr;
-                       }});
+    AutoPlayer::Shelf jobs;
+    jobs.tab = TapView::_INDEX_PARTTIME;
+    jobs.read = [this](GameManager& gm, std::vector<AutoPlayer::Offer>& o) { ReadJobOffers(gm, o); };
+    jobs.buyButton = [](Cell& cell) -> Button* {
+      auto* row = dynamic_cast<FakeJobCell*>(&cell);
+      return row ? row->_Btn_Buy : nullptr;
+    };
+    shelves.push_back(std::move(jobs));
     return shelves;
   }
   // Plays `seconds` with no scratching worth speaking of (the room has no scratch button).
