@@ -142,7 +142,7 @@ Player& BuildPlayer(Room& room, const RoomTuning& tuning) {
   SpriteRenderer& flames = fever.AddComponent<SpriteRenderer>();
   flames.SetSortingOrder(11);
   player._FeverSprite = &flames;
-  player.ApplyTuning(tuning);
+  player.ApplyTuning(tuning.player);
   return player;
 }
 
@@ -167,7 +167,7 @@ void BuildScratchPresentation(UiBuilder& ui, Lottery& lottery, GameManager& gm, 
   sm._Image_ScratchMotion = &ui.AddImage(spoon, "Sprite/Lottery/ScratchMotion/scratch_spoon0_0");
   sm._Image_ScratchMotion->SetAlpha(0);
   sm._Image_ScratchMotion->SetRaycastTarget(false);
-  sm.ApplyTuning(tuning);
+  sm.ApplyTuning(tuning.scratchMotion);
   gm._ScratchMotion = &sm;
   lottery._ScratchMotion = &sm;
 
@@ -182,7 +182,7 @@ void BuildScratchPresentation(UiBuilder& ui, Lottery& lottery, GameManager& gm, 
   stamp._Image_Stamp->SetRaycastTarget(false);
   lottery._Stamp = &stamp;
 
-  const int pool = PrizeEffect::PoolSize(tuning);
+  const int pool = tuning.prizeEffect._Int_PoolSize;
   for (int i = 0; i < pool; ++i) {
     GameObject& fx = ui.Rect(ticket, "_Arr_PrizeEffect[" + std::to_string(i) + "]", {0, 20}, {222, 56});
     PrizeEffect& effect = fx.AddComponent<PrizeEffect>();
@@ -194,7 +194,7 @@ void BuildScratchPresentation(UiBuilder& ui, Lottery& lottery, GameManager& gm, 
     effect._GameManager = &gm;
     effect._Stamp = &stamp;
     effect._Animator_1stPrize = &partyAnim;
-    effect.ApplyTuning(tuning);
+    effect.ApplyTuning(tuning.prizeEffect);
     lottery._Arr_PrizeEffect.push_back(&effect);
   }
 }
@@ -260,7 +260,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   gm._Arr_PartTimeInfo = records._Arr_PartTimeInfo;
   gm._LanguageControl = &language;
   gm._Clock = &room.CreateObject("Clock").AddComponent<Clock>();
-  gm._Clock->ApplyTuning(tuning);
+  gm._Clock->ApplyTuning(tuning.clock);
   room.CreateObject("SocialControl").AddComponent<SocialControl>();
 
   GameObject& canvas = ui.Canvas("Canvas");
@@ -316,7 +316,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   meter._Text_TAX = &ui.AddText(tax, "TAX : 33%", 18, kCoral);
   meter._GameManager = &gm;
   gm._MPSMeter = &meter;
-  meter.ApplyTuning(tuning);
+  meter.ApplyTuning(tuning.mpsMeter);
 
   GameObject& gaugeObj = ui.Rect(canvas, "FeverGauge", {0, -175}, {320, 28}, {0.5f, 1});
   ui.AddImage(gaugeObj, "UI/Bar_Back").SetRaycastTarget(false);
@@ -330,7 +330,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   gauge._Image_Bar = &gaugeImage;
   gauge._GameManager = &gm;
   gm._FeverGauge = &gauge;
-  gauge.ApplyTuning(tuning);
+  gauge.ApplyTuning(tuning.feverGauge);
 
   Player& player = BuildPlayer(room, tuning);
   player._SoundControl = &sound;
