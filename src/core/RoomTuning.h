@@ -26,7 +26,7 @@
 // Load reads every section into the plain value struct of its controller and checks every
 // value, so a broken room stops the game at start-up, before any room is built, with one
 // std::runtime_error naming the file and the field
-// ("data/rooms/room1.json: FeverGauge._Int_MaxGauge: must be at least 1, not 0").
+// ("data/rooms/room1.json: FeverGauge._Int_MaxGauge: expected a whole number from 1 up, not 0").
 // Unknown sections and unknown fields are refused: a misspelt name would otherwise leave its
 // value at the default without a word. Builders copy the structs; controllers never parse.
 // Colours are [r, g, b, a] with each channel from 0 to 1.
