@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -149,7 +150,7 @@ TEST_F(LotteryTest, ThePrizeListScalesWithTheLevelAndTheHeadlineDoesNot) {
 }
 
 TEST(PPHelperTest, KeysByTypeLetter) {
-  const auto dir = std::filesystem::temp_directory_path() / "sg-pphelper";
+  const auto dir = std::filesystem::temp_directory_path() / ("sg-pphelper-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   auto store = PreferenceStore::Open(dir / "prefs.db");
   PPHelper::setPP(*store, "s", "hello", "S");

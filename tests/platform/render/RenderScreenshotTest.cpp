@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,10 @@ namespace {
 class RenderScreenshot : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The process id keeps two checkouts testing at once out of each other's folders.
     dir_ = std::filesystem::temp_directory_path() /
-           ("sg-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sg-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
