@@ -25,9 +25,6 @@ Application::Application(const LaunchOptions& options, DeviceClock& clock, Netwo
   context_->SetClock(&clock_);
   context_->SetNetwork(&network_);
   context_->SetShell(&shell_);
-  std::filesystem::path assets = options.assets;
-  if (assets.empty()) assets = std::filesystem::path(SG_SOURCE_DIR) / "data";
-  context_->SetDataRoot(assets);
 }
 
 Application::~Application() {
@@ -43,6 +40,9 @@ Application::~Application() {
 }
 
 void Application::Start() {
+  // The shipped data sits beside the program (or where --assets says), never at the path the
+  // sources were built from: an installed or copied game must read its own copy.
+  context_->SetDataRoot(PlatformPaths::ShippedDataDir(options_.assets));
   const std::filesystem::path dir = options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir;
   files_ = std::make_unique<DataDirectory>(dir);
   prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));

@@ -66,8 +66,23 @@ float Tap::ContentY() const {
 }
 
 void Tap::SetContentY(float y) {
-  // The list moves its content itself; the scroll view tells no one of such moves.
-  if (RectTransform* content = Content()) content->SetAnchoredPosition({content->AnchoredPosition().x, y});
+  // The list moves its content itself, so the scroll view tells no one of the move; it still
+  // lands within the scrollable range, as a move of the scroll view's own would.
+  RectTransform* content = Content();
+  if (!content) return;
+  Vec2 at{content->AnchoredPosition().x, y};
+  if (_ScrollView) at = _ScrollView->ClampToRange(at);
+  content->SetAnchoredPosition(at);
+}
+
+void Tap::SetContentHeight(float height) {
+  RectTransform* content = Content();
+  if (!content) return;
+  if (_ScrollView) {
+    _ScrollView->SetContentSize({content->Size().x, height});
+  } else {
+    content->SetSize({content->Size().x, height});
+  }
 }
 
 void Tap::Initchild() {
@@ -84,8 +99,7 @@ void Tap::Initchild() {
   _Float_CellWidth = first ? size.x + _Float_Spacing_x * 0.5f : 0.0f;
   const int c = Columns();
   const int rows = _Int_MaxItemNum / c + (_Int_MaxItemNum % c != 0 ? 1 : 0);
-  if (RectTransform* content = Content())
-    content->SetSize({content->Size().x, _Float_Padding_Top + _Float_CellHight * static_cast<float>(rows) + kContentTail});
+  SetContentHeight(_Float_Padding_Top + _Float_CellHight * static_cast<float>(rows) + kContentTail);
 }
 
 void Tap::Init() {
@@ -100,7 +114,14 @@ void Tap::Init() {
 void Tap::ShowWithIndex(int index) {
   if (!_Arr_ChildRect) Initchild();
   _Int_CurrentIndex = index;
-  SetContentY(_Float_Padding_Top + _Float_CellHight * static_cast<float>(index) / static_cast<float>(Columns()));
+  const float wanted = _Float_Padding_Top + _Float_CellHight * static_cast<float>(index) / static_cast<float>(Columns());
+  SetContentY(wanted);
+  // An entry among the last few cannot be the top row: the list stops at its end, and the rows
+  // to fill are the ones in view there, not the entry asked for and the empty space below it.
+  if (ContentY() != wanted) {
+    OnValueChange();
+    if (_Int_CurrentIndex != index) return;  // already refilled from the row in view
+  }
   InitCell();
 }
 

@@ -56,7 +56,8 @@ public:
   virtual void InitCell();
   // The scroll view moved: works out the first entry and refills when it changed.
   virtual void OnValueChange();
-  // Scrolls so that entry `index` is the first one laid out.
+  // Scrolls so that entry `index` is the first one laid out; near the end, where the list
+  // cannot scroll that far, it stops at its end and lays out the entries in view there.
   void ShowWithIndex(int index);
 
   // Number of entries once the layout is built.
@@ -76,6 +77,10 @@ protected:
   // `shift` (the item list's section).
   void LayOut(int shiftFrom, float shift);
   RectTransform* Content() const;
+  // Content y, kept within the scroll view's range; no listener hears of it.
   void SetContentY(float y);
+  // The content's height, keeping its width; the scroll view brings the content back within
+  // the new range.
+  void SetContentHeight(float height);
   float ContentY() const;
 };

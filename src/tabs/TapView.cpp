@@ -61,6 +61,9 @@ void TapView::SetListShown(int index, bool shown) {
 void TapView::OnClickedTapButton(int index) {
   if (index < 0 || index >= static_cast<int>(_Arr_Tap.size())) return;
   if (_GameManager && _GameManager->_SoundControl) _GameManager->_SoundControl->PlayButtonSFX_OK();
+  // Money earned while the panel was closed did not refill its lists: the list about to show
+  // catches up now (still hidden, so it starts from its top as any hidden list does).
+  if (_Int_ActiveIndex == -1) InitTapViewWithIndex(index);
   if (index == _INDEX_LOTTERY && _GameManager && !_Arr_Tap.empty() && _Arr_Tap[0]) {
     // Open at the best ticket owned without a gap below it.
     const int count = static_cast<int>(_GameManager->_Arr_LotteryInfo.size());

@@ -77,6 +77,10 @@ public:
 
   // Whether a slide is under way.
   bool IsSliding() const;
+  // Whether the panel is up (or on its way up or down) with a tab open. The panel's object is
+  // always active, because it carries the tab buttons that show while it is closed; this is
+  // what "shown" means for its lists.
+  bool IsShown() const { return _Int_ActiveIndex != -1; }
 
 private:
   Routine ShowTapView();

@@ -12,6 +12,7 @@
 #include "core/GameRecords.h"
 #include "core/RoomTuning.h"
 #include "platform/io/XmlLanguageTable.h"
+#include "presentation/LanguageTableCheck.h"
 
 // The shipped language table, read with the game's own reader and held against the records and
 // against every key the game looks up.
@@ -42,7 +43,8 @@ protected:
     ASSERT_TRUE(in) << "cannot read " << path;
     std::ostringstream text;
     text << in.rdbuf();
-    parsed_ = XmlLanguageTable::Parse(text.str(), languages_, error_);
+    xml_ = text.str();
+    parsed_ = XmlLanguageTable::Parse(xml_, languages_, error_);
     records_ = GameRecords::Load(DataRoot());
     for (int room = 0; room < kRoomCount; ++room) rooms_.push_back(RoomTuning::Load(DataRoot(), room));
   }
@@ -95,6 +97,7 @@ protected:
     return texts;
   }
 
+  std::string xml_;
   bool parsed_ = false;
   std::string error_;
   std::vector<XmlLanguage> languages_;
@@ -127,6 +130,19 @@ TEST_F(LanguageTable, EveryKeyTheGameLooksUpHasTextInEnglishAndKorean) {
       const auto it = texts.find(key);
       EXPECT_TRUE(it != texts.end() && !it->second.empty()) << languages_[l].id << " has no text for \"" << key << "\"";
     }
+  }
+}
+
+// The start-up check refuses a table that lacks a key; it must ask for at least every key
+// listed here, and let the shipped table through.
+TEST_F(LanguageTable, TheStartUpCheckAsksForEveryKeyLookedUpAndPassesTheShippedTable) {
+  const std::vector<std::string> required = LanguageTableCheck::RequiredKeys(records_, rooms_);
+  for (const std::string& key : LookedUpKeys())
+    EXPECT_NE(std::find(required.begin(), required.end(), key), required.end()) << "the check skips \"" << key << "\"";
+  try {
+    EXPECT_GE(LanguageTableCheck::Check(xml_, "data/lang/language.xml", required).size(), 2u);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
   }
 }
 

@@ -10,13 +10,17 @@
 #include "app/LaunchOptions.h"
 #include "persistence/Clock.h"
 #include "platform/net/ScriptedNetwork.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Room.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/services/ScriptedShell.h"
 #include "platform/time/SimulatedClock.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "presentation/NoticeView.h"
 #include "presentation/NoticeView_Reward.h"
 #include "presentation/NoticeView_YorN.h"
@@ -109,6 +113,23 @@ TEST_F(DialogRoom, EverySpriteTheDialogsShowIsPainted) {
   const NoticeView_Reward* reward = GetRoom().Instance<NoticeView_Reward>();
   for (const std::string& name : {reward->_Sprite_Gem, reward->_SPrite_Coin, ToastControl::Instance(GetRoom())->icon})
     EXPECT_NE(sprites->Find(name), nullptr) << name;
+}
+
+// The pop-up's buttons are small: their words are drawn smaller than a big button's would be,
+// so that "CANCEL" keeps clear of the rounded ends of its face.
+TEST_F(DialogRoom, ThePopUpsSmallButtonsDrawTheirWordsSmaller) {
+  TextRenderer& labels = app_->GetRenderer().Labels();
+  for (const char* path : {"PopControl/button_OK/Label", "PopControl/button_AD/Label", "PopControl/button_CANCEL/Label",
+                           "PopControl/button_NEVER/Label"}) {
+    GameObject* label = GetRoom().Find(path);
+    ASSERT_NE(label, nullptr) << path;
+    const Text& text = *label->GetComponent<Text>();
+    EXPECT_LE(labels.FontSizeFor(text, label->GetRectTransform()->Size()), 24) << path;
+  }
+  // A dialog's full-size button keeps the size that suits its height.
+  GameObject* ok = GetRoom().Find("NoticeView/OKButton/Label");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(labels.FontSizeFor(*ok->GetComponent<Text>(), ok->GetRectTransform()->Size()), 33);
 }
 
 // A script that quits the game through the confirmation, and what the runner makes of it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,8 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 TEST(RenderWindowFace, RunsInAWindowAndQuitsCleanlyWhenClosed) {
   const std::filesystem::path xvfb = "/usr/bin/xvfb-run";
   if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "xvfb-run is not installed";
-  const auto dir = std::filesystem::temp_directory_path() / "sg-window-face";
+  // A folder of this run's own: two checkouts testing at once must not wipe each other's store.
+  const auto dir = std::filesystem::temp_directory_path() / ("sg-window-face-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto log = dir / "log.txt";
