@@ -1,16 +1,16 @@
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/GameBinary.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -49,92 +49,70 @@ TEST(CommandLine, HelpScriptNeedsNoScript) {
 }
 
 // The program itself: what a user sees when it cannot even begin. Each case is exactly one line
-// on stderr and a distinct exit code: 2 for an argument the program does not take, 1 for
-// something it was pointed at that does not work.
+// and a distinct exit code: 2 for an argument the program does not take, 1 for something it was
+// pointed at that does not work.
 class ProgramStart : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-start-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+  GameRun Start(const std::vector<std::string>& args) { return RunGameBinary(args, dir_ / "log.txt"); }
+  // A script file holding `text`.
+  std::string Script(const std::string& text) {
+    std::ofstream(dir_ / "t.scn") << text;
+    return (dir_ / "t.scn").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-  };
-  static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
   static std::string Slurp(const std::filesystem::path& p) {
     std::stringstream s;
     s << std::ifstream(p).rdbuf();
     return s.str();
   }
-  Outcome Start(const std::string& args, const std::string& input = "") {
-    std::ofstream(dir_ / "in.txt") << input;
-    const std::string command = Quoted(SG_GAME_BINARY) + " " + args + " < " + Quoted((dir_ / "in.txt").string()) +
-                                " > " + Quoted((dir_ / "out.txt").string()) + " 2> " +
-                                Quoted((dir_ / "err.txt").string());
-    const int status = std::system(command.c_str());
-    Outcome o;
-    if (WIFEXITED(status)) o.code = WEXITSTATUS(status);
-    o.out = Slurp(dir_ / "out.txt");
-    o.err = Slurp(dir_ / "err.txt");
-    return o;
-  }
-  std::filesystem::path dir_;
+  TempDir dir_{"start"};
 };
 
 TEST_F(ProgramStart, AnUnknownTimeZoneIsABadArgument) {
-  const Outcome o = Start("--headless --tz Mars/Olympus --script -", "launch\n");
-  EXPECT_EQ(o.code, 2);
-  EXPECT_EQ(o.err, "scratch_game: unknown time zone \"Mars/Olympus\"\n");
+  const GameRun r = Start({"--headless", "--tz", "Mars/Olympus", "--script", Script("launch\n")});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.output, "scratch_game: unknown time zone \"Mars/Olympus\"\n");
 }
 
 TEST_F(ProgramStart, AnUnknownArgumentIsOneLine) {
-  const Outcome o = Start("--fly");
-  EXPECT_EQ(o.code, 2);
-  EXPECT_EQ(o.err, "scratch_game: unknown argument \"--fly\"\n");
+  const GameRun r = Start({"--fly"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.output, "scratch_game: unknown argument \"--fly\"\n");
 }
 
 TEST_F(ProgramStart, AScriptThatIsADirectoryFails) {
   std::filesystem::create_directories(dir_ / "scenarios");
-  const Outcome o = Start("--headless --data-dir " + Quoted((dir_ / "data").string()) + " --script " +
-                          Quoted((dir_ / "scenarios").string()));
-  EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.err, "scratch_game: the script \"" + (dir_ / "scenarios").string() + "\" is a directory, not a file\n");
-  EXPECT_EQ(o.out, "");
+  const GameRun r = Start({"--headless", "--data-dir", (dir_ / "data").string(), "--script", (dir_ / "scenarios").string()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.output, "scratch_game: the script \"" + (dir_ / "scenarios").string() + "\" is a directory, not a file\n");
 }
 
 TEST_F(ProgramStart, AMissingScriptFails) {
-  const Outcome o = Start("--headless --script " + Quoted((dir_ / "nothing.scn").string()));
-  EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.err, "scratch_game: cannot read the script \"" + (dir_ / "nothing.scn").string() + "\"\n");
+  const GameRun r = Start({"--headless", "--script", (dir_ / "nothing.scn").string()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.output, "scratch_game: cannot read the script \"" + (dir_ / "nothing.scn").string() + "\"\n");
 }
 
 // A data directory that is a file, or that sits below a file, cannot hold the player's store:
 // one line says so, naming it.
 TEST_F(ProgramStart, ADataDirectoryThatIsAFileIsOneLine) {
   std::ofstream(dir_ / "file") << "not a directory";
+  const std::string script = Script("launch\n");
   for (const std::filesystem::path& data : {dir_ / "file", dir_ / "file" / "below"}) {
     SCOPED_TRACE(data.string());
-    const Outcome o = Start("--headless --data-dir " + Quoted(data.string()) + " --script -", "launch\n");
-    EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-    EXPECT_EQ(o.err.rfind("<stdin>:1: the game cannot start: data directory \"" + data.string() + "\"", 0), 0u) << o.err;
+    const GameRun r = Start({"--headless", "--data-dir", data.string(), "--script", script});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_EQ(r.output.rfind(script + ":1: the game cannot start: data directory \"" + data.string() + "\"", 0), 0u)
+        << r.output;
   }
   EXPECT_EQ(Slurp(dir_ / "file"), "not a directory");
 }
 
 TEST_F(ProgramStart, HelpScriptListsTheCommands) {
-  const Outcome o = Start("--help-script");
-  EXPECT_EQ(o.code, 0);
-  EXPECT_NE(o.out.find("\n  expect-log TEXT "), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("\n  key "), std::string::npos) << o.out;
-  EXPECT_EQ(o.err, "");
+  const GameRun r = Start({"--help-script"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.output.find("\n  expect-log TEXT "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\n  key "), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -10,44 +10,23 @@
 #include "app/HeadlessRunner.h"
 #include "platform/runtime/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/ScriptRun.h"
+#include "support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string out;
-  std::string err;
-};
+using RunResult = ScriptResult;
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  LaunchOptions Options(const std::string& rooms = "test") const {
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir_;
-    o.roomSet = rooms;
-    return o;
-  }
-  RunResult Run(const std::string& script, const std::string& rooms = "test") {
-    std::ostringstream out, err;
-    HeadlessRunner runner(Options(rooms), out, err);
-    std::istringstream in(script);
-    const int code = runner.Run(in, "t.scn");
-    return {code, out.str(), err.str()};
-  }
+  LaunchOptions Options(const std::string& rooms = "test") const { return HeadlessOptions(dir_, rooms); }
+  RunResult Run(const std::string& script, const std::string& rooms = "test") { return RunScript(Options(rooms), script); }
   // The string stored under `key` once the run is over.
   std::string Stored(const std::string& key) {
     auto store = PreferenceStore::Open(dir_ / "prefs.db");
     return store->GetString(key, "<absent>");
   }
-  std::filesystem::path dir_;
+  TempDir dir_{"runner"};
 };
 
 struct ErrorCase {
