@@ -3,17 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 
 #include "platform/render/FontCatalog.h"
 #include "platform/render/SpriteLibrary.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -22,10 +21,6 @@ namespace fs = std::filesystem;
 class SpritePainterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("sg-painter-" + std::string(info->name()) + "-" + std::to_string(::getpid()) +
-                                        "-" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "art");
     std::ofstream(dir_ / "art" / "palette.json") << R"({ "palette": { "sun": "#FFD43B", "deep": "#C48A00" } })";
     std::ofstream(dir_ / "art" / "badges.json") << R"({
@@ -37,12 +32,7 @@ protected:
         { "name": "Badge/Plain", "size": [16, 16], "layers": [ { "shape": "circle", "center": [8, 8], "radius": 6, "fill": "deep" } ] }
       ] })";
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path dir_;
+  TempDir dir_{"painter"};
 };
 
 // The icon must be the very picture the game paints for the same recipe, text and all.
