@@ -52,8 +52,11 @@ void Application::Start() {
       BuildSettings::Load(context_->DataRoot() / "settings.json", files_->PathOf("settings.json")));
   context_->SetService<BuildSettings>(settings_.get());
   // A script may bring its own game services (to script their answers); otherwise the local ones.
-  if (!services_) services_ = std::make_unique<LocalGameServices>(*files_);
-  context_->SetService<GameServices>(services_.get());
+  if (!servicesInUse_) {
+    services_ = std::make_unique<LocalGameServices>(*files_);
+    servicesInUse_ = services_.get();
+  }
+  context_->SetService<GameServices>(servicesInUse_);
 
   engine_ = std::make_unique<Engine>(*context_);
   // The rooms' data is read and checked first: broken data stops the start before sounds are

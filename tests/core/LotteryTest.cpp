@@ -8,6 +8,7 @@
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
 #include "core/PPHelper.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
@@ -146,7 +147,11 @@ TEST(PPHelperTest, KeysByTypeLetter) {
   PPHelper::setPP(*store, "i", "-42", "I");
   PPHelper::setPP(*store, "f", "0.25", "F");
   PPHelper::setPP(*store, "x", "9", "Q");     // an unknown letter stores nothing
-  PPHelper::setPP(*store, "bad", "nine", "I");  // an unreadable number stores 0
+  {
+    LogCapture log;
+    PPHelper::setPP(*store, "bad", "nine", "I");  // an unreadable number stores 0, and says so
+    EXPECT_EQ(log.Count("snapshot value of bad is not a number", LogLevel::Warning), 1) << log.Text();
+  }
   EXPECT_EQ(PPHelper::getPP(*store, "s", "S"), "hello");
   EXPECT_EQ(PPHelper::getPP(*store, "i", "I"), "-42");
   EXPECT_EQ(PPHelper::getPP(*store, "f", "F"), "0.25");

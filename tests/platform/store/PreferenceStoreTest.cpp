@@ -1,3 +1,4 @@
+#include "platform/runtime/LogCapture.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreError.h"
 
@@ -384,13 +385,14 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsItsWritesForTheNextFlush) {
   store->SetInt("a", 2);
   store->DeleteKey("b");
   store->SetString("c", "new");
-  ::testing::internal::CaptureStderr();
+  LogCapture capture;
   const bool flushed = store->Flush();
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = capture.Text();
   EXPECT_FALSE(flushed);
   EXPECT_TRUE(store->HasPendingWrites());
+  // The player's latest progress is not on disk: an error, not a note.
+  EXPECT_EQ(capture.Count(Db().string(), LogLevel::Error), 1) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-  EXPECT_NE(log.find(Db().string()), std::string::npos) << log;
   EXPECT_EQ(store->GetInt("a"), 2);
   EXPECT_EQ(Describe(PreferenceStore::Open(Db())->Entries()), (std::vector<std::string>{"a=I:1", "b=I:1"}))
       << "the failed flush wrote part of its changes";
@@ -416,10 +418,10 @@ TEST_F(PreferenceStoreTest, EntriesOfAKindThisVersionDoesNotKnowAreSkipped) {
             SQLITE_OK);
   sqlite3_close(db);
 
-  ::testing::internal::CaptureStderr();
+  LogCapture log;
   auto store = PreferenceStore::Open(Db());
-  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Describe(store->Entries()), std::vector<std::string>{"known=I:1"});
+  EXPECT_EQ(log.Count("ignored", LogLevel::Warning), 1) << log.Text();
 }
 
 TEST_F(PreferenceStoreTest, EntriesAreSortedByByteOrder) {
