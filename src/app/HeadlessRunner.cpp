@@ -12,7 +12,7 @@
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
-#include "scratch/BufManager.h"
+#include "scratch/BuffManager.h"
 #include "scratch/FeverGauge.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/GameObject.h"

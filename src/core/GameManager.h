@@ -8,7 +8,7 @@
 #include "platform/runtime/Vec2.h"
 
 class BackGround;
-class BufManager;
+class BuffManager;
 class Clock;
 class CoinAnimation;
 class FeverGauge;
@@ -54,7 +54,7 @@ public:
   SoundControl* _SoundControl = nullptr;
   PopUpView* _PopUpView = nullptr;
   PopUpVIew_OffLineIncome* _PupUpView_OffLine = nullptr;
-  BufManager* _BufManager = nullptr;
+  BuffManager* _BufManager = nullptr;
   std::span<LotteryInfo> _Arr_LotteryInfo;
   Lottery* _Lottery = nullptr;
   std::span<PartTimeInfo> _Arr_PartTimeInfo;

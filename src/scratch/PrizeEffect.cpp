@@ -6,7 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Text.h"
-#include "scratch/BufManager.h"
+#include "scratch/BuffManager.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
 
@@ -30,7 +30,7 @@ std::string PrizeEffect::PrizeText(int grade, double prize, int intStat, int tax
 
 void PrizeEffect::SetPrizeText(int grade, double prize) {
   _IsAnimating = true;
-  const BufManager* buf = _GameManager ? _GameManager->_BufManager : nullptr;
+  const BuffManager* buf = _GameManager ? _GameManager->_BufManager : nullptr;
   if (buf && buf->_Int_BufCount_DoubleIncome > 0) prize *= 2;
   if (_Text_PrizeText) {
     const int intStat = _GameManager ? _GameManager->GetInt() : 0;

@@ -12,7 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scratch/BufManager.h"
+#include "scratch/BuffManager.h"
 #include "scratch/PrizeEffect.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
@@ -64,7 +64,7 @@ protected:
       GameObject& gmObj = room.CreateObject("GameManager");
       gmObj.SetActive(false);
       gm = &gmObj.AddComponent<GameManager>();
-      buf = &room.CreateObject("BufManager").AddComponent<BufManager>();
+      buf = &room.CreateObject("BuffManager").AddComponent<BuffManager>();
       gm->_BufManager = buf;
       GameObject& soundObj = room.CreateObject("SoundControl");
       sound = &soundObj.AddComponent<SoundControl>();
@@ -110,7 +110,7 @@ protected:
   AudioClip stampClip_{"Stamp", 1, std::vector<float>(4410, 0.1f), false};
   LotteryInfo ticket_ = Ticket();
   GameManager* gm = nullptr;
-  BufManager* buf = nullptr;
+  BuffManager* buf = nullptr;
   SoundControl* sound = nullptr;
   Lottery* lottery = nullptr;
   Stamp* stamp = nullptr;
