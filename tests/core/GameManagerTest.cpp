@@ -10,6 +10,7 @@
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "core/PrefKeys.h"
+#include "core/RoomStandIns.h"
 #include "core/RunStatics.h"
 #include "persistence/SocialControl.h"
 #include "platform/runtime/AppContext.h"
@@ -59,6 +60,7 @@ protected:
       gm_->_Image_Cover = &cover.AddComponent<Image>();
       gm_->_Image_Cover->SetColor({0, 0, 0, 1});
       cover.SetActive(false);
+      AddRoomStandIns(room, *gm_);
     });
     for (int other = 0; other < 3; ++other)
       if (other != sceneNum) engine_->Rooms().Register(other, "Other", [](Room&) {});

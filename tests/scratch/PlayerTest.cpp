@@ -11,6 +11,7 @@
 
 #include "core/GameManager.h"
 #include "core/RoomTuning.h"
+#include "scratch/FeverGauge.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -56,6 +57,7 @@ protected:
       obj.GetTransform().SetLocalPosition({0.0f, -4.0f});
       player = &obj.AddComponent<Player>();
       player->_SoundControl = sound;
+      player->_FeverGauge = &room.CreateObject("FeverGauge").AddComponent<FeverGauge>();
       player->_PlayerSprite = &room.CreateObject("_PlayerSprite", &obj).AddComponent<SpriteRenderer>();
       player->_FeverSprite = &room.CreateObject("_FeverSprite", &obj).AddComponent<SpriteRenderer>();
       player->_Rigidbody = &obj.AddComponent<Rigidbody2D>();

@@ -9,6 +9,7 @@
 #include "core/Lottery.h"
 #include "core/ExampleTicket.h"
 #include "core/LotteryInfo.h"
+#include "core/RoomStandIns.h"
 #include "core/MoneyControl.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/store/PreferenceStore.h"
@@ -62,6 +63,7 @@ protected:
       motion->_Int_FrameUnit = 2;
       gm->_ScratchMotion = motion;
       lottery->_ScratchMotion = motion;
+      AddRoomStandIns(room, *gm);
     });
     Frames(1);  // the game manager's start-up sets the ticket up
   }

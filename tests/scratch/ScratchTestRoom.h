@@ -13,6 +13,7 @@
 #include "core/ExampleTicket.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
+#include "core/RoomStandIns.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
@@ -72,6 +73,7 @@ protected:
       gm_->_Image_Cover = &cover.AddComponent<Image>();
       cover.SetActive(false);
       if (extra) extra(room, *gm_);
+      AddRoomStandIns(room, *gm_);
     });
     for (int other = 1; other < 3; ++other) engine_->Rooms().Register(other, "Other", [](Room&) {});
     engine_->LoadRoomNow(0);
