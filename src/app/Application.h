@@ -33,8 +33,8 @@ public:
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Opens the player's store and builds room 0. Throws StoreError (or the data loaders' errors)
-  // with one clear line when the game cannot start.
+  // Finds the shipped data, opens the player's store and builds room 0. Throws StoreError (or the
+  // data lookup's and loaders' errors) with one clear line when the game cannot start.
   void Start();
   // Paints every sprite from its recipe unless that has been done (headless runs wait for
   // their first screenshot). Throws like Start on broken recipes.

@@ -19,9 +19,12 @@
 // cannot go unnoticed. Items and jobs also carry a "name": the English default of their
 // language keys ("ITEM_" / "JOB_" + index).
 //
-// The game does not start on broken data: the first fault throws one std::runtime_error whose
-// message is a single line naming the file, the record and the field, e.g.
-//   data/records/lottery.json: record 3: _Arr_probabilty[1]: weight must be a positive integer, not 0
+// The game does not start on broken data: the first fault throws one DataError (a
+// std::runtime_error) whose message is a single line naming the file, the record and the field,
+// e.g.
+//   data/records/lottery.json: record 3 ("Gold Rush"): _Arr_probabilty[1]: expected a whole number from 1 up, not 0
+// Ranges keep the game's formulas sound: no price below 0, no division by 0, indexes within the
+// art they pick.
 class GameRecords {
 public:
   // Sizes of the art the records index into; the room builders author at least this many.

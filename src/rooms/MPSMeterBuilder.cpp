@@ -18,6 +18,6 @@ MPSMeter& MPSMeterBuilder::Build(UiBuilder& ui, GameObject& bar, GameManager& gm
                                             .text = "TAX : 33%", .fontSize = 18, .color = Palette::Coral});
   meter._GameManager = &gm;
   gm._MPSMeter = &meter;
-  meter.ApplyTuning(tuning);
+  meter.ApplyTuning(tuning.mpsMeter);
   return meter;
 }

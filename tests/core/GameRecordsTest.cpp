@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameRecords.h"
+#include "platform/io/DataError.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -224,92 +225,116 @@ TEST_P(RecordsBroken, StopsWithOneLineNamingFileRecordAndField) {
 
 const BrokenCase kBroken[] = {
     {"zero weight", [](RecordFiles& f) { f.lottery[1]["_Arr_probabilty"][1] = 0; },
-     "data/records/lottery.json: record 1: _Arr_probabilty[1]: weight must be a positive integer, not 0"},
+     "data/records/lottery.json: record 1 (\"Lucky Penny\"): _Arr_probabilty[1]: expected a whole number from 1 up, not 0"},
     {"fractional weight", [](RecordFiles& f) { f.lottery[0]["_Arr_probabilty"][2] = 2.5; },
-     "data/records/lottery.json: record 0: _Arr_probabilty[2]: weight must be a positive integer, not 2.5"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Arr_probabilty[2]: expected a whole number from 1 up, not 2.5"},
     {"negative weight", [](RecordFiles& f) { f.lottery[0]["_Arr_probabilty"][0] = -1; },
-     "data/records/lottery.json: record 0: _Arr_probabilty[0]: weight must be a positive integer, not -1"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Arr_probabilty[0]: expected a whole number from 1 up, not -1"},
     {"weights overflow",
      [](RecordFiles& f) {
        f.lottery[0]["_Arr_probabilty"] = {2000000000, 2000000000, 1};
      },
-     "data/records/lottery.json: record 0: _Arr_probabilty: the weights add up to more than 2147483647"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Arr_probabilty: the weights add up to more than 2147483647"},
     {"two grades",
      [](RecordFiles& f) {
        f.lottery[1]["_Arr_probabilty"] = {1, 99};
      },
-     "data/records/lottery.json: record 1: _Arr_probabilty: needs at least 3 grades, has 2"},
+     "data/records/lottery.json: record 1 (\"Lucky Penny\"): _Arr_probabilty: needs at least 3 grades, has 2"},
     {"more grades than slots allow",
      [](RecordFiles& f) {
        f.lottery[0]["_Arr_probabilty"] = {1, 2, 3, 4, 90};
      },
-     "data/records/lottery.json: record 0: _Arr_probabilty: a type-0 ticket has 3 slots, so at most 4 grades, not 5"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Arr_probabilty: a type-0 ticket has 3 slots, so at most 4 grades, not 5"},
     {"weights not a list", [](RecordFiles& f) { f.lottery[0]["_Arr_probabilty"] = "1,10,100"; },
-     "data/records/lottery.json: record 0: _Arr_probabilty: expected a list, not \"1,10,100\""},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Arr_probabilty: expected a list, not \"1,10,100\""},
     {"cost factor zero", [](RecordFiles& f) { f.lottery[1]["_Int_CostIncFactor"] = 0; },
-     "data/records/lottery.json: record 1: _Int_CostIncFactor: must not be 0: it divides the cost step"},
+     "data/records/lottery.json: record 1 (\"Lucky Penny\"): _Int_CostIncFactor: expected a whole number from 1 up, not 0"},
+    // A negative factor makes later levels cost less than nothing: buying would pay the player.
+    {"cost factor negative", [](RecordFiles& f) { f.lottery[0]["_Int_CostIncFactor"] = -3; },
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Int_CostIncFactor: expected a whole number from 1 up, not -3"},
+    // With no required count, the early levels of a slow-growing ticket would be free.
+    {"required count zero", [](RecordFiles& f) { f.lottery[0]["_Int_MAXRequiredCount"] = 0; },
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Int_MAXRequiredCount: expected a whole number from 1 up, "
+     "not 0"},
+    {"negative increase rate", [](RecordFiles& f) { f.lottery[0]["_Double_IncreaseRate"] = -0.5; },
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Double_IncreaseRate: expected a number from 0 up, not -0.5"},
+    {"negative friend price", [](RecordFiles& f) { f.friends[0]["_Double_CostPerMPS"] = -40; },
+     "data/records/friends.json: record 0 (\"Ticket Kid\"): _Double_CostPerMPS: expected a number from 0 up, not -40"},
+    {"fever chance past always", [](RecordFiles& f) { f.friends[0]["_Int_FeverChance"] = 1001; },
+     "data/records/friends.json: record 0 (\"Ticket Kid\"): _Int_FeverChance: expected a whole number from 0 to 1000, "
+     "not 1001"},
+    {"negative job price", [](RecordFiles& f) { f.jobs[0]["_Double_BasicCost"] = -1; },
+     "data/records/parttime.json: record 0 (\"Flyer Handout\"): _Double_BasicCost: expected a number from 0 up, not -1"},
+    {"negative item price", [](RecordFiles& f) { f.items[1]["_Double_Cost"] = -10; },
+     "data/records/items.json: record 1 (\"Old Mattress\"): _Double_Cost: expected a number from 0 up, not -10"},
+    {"icon scale as text", [](RecordFiles& f) { f.items[1]["_Float_IconScale"] = "big"; },
+     "data/records/items.json: record 1 (\"Old Mattress\"): _Float_IconScale: expected a number above 0, not \"big\""},
+    {"buff index text", [](RecordFiles& f) { f.luckycat[0]["Reward_Buf"] = "none"; },
+     "data/records/luckycat.json: record 0 (\"CAT_MONEY\"): Reward_Buf: expected a whole number from -1 to 3, not \"none\""},
+    {"misspelt item field", [](RecordFiles& f) { f.items[1]["_Int_Pirce"] = 3; },
+     "data/records/items.json: record 1 (\"Old Mattress\"): unknown field \"_Int_Pirce\""},
     {"max level zero", [](RecordFiles& f) { f.lottery[0]["_Int_MAXLevel"] = 0; },
-     "data/records/lottery.json: record 0: _Int_MAXLevel: must be at least 1, not 0"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Int_MAXLevel: expected a whole number from 1 up, not 0"},
     {"record out of place", [](RecordFiles& f) { f.lottery[1]["_Int_LotteryIndex"] = 4; },
-     "data/records/lottery.json: record 1: _Int_LotteryIndex: must equal the record's position 1, not 4"},
+     "data/records/lottery.json: record 1 (\"Lucky Penny\"): _Int_LotteryIndex: must equal the record's position 1, not 4"},
     {"type without art", [](RecordFiles& f) { f.lottery[0]["_Int_LotteryType"] = 6; },
-     "data/records/lottery.json: record 0: _Int_LotteryType: must be from 0 to 5, not 6"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Int_LotteryType: expected a whole number from 0 to 5, not 6"},
     {"back colour without tint", [](RecordFiles& f) { f.lottery[0]["_Int_BackColorIndex"] = -1; },
-     "data/records/lottery.json: record 0: _Int_BackColorIndex: must be from 0 to 5, not -1"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Int_BackColorIndex: expected a whole number from 0 to 5, not -1"},
     {"no hit points", [](RecordFiles& f) { f.lottery[0]["_Int_MAXHP"] = 0; },
-     "data/records/lottery.json: record 0: _Int_MAXHP: must be at least 1, not 0"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Int_MAXHP: expected a whole number from 1 up, not 0"},
     {"missing name", [](RecordFiles& f) { f.lottery[1].erase("_Str_Name"); },
-     "data/records/lottery.json: record 1: _Str_Name: missing"},
+     "data/records/lottery.json: record 1: _Str_Name: missing: expected a non-empty text"},
     {"prize as text", [](RecordFiles& f) { f.lottery[0]["_Double_BasicPrize"] = "ten"; },
-     "data/records/lottery.json: record 0: _Double_BasicPrize: expected a number, not \"ten\""},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Double_BasicPrize: expected a number above 0, not \"ten\""},
     {"empty slot sprite", [](RecordFiles& f) { f.lottery[0]["_Arr_SlotSprite"][1] = ""; },
-     "data/records/lottery.json: record 0: _Arr_SlotSprite[1]: expected a sprite name, not \"\""},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Arr_SlotSprite[1]: expected a non-empty text, not \"\""},
     {"derived field authored", [](RecordFiles& f) { f.lottery[0]["_Double_BasicMPS"] = 40.0; },
-     "data/records/lottery.json: record 0: _Double_BasicMPS: worked out from the other fields at start; leave it out"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): _Double_BasicMPS: worked out from the other fields at start; leave it out"},
     {"misspelt field",
      [](RecordFiles& f) {
        f.lottery[0]["_Arr_probability"] = {1, 2, 3};
      },
-     "data/records/lottery.json: record 0: _Arr_probability: unknown field"},
+     "data/records/lottery.json: record 0 (\"Lucky Penny\"): unknown field \"_Arr_probability\""},
     {"record not an object", [](RecordFiles& f) { f.lottery[1] = 7; },
      "data/records/lottery.json: record 1: expected an object of fields, not 7"},
     {"file not a list", [](RecordFiles& f) { f.lottery = Json::object(); },
-     "data/records/lottery.json: expected a list of records, not {}"},
+     "data/records/lottery.json: expected a list of at least 1 element, not {}"},
     {"empty file", [](RecordFiles& f) { f.luckycat = Json::array(); },
-     "data/records/luckycat.json: the list of records is empty"},
+     "data/records/luckycat.json: expected a list of at least 1 element, not 0 elements"},
     {"item level as fraction", [](RecordFiles& f) { f.items[1]["_Int_Pop"] = 1.5; },
-     "data/records/items.json: record 1: _Int_Pop: expected a whole number, not 1.5"},
+     "data/records/items.json: record 1 (\"Old Mattress\"): _Int_Pop: expected a whole number from 0 up, not 1.5"},
     {"item out of place", [](RecordFiles& f) { f.items[1]["_Int_Index"] = 0; },
-     "data/records/items.json: record 1: _Int_Index: must equal the record's position 1, not 0"},
+     "data/records/items.json: record 1 (\"Old Mattress\"): _Int_Index: must equal the record's position 1, not 0"},
     {"item requires itself", [](RecordFiles& f) { f.items[1]["_Int_RequirementItem"] = 1; },
-     "data/records/items.json: record 1: _Int_RequirementItem: an item cannot require itself"},
+     "data/records/items.json: record 1 (\"Old Mattress\"): _Int_RequirementItem: an item cannot require itself"},
     {"item spoon beyond the art", [](RecordFiles& f) { f.items[1]["_Int_RequireSpoonIndex"] = 8; },
-     "data/records/items.json: record 1: _Int_RequireSpoonIndex: must be from 0 to 7, not 8"},
+     "data/records/items.json: record 1 (\"Old Mattress\"): _Int_RequireSpoonIndex: expected a whole number from 0 to 7, not 8"},
     {"item without parts", [](RecordFiles& f) { f.items[1]["_Int_ObjectCount"] = 0; },
-     "data/records/items.json: record 1: _Int_ObjectCount: must be at least 1, not 0"},
+     "data/records/items.json: record 1 (\"Old Mattress\"): _Int_ObjectCount: expected a whole number from 1 up, not 0"},
     {"item with no name", [](RecordFiles& f) { f.items[0]["name"] = ""; },
-     "data/records/items.json: record 0: name: must not be empty"},
+     "data/records/items.json: record 0: name: expected a non-empty text, not \"\""},
     {"negative stat", [](RecordFiles& f) { f.items[0]["_Int_Luk"] = -3; },
-     "data/records/items.json: record 0: _Int_Luk: must be at least 0, not -3"},
+     "data/records/items.json: record 0 (\"Comfy Hoodie\"): _Int_Luk: expected a whole number from 0 up, not -3"},
     {"stat too big", [](RecordFiles& f) { f.items[0]["_Int_Mood"] = 4000000000LL; },
-     "data/records/items.json: record 0: _Int_Mood: does not fit in 32 bits: 4000000000"},
+     "data/records/items.json: record 0 (\"Comfy Hoodie\"): _Int_Mood: expected a whole number from 0 up, not 4000000000"},
     {"friend type beyond the actors", [](RecordFiles& f) { f.friends[0]["_Int_Type"] = 4; },
-     "data/records/friends.json: record 0: _Int_Type: must be from 0 to 3, not 4"},
+     "data/records/friends.json: record 0 (\"Ticket Kid\"): _Int_Type: expected a whole number from 0 to 3, not 4"},
     {"friend that never works", [](RecordFiles& f) { f.friends[0]["_Double_WorkDuration"] = 0; },
-     "data/records/friends.json: record 0: _Double_WorkDuration: must be above 0, not 0"},
+     "data/records/friends.json: record 0 (\"Ticket Kid\"): _Double_WorkDuration: expected a number above 0, not 0"},
     {"friend sprite misspelt",
      [](RecordFiles& f) {
        f.friends[0].erase("_Srite_Basic");
        f.friends[0]["_Sprite_Basic"] = "x";
      },
-     "data/records/friends.json: record 0: _Srite_Basic: missing"},
+     "data/records/friends.json: record 0 (\"Ticket Kid\"): _Srite_Basic: missing: expected a non-empty text"},
     {"friend class twice",
      [](RecordFiles& f) {
        Json copy = f.friends[0];
        copy["_Int_Index"] = 1;
        f.friends.push_back(copy);
      },
-     "data/records/friends.json: record 1: _Int_Class: type 0 already has a class 0 (record 0)"},
+     "data/records/friends.json: record 1 (\"Ticket Kid\"): _Int_Class: type 0 already has a class 0 (record 0)"},
     {"friend class skipped",
      [](RecordFiles& f) {
        Json copy = f.friends[0];
@@ -317,17 +342,17 @@ const BrokenCase kBroken[] = {
        copy["_Int_Class"] = 2;
        f.friends.push_back(copy);
      },
-     "data/records/friends.json: record 1: _Int_Class: type 0 has class 2 but no class 1"},
+     "data/records/friends.json: record 1 (\"Ticket Kid\"): _Int_Class: type 0 has class 2 but no class 1"},
     {"job without work", [](RecordFiles& f) { f.jobs[1]["_Double_TotalWorkSec"] = 0.0; },
-     "data/records/parttime.json: record 1: _Double_TotalWorkSec: must be above 0, not 0"},
+     "data/records/parttime.json: record 1 (\"Flyer Handout\"): _Double_TotalWorkSec: expected a number above 0, not 0.0"},
     {"job levels past the work", [](RecordFiles& f) { f.jobs[1]["_Int_MAXlevel"] = 200; },
-     "data/records/parttime.json: record 1: _Int_MAXlevel: must be from 1 to 199, not 200"},
+     "data/records/parttime.json: record 1 (\"Flyer Handout\"): _Int_MAXlevel: expected a whole number from 1 to 199, not 200"},
     {"job requires itself", [](RecordFiles& f) { f.jobs[1]["_Int_RequirementIndex"] = 1; },
-     "data/records/parttime.json: record 1: _Int_RequirementIndex: a job cannot require itself"},
+     "data/records/parttime.json: record 1 (\"Flyer Handout\"): _Int_RequirementIndex: a job cannot require itself"},
     {"buff that does not exist", [](RecordFiles& f) { f.luckycat[0]["Reward_Buf"] = 4; },
-     "data/records/luckycat.json: record 0: Reward_Buf: must be a buff index from 0 to 3 or negative for none, not 4"},
+     "data/records/luckycat.json: record 0 (\"CAT_MONEY\"): Reward_Buf: expected a whole number from -1 to 3, not 4"},
     {"negative gems", [](RecordFiles& f) { f.luckycat[0]["Reward_Cash"] = -5; },
-     "data/records/luckycat.json: record 0: Reward_Cash: must be at least 0, not -5"},
+     "data/records/luckycat.json: record 0 (\"CAT_MONEY\"): Reward_Cash: expected a whole number from 0 up, not -5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordsBroken, ::testing::ValuesIn(kBroken),
@@ -357,10 +382,27 @@ TEST_F(RecordsLoad, BrokenJsonNamesTheFileOnOneLine) {
   try {
     GameRecords::Load(root_);
     FAIL() << "loaded broken JSON";
-  } catch (const std::runtime_error& e) {
-    const std::string message = e.what();
-    EXPECT_EQ(message.rfind("data/records/parttime.json: not valid JSON: ", 0), 0u) << message;
-    EXPECT_EQ(message.find('\n'), std::string::npos);
+  } catch (const DataError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "data/records/parttime.json: line 1, column 19: [0]: not valid JSON: syntax error while parsing object key - "
+              "unexpected ','; expected string literal");
+  }
+}
+
+// A number no field can hold used to escape as the JSON library's own message, naming neither
+// the file nor the field.
+TEST_F(RecordsLoad, NumberBeyondAnyFieldNamesFileAndField) {
+  RecordFiles files;
+  files.WriteTo(root_);
+  std::ofstream(root_ / "records" / "items.json")
+      << "[\n{\"_Int_Index\": 0},\n{\"_Int_Index\": 1, \"_Double_Cost\": 1e400}\n]";
+  try {
+    GameRecords::Load(root_);
+    FAIL() << "loaded 1e400";
+  } catch (const DataError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "data/records/items.json: line 3, column 35: [1]._Double_Cost: not valid JSON: the number 1e400 is too "
+              "large");
   }
 }
 

@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
-#include "core/RoomStandIns.h"
+#include "support/RoomStandIns.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +20,7 @@
 #include "scratch/PrizeEffect.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
+#include "support/ExampleTicket.h"
 #include "PresentationScene.h"
 
 namespace {
@@ -42,20 +43,7 @@ TEST(PrizeEffectText, ShowsTheTaxedAmountAndTheIntOnlyOnTheTopGrades) {
         << "grade " << c.grade << " prize " << c.prize << " Int " << c.intStat;
 }
 
-LotteryInfo Ticket() {
-  LotteryInfo t;
-  t._Int_LotteryIndex = 0;
-  t._Int_MAXHP = 3;
-  t._Arr_probabilty = {1, 10, 100, 889};
-  t._Int_MAXRequiredCount = 10;
-  t._Int_MAXLevel = 20;
-  t._Int_CostIncFactor = 5;
-  t._Double_BasicPrize = 10;
-  t._Double_IncreaseRate = 0.5;
-  t._Arr_SlotSprite = {"a", "b"};
-  t._Sprite_WinSlot = "win";
-  return t;
-}
+LotteryInfo Ticket() { return ExampleTicket(0, 3); }
 
 // A ticket with three prize texts, one stamp and one celebration, as the room lays them out; the
 // game manager only lends its tax rate, Int stat, buffs and sound player (it never starts).

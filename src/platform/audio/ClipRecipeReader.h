@@ -15,11 +15,12 @@
 // ("chord": [..] + "duration"), or a sequence ("pattern" + "step", with "repeat", "legato",
 // "stepScale"). Pitches are Hz or note names such as "C5", "F#4", "Bb3".
 //
-// The game refuses to start on a broken sound file, so every fault throws one
-// std::runtime_error that reads "<file>: <field>: <what is wrong>".
+// The game refuses to start on a broken sound file, so every fault throws one DataError that
+// reads "<file>: clip "<name>": <field>: <what is wrong>", the file named as it sits in the
+// game's data ("data/audio/effects.json").
 class ClipRecipeReader {
 public:
-  // The recipes of `file`, in name order.
+  // The recipes of `file`, in name order; `file` is one of the files of data/audio/.
   static std::vector<ClipRecipe> ReadFile(const std::filesystem::path& file);
   // The recipes in `text`, reported in messages as coming from `fileLabel`.
   static std::vector<ClipRecipe> ReadText(std::string_view text, const std::string& fileLabel);

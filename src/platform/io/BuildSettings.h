@@ -11,8 +11,10 @@
 // override any of them (a test server, say).
 class BuildSettings {
 public:
-  // Reads the shipped file and the optional override. Throws std::runtime_error naming the
-  // file when either is not a JSON object.
+  // Reads the shipped file and the optional override (absent is fine). Throws DataError naming
+  // the file and the setting when either is broken: not JSON, an unknown setting, a value of the
+  // wrong kind, a page address that is not a web address, a server host that is more than a
+  // host name. The shipped file gives every setting; an override gives any of them.
   static BuildSettings Load(const std::filesystem::path& shipped, const std::filesystem::path& overrides);
 
   // A text setting ("serverHost"), or a member of a group ("achievements", "ACH_PRIZE_1ST");

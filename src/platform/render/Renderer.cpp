@@ -425,21 +425,30 @@ void Renderer::AddText(const Text& text, const RectTransform& rect, const Rect& 
   // The label is laid out in its unscaled box and drawn 1:1 unless its object is scaled.
   const float kx = box.x > 0.0f ? screen.w / box.x : 1.0f;
   const float ky = box.y > 0.0f ? screen.h / box.y : 1.0f;
-  Command c;
-  c.kind = Kind::Label;
-  if (!PixelRect({screen.x + image->offset.x * kx, screen.y + image->offset.y * ky,
-                  static_cast<float>(image->width) * kx, static_cast<float>(image->height) * ky},
-                 c.dst))
-    return;
-  c.label = image;
-  c.version = image->version;
-  c.src[2] = image->width;
-  c.src[3] = image->height;
-  c.r = Channel(colour.r);
-  c.g = Channel(colour.g);
-  c.b = Channel(colour.b);
-  c.a = Channel(colour.a);
-  if (c.a > 0) commands_.push_back(c);
+  auto add = [&](const LabelImage& piece, const ::Color& tint) {
+    Command c;
+    c.kind = Kind::Label;
+    if (!PixelRect({screen.x + piece.offset.x * kx, screen.y + piece.offset.y * ky,
+                    static_cast<float>(piece.width) * kx, static_cast<float>(piece.height) * ky},
+                   c.dst))
+      return;
+    c.label = &piece;
+    c.version = piece.version;
+    c.src[2] = piece.width;
+    c.src[3] = piece.height;
+    c.r = Channel(tint.r);
+    c.g = Channel(tint.g);
+    c.b = Channel(tint.b);
+    c.a = Channel(tint.a);
+    if (c.a > 0) commands_.push_back(c);
+  };
+  // The outline goes under the text and fades with it.
+  if (image->outline) {
+    ::Color ring = text.OutlineColor();
+    ring.a *= colour.a;
+    add(*image->outline, ring);
+  }
+  add(*image, colour);
 }
 
 void Renderer::ReportMissing(std::string_view sprite) {

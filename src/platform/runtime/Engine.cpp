@@ -172,9 +172,12 @@ void Engine::RunFrame(double realDelta) {
   }
   time.BeginFrame(realDelta);
   if (room_) {
+    // Starts come first: a tap on a room's very first frame must find the room set up (its
+    // ticket drawn, its tables read), not reach a game manager that has not started yet.
+    RunStarts();
     DispatchPointers();
     RunFixedSteps();
-    RunStarts();
+    RunStarts();  // what a tap or a FixedUpdate made starts before its first Update
     RunUpdates();
     ResumeRoutines();
     for (FrameHook* h : hooks_) h->OnAnimate(time.DeltaTimeDouble());
@@ -188,7 +191,10 @@ void Engine::RunFrame(double realDelta) {
 void Engine::DispatchPointers() {
   if (pointerQueue_.empty()) return;
   pointerWork_.swap(pointerQueue_);
-  for (const PointerEvent& e : pointerWork_) {
+  for (size_t i = 0; i < pointerWork_.size(); ++i) {
+    const PointerEvent& e = pointerWork_[i];
+    // A panel the previous tap opened starts before this tap can reach its buttons.
+    if (i > 0) RunStarts();
     for (FrameHook* h : hooks_)
       if (h->OnPointer(e)) break;
   }

@@ -24,55 +24,61 @@ std::string ErrorOf(const std::string& text, const std::string& label = "sounds.
 struct BrokenCase {
   const char* what;
   const char* json;
-  const char* field;    // must appear in the message
-  const char* problem;  // and so must this
+  const char* line;  // the whole message
 };
 
 class AudioClipRecipeBroken : public ::testing::TestWithParam<BrokenCase> {};
 
-TEST_P(AudioClipRecipeBroken, NamesTheFileAndTheField) {
+TEST_P(AudioClipRecipeBroken, NamesTheFileTheClipAndTheField) {
   const BrokenCase& c = GetParam();
-  const std::string message = ErrorOf(c.json, "data/audio/sounds.json");
-  EXPECT_EQ(message.rfind("data/audio/sounds.json: ", 0), 0u) << message;
-  EXPECT_NE(message.find(c.field), std::string::npos) << message;
-  EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+  EXPECT_EQ(ErrorOf(c.json, "data/audio/sounds.json"), c.line) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Audio, AudioClipRecipeBroken,
     ::testing::Values(
         BrokenCase{"unknown oscillator", R"({"clips": {"Beep": {"layers": [{"osc": "sinus", "freq": 440, "duration": 0.1}]}}})",
-                   "clips.Beep.layers[0].osc", "unknown oscillator \"sinus\""},
-        BrokenCase{"gain of the wrong type",
-                   R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 440, "duration": 0.1, "gain": "loud"}]}}})",
-                   "clips.Beep.layers[0].gain", "expected a number"},
+                   "data/audio/sounds.json: clip \"Beep\": layers[0].osc: unknown oscillator \"sinus\" (expected sine, square, triangle, saw or noise)"},
+        BrokenCase{"gain of the wrong type", R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 440, "duration": 0.1, "gain": "loud"}]}}})",
+                   "data/audio/sounds.json: clip \"Beep\": layers[0].gain: expected a number from 0 to 4, not \"loud\""},
         BrokenCase{"loop of the wrong type", R"({"clips": {"Tune": {"loop": 1, "layers": [{"osc": "sine", "freq": 440, "duration": 1}]}}})",
-                   "clips.Tune.loop", "expected true or false"},
-        BrokenCase{"no layers", R"({"clips": {"Beep": {}}})", "clips.Beep.layers", "missing"},
-        BrokenCase{"empty layers", R"({"clips": {"Beep": {"layers": []}}})", "clips.Beep.layers", "non-empty"},
-        BrokenCase{"second layer without duration",
-                   R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 440, "duration": 0.1}, {"osc": "saw", "freq": 220}]}}})",
-                   "clips.Beep.layers[1].duration", "missing"},
+                   "data/audio/sounds.json: clip \"Tune\": loop: expected true or false, not 1"},
+        BrokenCase{"no layers", R"({"clips": {"Beep": {}}})",
+                   "data/audio/sounds.json: clip \"Beep\": layers: missing: expected a non-empty list of layers"},
+        BrokenCase{"empty layers", R"({"clips": {"Beep": {"layers": []}}})",
+                   "data/audio/sounds.json: clip \"Beep\": layers: expected a list of at least 1 element, not 0 elements"},
+        BrokenCase{"second layer without duration", R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 440, "duration": 0.1}, {"osc": "saw", "freq": 220}]}}})",
+                   "data/audio/sounds.json: clip \"Beep\": layers[1].duration: missing: expected a number from 0.001 to 60"},
         BrokenCase{"misspelt field", R"({"clips": {"Hiss": {"layers": [{"osc": "noise", "duration": 0.1, "lowpass": 900}]}}})",
-                   "clips.Hiss.layers[0].lowpass", "unknown field"},
+                   "data/audio/sounds.json: clip \"Hiss\": layers[0]: unknown field \"lowpass\""},
         BrokenCase{"bad note name", R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": "H5", "duration": 0.1}]}}})",
-                   "clips.Beep.layers[0].freq", "\"H5\""},
+                   "data/audio/sounds.json: clip \"Beep\": layers[0].freq: \"H5\" is not a frequency or a note name such as \"C5\", \"F#4\", \"Bb3\""},
         BrokenCase{"bad chord note", R"({"clips": {"Pad": {"layers": [{"osc": "sine", "chord": ["C4", "E#x"], "duration": 1}]}}})",
-                   "clips.Pad.layers[0].chord[1]", "\"E#x\""},
-        BrokenCase{"bad pattern step",
-                   R"({"clips": {"Tune": {"layers": [{"osc": "square", "step": 0.2, "pattern": "C5 E5 Q5"}]}}})",
-                   "clips.Tune.layers[0].pattern", "\"Q5\""},
+                   "data/audio/sounds.json: clip \"Pad\": layers[0].chord[1]: \"E#x\" is not a frequency or a note name such as \"C5\", \"F#4\", \"Bb3\""},
+        BrokenCase{"bad pattern step", R"({"clips": {"Tune": {"layers": [{"osc": "square", "step": 0.2, "pattern": "C5 E5 Q5"}]}}})",
+                   "data/audio/sounds.json: clip \"Tune\": layers[0].pattern: \"Q5\" is not a note, a chord such as \"C4+E4+G4\", \".\", \"-\" or \"x\""},
         BrokenCase{"pattern without step", R"({"clips": {"Tune": {"layers": [{"osc": "square", "pattern": "C5 E5"}]}}})",
-                   "clips.Tune.layers[0].step", "missing"},
+                   "data/audio/sounds.json: clip \"Tune\": layers[0].step: missing: a pattern needs the seconds per step"},
         BrokenCase{"x step without freq", R"({"clips": {"Tick": {"layers": [{"osc": "sine", "step": 0.1, "pattern": "x x"}]}}})",
-                   "clips.Tick.layers[0].pattern", "\"freq\""},
-        BrokenCase{"sustain out of range",
-                   R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 440, "duration": 0.1, "envelope": {"sustain": 2}}]}}})",
-                   "clips.Beep.layers[0].envelope.sustain", "outside [0, 1]"},
+                   "data/audio/sounds.json: clip \"Tick\": layers[0].pattern: step \"x\" needs the layer's \"freq\""},
+        BrokenCase{"sustain out of range", R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 440, "duration": 0.1, "envelope": {"sustain": 2}}]}}})",
+                   "data/audio/sounds.json: clip \"Beep\": layers[0].envelope.sustain: expected a number from 0 to 1, not 2"},
         BrokenCase{"noise with a pitch", R"({"clips": {"Hiss": {"layers": [{"osc": "noise", "freq": 440, "duration": 0.1}]}}})",
-                   "clips.Hiss.layers[0].freq", "no pitch"},
-        BrokenCase{"clips not an object", R"({"clips": [1, 2]})", "clips", "expected an object"},
-        BrokenCase{"not JSON", R"({"clips": {)", "sounds.json", "not valid JSON"}));
+                   "data/audio/sounds.json: clip \"Hiss\": layers[0].freq: a noise layer has no pitch"},
+        BrokenCase{"clips not an object", R"({"clips": [1, 2]})",
+                   "data/audio/sounds.json: clips: expected an object of fields, not [1,2]"},
+        BrokenCase{"not JSON", R"({"clips": {)",
+                   "data/audio/sounds.json: line 1, column 11: clips: not valid JSON: syntax error while parsing object key - unexpected end of input; expected string literal"},
+        BrokenCase{"number beyond any field", R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 1e400, "duration": 0.1}]}}})",
+                   "data/audio/sounds.json: line 1, column 56: clips.Beep.layers[0].freq: not valid JSON: the number 1e400 is too large"},
+        BrokenCase{"pan out of range", R"({"clips": {"Beep": {"layers": [{"osc": "sine", "freq": 440, "duration": 0.1, "pan": 2}]}}})",
+                   "data/audio/sounds.json: clip \"Beep\": layers[0].pan: expected a number from -1 to 1, not 2"},
+        BrokenCase{"misspelt clip field", R"({"clips": {"Beep": {"lenght": 1, "layers": [{"osc": "sine", "freq": 440, "duration": 0.1}]}}})",
+                   "data/audio/sounds.json: clip \"Beep\": unknown field \"lenght\""},
+        BrokenCase{"misspelt top field", R"({"clip": {}})",
+                   "data/audio/sounds.json: clips: missing: expected an object of fields"},
+        BrokenCase{"repeat as a fraction", R"({"clips": {"Tune": {"layers": [{"osc": "square", "step": 0.2, "pattern": "C5", "repeat": 1.5}]}}})",
+                   "data/audio/sounds.json: clip \"Tune\": layers[0].repeat: expected a whole number from 1 to 4096, not 1.5"}));
 
 TEST(AudioClipRecipe, MissingFileNamesThePath) {
   const std::filesystem::path missing = std::filesystem::path(::testing::TempDir()) / "no_such_sounds.json";
@@ -111,9 +117,9 @@ constexpr const char* kGoodFile = R"({"clips": {"Beep": {"layers": [{"osc": "sin
 TEST_F(AudioLibraryFolder, BrokenFileIsNamedAmongGoodOnes) {
   Write("a_good.json", kGoodFile);
   Write("b_broken.json", R"({"clips": {"Boop": {"layers": [{"osc": "sine", "freq": 440, "duration": "long"}]}}})");
-  const std::string message = LoadError();
-  EXPECT_NE(message.find("b_broken.json"), std::string::npos) << message;
-  EXPECT_NE(message.find("clips.Boop.layers[0].duration"), std::string::npos) << message;
+  EXPECT_EQ(LoadError(),
+            "data/audio/b_broken.json: clip \"Boop\": layers[0].duration: expected a number from 0.001 to 60, not "
+            "\"long\"");
 }
 
 TEST_F(AudioLibraryFolder, ClipDefinedTwiceIsRefused) {

@@ -1,12 +1,12 @@
 #include "platform/io/DataDirectory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <vector>
+
+#include "support/TempDir.h"
 
 // Every file under `dir`, relative to it, so a stray temporary or an escaped write shows up.
 static std::vector<std::string> FilesUnder(const std::filesystem::path& dir) {
@@ -20,23 +20,11 @@ static std::vector<std::string> FilesUnder(const std::filesystem::path& dir) {
 
 class DataDirectoryTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base_ = std::filesystem::temp_directory_path() /
-            ("sg-data-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + "-" +
-             std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(base_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
-  }
-
   // The data directory sits two levels below base_, so that the constructor has to create
   // a tree, and escapes land beside it in base_ where the tests can look for them.
   std::filesystem::path RootPath() const { return base_ / "home" / "data"; }
 
-  std::filesystem::path base_;
+  TempDir base_{"data"};
 };
 
 TEST_F(DataDirectoryTest, CreatesItsDirectoryTree) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -13,8 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <random>
 #include <sstream>
+
+#include "support/TempDir.h"
 
 using Kind = PreferenceStore::PrefKind;
 using Entry = PreferenceStore::PrefEntry;
@@ -82,23 +82,10 @@ static std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-prefs-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + "-" +
-            std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
   std::filesystem::path Db() const { return dir_ / "prefs.db"; }
   std::unique_ptr<PreferenceStore> Reopen() const { return PreferenceStore::Open(Db()); }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"prefs"};
 };
 
 TEST_F(PreferenceStoreTest, EveryKindOfValueSurvivesFlushAndReopenExactly) {

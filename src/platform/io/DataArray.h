@@ -1,0 +1,42 @@
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/io/DataValue.h"
+
+class DataObject;
+
+// A list of a data file, with each element located: "_Arr_probabilty[2]". A list of records
+// names each element as a record, "record 3 (\"Piano\")", so messages about its fields read
+// like the author's view of the file.
+class DataArray {
+public:
+  // Fails unless `value` is a list of `minSize` to `maxSize` elements.
+  DataArray(const DataValue& value, size_t minSize = 0, size_t maxSize = SIZE_MAX);
+
+  const nlohmann::json& Json() const { return *json_; }
+  const DataLocation& Where() const { return where_; }
+  [[noreturn]] void Fail(const std::string& what) const { where_.Fail(what); }
+
+  size_t size() const { return json_->size(); }
+  bool empty() const { return json_->empty(); }
+
+  DataValue At(size_t i) const;
+  // Element `i` as a record: its fields are reported below "record i", followed by the text
+  // of its field `labelKey` in brackets when it has one.
+  DataObject Record(size_t i, std::string_view labelKey = {}) const;
+
+  std::vector<int> Ints(int min = INT_MIN, int max = INT_MAX) const;
+  std::vector<double> Doubles(NumberRange range = {}) const;
+  std::vector<float> Floats(NumberRange range = {}) const;
+  std::vector<std::string> Strings(EmptyText empty = EmptyText::Allowed) const;
+  std::vector<Color> Colours() const;
+
+private:
+  const nlohmann::json* json_;
+  DataLocation where_;
+};
