@@ -115,6 +115,11 @@ void DataObject::Allow(std::initializer_list<std::string_view> keys) {
     if (auto it = json_->find(key); it != json_->end()) read_.push_back(&*it);
 }
 
+void DataObject::OnlyKeys(std::initializer_list<std::string_view> keys) const {
+  for (auto it = json_->begin(); it != json_->end(); ++it)
+    if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) Fail("unknown field \"" + it.key() + "\"");
+}
+
 void DataObject::NoOtherKeys() const {
   for (auto it = json_->begin(); it != json_->end(); ++it) {
     if (std::find(read_.begin(), read_.end(), &*it) != read_.end()) continue;

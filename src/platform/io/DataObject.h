@@ -58,6 +58,9 @@ public:
 
   // Fields that are for the authors' notes ("about", "comment"): allowed, never read.
   void Allow(std::initializer_list<std::string_view> keys);
+  // Refuses at once any field not in `keys`, before the others are read: a misspelt "lenght"
+  // is then reported as unknown rather than as the "length" it was meant to be going missing.
+  void OnlyKeys(std::initializer_list<std::string_view> keys) const;
   // Refuses the first field nothing read or allowed: `unknown field "_Int_Pirce"`.
   void NoOtherKeys() const;
 
