@@ -25,9 +25,6 @@ Application::Application(const LaunchOptions& options, DeviceClock& clock, Netwo
   context_->SetClock(&clock_);
   context_->SetNetwork(&network_);
   context_->SetShell(&shell_);
-  std::filesystem::path assets = options.assets;
-  if (assets.empty()) assets = std::filesystem::path(SG_SOURCE_DIR) / "data";
-  context_->SetDataRoot(assets);
 }
 
 Application::~Application() {
@@ -43,6 +40,9 @@ Application::~Application() {
 }
 
 void Application::Start() {
+  // The shipped data sits beside the program (or where --assets says), never at the path the
+  // sources were built from: an installed or copied game must read its own copy.
+  context_->SetDataRoot(PlatformPaths::ShippedDataDir(options_.assets));
   const std::filesystem::path dir = options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir;
   files_ = std::make_unique<DataDirectory>(dir);
   prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
@@ -52,10 +52,19 @@ void Application::Start() {
       BuildSettings::Load(context_->DataRoot() / "settings.json", files_->PathOf("settings.json")));
   context_->SetService<BuildSettings>(settings_.get());
   // A script may bring its own game services (to script their answers); otherwise the local ones.
-  if (!services_) services_ = std::make_unique<LocalGameServices>(*files_);
-  context_->SetService<GameServices>(services_.get());
+  if (!servicesInUse_) {
+    services_ = std::make_unique<LocalGameServices>(*files_);
+    servicesInUse_ = services_.get();
+  }
+  context_->SetService<GameServices>(servicesInUse_);
 
   engine_ = std::make_unique<Engine>(*context_);
+  // The rooms' data is read and checked first: broken data stops the start before sounds are
+  // synthesised, sprites painted or a window opened, and before any room is built.
+  if (options_.roomSet == "test")
+    RuntimeTestRooms::RegisterAll(engine_->Rooms());
+  else
+    RoomCatalog::RegisterAll(engine_->Rooms(), *context_);
   uiInput_ = std::make_unique<UiInput>(*engine_);
   engine_->AddHook(uiInput_.get());
   // Taps that no UI element takes go on to the world's colliders.
@@ -78,10 +87,6 @@ void Application::Start() {
   engine_->AddHook(renderer_.get());
   context_->SetService<Renderer>(renderer_.get());
 
-  if (options_.roomSet == "test")
-    RuntimeTestRooms::RegisterAll(engine_->Rooms());
-  else
-    RoomCatalog::RegisterAll(engine_->Rooms(), *context_);
   engine_->LoadRoomNow(0);
 }
 

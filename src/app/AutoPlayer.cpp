@@ -1,11 +1,13 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 
 #include "app/Application.h"
 #include "core/GameManager.h"
+#include "core/LotteryInfo.h"
 #include "core/Util.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -13,7 +15,9 @@
 #include "platform/runtime/Room.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiInput.h"
+#include "tabs/Cell.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
@@ -22,8 +26,9 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr long long kFramesPerMinute = 60LL * kFramesPerSecond;
-// A player glances at the panel four times a second; right after a purchase it looks again at
-// once, so a row of cheap upgrades is bought in a row.
+// A player glances at the panel four times a second; right after doing something there (opening
+// a tab, scrolling, buying) it looks again on the next frame, so a row of cheap upgrades is
+// bought in a row.
 constexpr int kShopEvery = 15;
 
 // Where on a control the player tries to tap: the middle first, then the rest of it, since a
@@ -34,11 +39,42 @@ constexpr float kSpots[][2] = {{0.5f, 0.5f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.2f, 
 }  // namespace
 
 AutoPlayer::AutoPlayer(std::function<Application*()> app, std::function<void(long long)> runFrames, std::ostream& out)
-    : app_(std::move(app)), runFrames_(std::move(runFrames)), out_(out) {
-  offers_.reserve(16);
+    : AutoPlayer(
+          [app = std::move(app)]() -> Engine* {
+            Application* a = app();
+            return a ? &a->GetEngine() : nullptr;
+          },
+          std::move(runFrames), out, KnownShelves()) {}
+
+AutoPlayer::AutoPlayer(std::function<Engine*()> engine, std::function<void(long long)> runFrames, std::ostream& out,
+                       std::vector<Shelf> shelves)
+    : engine_(std::move(engine)), runFrames_(std::move(runFrames)), out_(out), shelves_(std::move(shelves)) {
+  offers_.reserve(64);
 }
 
 AutoPlayer::~AutoPlayer() = default;
+
+std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
+  return {
+      {TapView::_INDEX_LOTTERY, &AutoPlayer::ReadLotteryOffers,
+       [](Cell& cell) -> Button* {
+         auto* row = dynamic_cast<Cell_Lottery*>(&cell);
+         return row ? row->_Btn_Upgrade : nullptr;
+       }},
+  };
+}
+
+void AutoPlayer::ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers) {
+  const double money = gm.GetMoney();
+  const int count = static_cast<int>(gm._Arr_LotteryInfo.size());
+  for (int i = 0; i < count; ++i) {
+    const LotteryInfo& ticket = gm._Arr_LotteryInfo[static_cast<size_t>(i)];
+    const int level = gm.LoadLotteryLevel(i);
+    if (level >= ticket._Int_MAXLevel || !Cell_Lottery::GetIsUnlocked(gm, i)) continue;
+    const double cost = ticket.GetCostWithLevel(level);
+    if (cost <= money) offers.push_back({i, cost});
+  }
+}
 
 std::optional<Vec2> AutoPlayer::Reachable(const GameObject& obj) {
   const RectTransform* rect = obj.GetRectTransform();
@@ -55,19 +91,10 @@ std::optional<Vec2> AutoPlayer::Reachable(const GameObject& obj) {
 }
 
 void AutoPlayer::TapAt(Vec2 point) {
-  Application* app = app_();
-  if (!app) return;
-  app->GetEngine().PushPointer({PointerEvent::Kind::Down, point});
-  app->GetEngine().PushPointer({PointerEvent::Kind::Up, point});
-}
-
-bool AutoPlayer::TapObject(Room& room, const char* path) {
-  const GameObject* obj = room.Find(path);
-  if (!obj) return false;
-  const std::optional<Vec2> p = Reachable(*obj);
-  if (!p) return false;
-  TapAt(*p);
-  return true;
+  Engine* engine = engine_();
+  if (!engine) return;
+  engine->PushPointer({PointerEvent::Kind::Down, point});
+  engine->PushPointer({PointerEvent::Kind::Up, point});
 }
 
 void AutoPlayer::TapScratch(Room& room) {
@@ -84,49 +111,91 @@ void AutoPlayer::TapScratch(Room& room) {
   if (scratchPoint_) TapAt(*scratchPoint_);
 }
 
-void AutoPlayer::LotteryShelf(Room& room, std::vector<Offer>& offers) {
-  const GameObject* list = room.Find("TapView/_Arr_Tap[0]");
-  const Tap* tap = list && list->ActiveInHierarchy() ? list->GetComponent<Tap>() : nullptr;
-  if (!tap) return;
-  for (const Cell* c : tap->_Arr_Cell) {
-    const auto* row = dynamic_cast<const Cell_Lottery*>(c);
-    if (!row || !row->_Btn_Upgrade || !row->_Btn_Upgrade->Interactable()) continue;
-    if (const std::optional<Vec2> p = Reachable(row->_Btn_Upgrade->GetGameObject())) offers.push_back({*p, row->_Double_Cost});
-  }
+Cell* AutoPlayer::CellShowing(const Tap& list, int entry) {
+  // Only the entries from the first one laid out on hold their place; a pooled cell past the
+  // end of the list keeps an old row that is no longer kept up to date.
+  const int pool = static_cast<int>(list._Arr_Cell.size());
+  if (pool == 0 || entry < list._Int_CurrentIndex || entry >= list._Int_CurrentIndex + pool) return nullptr;
+  Cell* cell = list._Arr_Cell[static_cast<size_t>(entry % pool)];
+  return cell && cell->_Int_Index == entry && cell->GetGameObject().ActiveInHierarchy() ? cell : nullptr;
 }
 
-const AutoPlayer::ShelfOfTab AutoPlayer::kShelves[] = {
-    {TapView::_INDEX_LOTTERY, "TapView/_Arr_TapButton[0]", "TapView/_Arr_TapButtonAlert[0]", &AutoPlayer::LotteryShelf},
-};
+bool AutoPlayer::ScrollToward(const Tap& list, const Cell* cell, int entry) {
+  const ScrollView* scroll = list._ScrollView;
+  const RectTransform* window = scroll ? scroll->ViewRect() : nullptr;
+  if (!window || !probe_) return false;
+  const Rect view = window->ScreenRect();
 
-bool AutoPlayer::Shop(Room& room) {
-  const GameObject* panel = room.Find("TapView");
-  const TapView* view = panel ? panel->GetComponent<TapView>() : nullptr;
-  if (!view || view->IsSliding()) return false;
-  for (const ShelfOfTab& shelf : kShelves) {
-    // The player looks at one tab at a time, opening it with its button.
-    if (view->_Int_ActiveIndex != shelf.tab) return TapObject(room, shelf.button);
+  // How far the list should travel, in canvas units toward its later rows: just far enough to
+  // show a row that is laid out, a window's height toward one that is not.
+  float move = 0.0f;
+  if (const RectTransform* row = cell ? cell->GetGameObject().GetRectTransform() : nullptr) {
+    const Rect r = row->ScreenRect();
+    if (r.y < view.y)
+      move = r.y - view.y;
+    else if (r.y + r.h > view.y + view.h)
+      move = r.y + r.h - (view.y + view.h);
+    else
+      return false;  // in the window, and still out of reach: something covers it
+  } else {
+    move = entry < list._Int_CurrentIndex ? -view.h : view.h;
+  }
+  const float y = scroll->ContentPosition().y;
+  if ((move > 0.0f && y >= scroll->ScrollableSize().y - 0.5f) || (move < 0.0f && y <= 0.5f)) return false;
 
-    offers_.clear();
-    (this->*shelf.read)(room, offers_);
-    if (!offers_.empty()) {
-      const Offer* best = &offers_.front();
-      for (const Offer& o : offers_)
-        if (o.cost < best->cost) best = &o;
-      TapAt(best->point);
-      ++bought_;
-      reopened_ = false;
-      return true;
-    }
-    // The alert says something here is affordable, but it is out of sight: opening the tab
-    // again scrolls the list to the best ticket owned, with the next one just below it.
-    const GameObject* alert = room.Find(shelf.alert);
-    if (alert && alert->ActiveInHierarchy() && !reopened_) {
-      reopened_ = true;
-      return TapObject(room, "TapView/_Arr_TapButton[1]") && TapObject(room, shelf.button);
-    }
+  // The wheel turns whole steps; a step up moves the list back toward its start.
+  const float steps = std::max(1.0f, std::ceil(std::fabs(move) / ScrollView::kWheelStep));
+  for (const auto& s : kSpots) {
+    const Vec2 p{view.x + view.w * s[0], view.y + view.h * s[1]};
+    if (probe_->ScrollViewAt(p) != scroll) continue;
+    if (Engine* engine = engine_()) engine->PushPointer({PointerEvent::Kind::Wheel, p, 0, move > 0.0f ? -steps : steps});
+    return true;
   }
   return false;
+}
+
+bool AutoPlayer::Shop(Room& room) {
+  GameManager* gm = GameManager::Instance(room);
+  TapView* view = gm ? gm->_TapView : nullptr;
+  if (!view || view->IsSliding()) return false;
+
+  // Everything on offer in every tab, read from the state behind the panel: the player knows
+  // what each tab sells without paging through them.
+  offers_.clear();
+  for (size_t s = 0; s < shelves_.size(); ++s) {
+    const size_t from = offers_.size();
+    if (shelves_[s].read) shelves_[s].read(*gm, offers_);
+    for (size_t k = from; k < offers_.size(); ++k) offers_[k].shelf = static_cast<int>(s);
+  }
+  // The cheapest, the first offered on a tie. A known limit: an offer that stays out of reach
+  // (under a dialog, say) holds up the shopping until it goes or something cheaper comes.
+  const Offer* best = nullptr;
+  for (const Offer& o : offers_)
+    if (!best || o.cost < best->cost) best = &o;
+  if (!best) return false;
+
+  const Shelf& shelf = shelves_[static_cast<size_t>(best->shelf)];
+  const size_t tab = static_cast<size_t>(shelf.tab);
+  if (shelf.tab < 0 || tab >= view->_Arr_Tap.size() || tab >= view->_Arr_TapButton.size()) return false;
+  if (view->_Int_ActiveIndex != shelf.tab) {
+    const Button* open = view->_Arr_TapButton[tab];
+    const std::optional<Vec2> p = open ? Reachable(open->GetGameObject()) : std::nullopt;
+    if (p) TapAt(*p);
+    return p.has_value();
+  }
+
+  const Tap* list = view->_Arr_Tap[tab];
+  if (!list) return false;
+  Cell* cell = CellShowing(*list, best->entry);
+  const Button* buy = cell && shelf.buyButton ? shelf.buyButton(*cell) : nullptr;
+  if (buy && buy->Interactable()) {
+    if (const std::optional<Vec2> p = Reachable(buy->GetGameObject())) {
+      TapAt(*p);
+      ++bought_;
+      return true;
+    }
+  }
+  return ScrollToward(*list, cell, best->entry);
 }
 
 void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
@@ -149,19 +218,19 @@ void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
 }
 
 bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) {
-  Application* app = app_();
-  if (!app) return error = "the game has quit", false;
-  if (Room* room = app->GetEngine().CurrentRoom())
+  Engine* engine = engine_();
+  if (!engine) return error = "the game has quit", false;
+  if (Room* room = engine->CurrentRoom())
     if (GameManager* gm = GameManager::Instance(*room)) lastWorth_ = gm->GetMoney() + gm->TotalSpend();
 
   const long long frames = std::llround(seconds * kFramesPerSecond);
   long long tapped = 0;
   int shopIn = 0;
   for (long long f = 1; f <= frames; ++f) {
-    app = app_();
-    if (!app) return error = "the game has quit", false;
-    if (Room* room = app->GetEngine().CurrentRoom()) {
-      probe_.emplace(app->GetEngine());
+    engine = engine_();
+    if (!engine) return error = "the game has quit", false;
+    if (Room* room = engine->CurrentRoom()) {
+      probe_.emplace(*engine);
       // The taps due by the end of this frame, counted from the start so that no rounding
       // piles up: three a second is exactly one every twentieth frame.
       const auto due = static_cast<long long>(std::floor(static_cast<double>(f) * tapsPerSecond / kFramesPerSecond + 1e-9));
@@ -172,9 +241,9 @@ bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) 
     runFrames_(1);
     // A line each minute, and one at the end of a run that stops between two.
     if (f % kFramesPerMinute == 0 || f == frames) {
-      app = app_();
-      if (!app) return error = "the game has quit", false;
-      if (Room* room = app->GetEngine().CurrentRoom()) PrintMinute(*room, static_cast<double>(f) / kFramesPerSecond);
+      engine = engine_();
+      if (!engine) return error = "the game has quit", false;
+      if (Room* room = engine->CurrentRoom()) PrintMinute(*room, static_cast<double>(f) / kFramesPerSecond);
     }
   }
   return true;

@@ -10,26 +10,58 @@
 #include "platform/ui/UiInput.h"
 
 class Application;
+class Button;
+class Cell;
+class Engine;
+class GameManager;
 class GameObject;
 class Room;
+class Tap;
 
 // A steady player for the headless runner: taps the scratch button at a fixed rate and, as soon
-// as it sees an upgrade it can pay for, buys the cheapest one. It plays only through the screen,
-// as a person would: every action is a tap at a point found by hit-testing, on the controls the
-// player sees (tab buttons, upgrade buttons). To decide, it may read what the screen shows and
-// the state behind it (prices, alerts, the wallet). Once a simulated minute it prints one line:
-// time, money, income per second over that minute, the ticket in play and its level, and how
-// many upgrades it bought in that minute (0 means it found nothing it could pay for).
+// as anything in the upgrade panel is affordable, buys the cheapest thing on offer. It plays only
+// through the screen, as a person would: every action is a tap or a turn of the mouse wheel at a
+// point found by hit-testing, on the controls the player sees (tab buttons, lists, buy buttons).
+// To decide, it may read the state behind the screen (prices, levels, the wallet). Once a
+// simulated minute it prints one line: time, money, income per second over that minute, the
+// ticket in play and its level, and how many upgrades it bought in that minute (0 means it
+// found nothing it could pay for).
 //
-// Each tab it knows is a shelf: a way to list the rows of that tab that can be bought now. Only
-// the lottery tab has one so far; the other tabs' shelves join with their rows.
+// Each tab it knows is a shelf: a reader that lists what that tab sells now, and the buy button
+// of a row. A glance at the panel gathers the offers of every shelf, picks the cheapest (the
+// earlier tab, then the earlier row, on a tie), then opens that tab, scrolls to the row and taps
+// its button, one step per frame. Only the lottery tab has a shelf so far; friends, jobs, items
+// and rooms join by adding theirs to KnownShelves().
 class AutoPlayer {
 public:
   static constexpr double kDefaultTapsPerSecond = 6.0;
 
+  // One thing the player could buy now.
+  struct Offer {
+    int entry = 0;       // the row's entry in its tab's list
+    double cost = 0.0;   // what it takes from the wallet
+    int shelf = -1;      // which shelf offered it; filled in by the gathering
+  };
+  // How the player shops in one kind of tab.
+  struct Shelf {
+    int tab = 0;
+    // Adds every row of this tab that the player can buy now, with its price.
+    std::function<void(GameManager&, std::vector<Offer>&)> read;
+    // The buy button of a pooled row of this tab, or null when it has none.
+    std::function<Button*(Cell&)> buyButton;
+  };
+  // The shelves of the tabs that have rows today.
+  static std::vector<Shelf> KnownShelves();
+  // The tickets that can be bought or levelled now: open to the player, below their top level
+  // and within the wallet.
+  static void ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers);
+
   // `app` answers the running game (null once it has quit); `runFrames` runs frames as the
   // scenario runner does, clock and all.
   AutoPlayer(std::function<Application*()> app, std::function<void(long long)> runFrames, std::ostream& out);
+  // The same over any engine, shopping with `shelves`.
+  AutoPlayer(std::function<Engine*()> engine, std::function<void(long long)> runFrames, std::ostream& out,
+             std::vector<Shelf> shelves);
   ~AutoPlayer();
   AutoPlayer(const AutoPlayer&) = delete;
   AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -39,44 +71,29 @@ public:
   bool Play(double seconds, double tapsPerSecond, std::string& error);
 
 private:
-  // One row the player could buy now: where its button is and what it costs.
-  struct Offer {
-    Vec2 point;  // where a tap reaches its button
-    double cost = 0.0;
-  };
-  // The rows of one tab the player can see and pay for now.
-  using Shelf = void (AutoPlayer::*)(Room& room, std::vector<Offer>& offers);
-  struct ShelfOfTab {
-    int tab;
-    const char* button;  // the tab's button and its alert mark
-    const char* alert;
-    Shelf read;
-  };
-  // The tabs the player knows how to shop in.
-  static const ShelfOfTab kShelves[];
-
-  void LotteryShelf(Room& room, std::vector<Offer>& offers);
-
-  // Looks at the panel and acts at most once: opens it, buys the cheapest row in sight, or
-  // brings the rows back into view. True when it tapped something.
+  // Looks at the panel and acts at most once toward the best offer: opens its tab, scrolls its
+  // list or taps its buy button. True when it did something.
   bool Shop(Room& room);
+  // The pooled cell laid out for `entry` in `list`, or null when the entry is not laid out.
+  static Cell* CellShowing(const Tap& list, int entry);
+  // Turns the wheel over `list` toward `entry`; false when the list cannot move that way.
+  bool ScrollToward(const Tap& list, const Cell* cell, int entry);
   // A point on `obj` that a tap would reach it at (its own control, not something above it),
   // or none when it is covered everywhere the player would look.
   std::optional<Vec2> Reachable(const GameObject& obj);
   void TapAt(Vec2 point);
-  bool TapObject(Room& room, const char* path);
   void TapScratch(Room& room);
   void PrintMinute(Room& room, double gameSeconds);
 
-  std::function<Application*()> app_;
+  std::function<Engine*()> engine_;
   std::function<void(long long)> runFrames_;
   std::ostream& out_;
+  std::vector<Shelf> shelves_;
   // Hit-testing only, not one of the engine's hooks. It lives for one frame at a time: a frame
   // may end the game, and the engine with it.
   std::optional<UiInput> probe_;
   std::vector<Offer> offers_;
   std::optional<Vec2> scratchPoint_;
-  bool reopened_ = false;   // the lottery tab was opened again to bring the best ticket into view
   double lastWorth_ = 0.0;    // money plus everything spent, at the last line
   double lastSeconds_ = 0.0;  // into the run, at the last line
   int bought_ = 0;            // upgrades tapped since the last line

@@ -480,7 +480,9 @@ void GameManager::AddMoney(double value) {
   if (_MPSMeter) _MPSMeter->AddMPSInfo(value);
   if (_TaskControl) _TaskControl->Count_Money(value);
   CheckUpgrade();
-  if (_TapView && _TapView->GetGameObject().ActiveInHierarchy()) InitTapView();
+  // Only while the panel is open: its object stays active when closed (it carries the tab
+  // buttons), and refilling five hidden lists on every coin would be wasted work.
+  if (_TapView && _TapView->IsShown()) InitTapView();
   if (_Int_LeaderboradCount <= 0) {
     _Int_LeaderboradCount = _Int_MAXLeaderboradCount;
     SetLeaderborad();

@@ -7,15 +7,16 @@
 // The text that money and times are stored as in the preference store and the save snapshot.
 //
 // A stored amount is the double's general decimal text: at most 15 significant digits, "." as
-// the decimal point, no grouping, no trailing zeros, and the exponent form ("E+15", "E-05": a sign
-// and at least two digits) when the decimal exponent is 15 or more or -5 or less. Any decimal of
-// 15 digits survives the trip through a double, so a text read back and written again never
-// drifts.
+// the decimal point, no grouping, no trailing zeros, and the exponent form ("E+15", "E-06": a
+// sign and at least two digits) when the decimal exponent is 15 or more or below -5, that is
+// -6 or less. Any decimal of 15 digits survives the trip through a double, so a text read back
+// and written again never drifts.
 class NumberText {
 public:
-  // 0 gives "0" (so does -0), 1234.5 "1234.5", 10^15 "1E+15", 0.00001 "1E-05"; negative values
-  // carry a leading "-". NaN gives "NaN" and the infinities "Infinity" and "-Infinity": Parse
-  // refuses those texts, so a broken amount is never stored as something that looks valid.
+  // 0 gives "0" (so does -0), 1234.5 "1234.5", 10^15 "1E+15", 0.00001 "0.00001" and 0.000001
+  // "1E-06"; negative values carry a leading "-". NaN gives "NaN" and the infinities "Infinity"
+  // and "-Infinity": Parse refuses those texts, so a broken amount is never stored as something
+  // that looks valid.
   // The few doubles next to the largest one, whose 15-digit rounding would exceed it, are written
   // rounded down instead, so that they still read back.
   static std::string Format(double value);

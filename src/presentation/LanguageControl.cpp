@@ -1,11 +1,11 @@
 #include "presentation/LanguageControl.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "core/PrefKeys.h"
 #include "platform/io/XmlLanguageTable.h"
 #include "platform/runtime/AppContext.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Room.h"
 #include "platform/services/Shell.h"
 #include "platform/store/PreferenceStore.h"
@@ -13,13 +13,15 @@
 
 namespace {
 
-// Reads the table; a fault is told once per reading and what was read before it is used.
+// Reads the table; a fault is told once per reading and what was read before it is used. The
+// game's own table was checked before any room was built, so only a table a test or tool hands
+// over gets here broken.
 std::vector<XmlLanguage> ReadTable(std::string_view xml) {
   std::vector<XmlLanguage> languages;
   std::string error;
   if (!XmlLanguageTable::Parse(xml, languages, error))
-    std::fprintf(stderr, "language table does not read (%s); using the %zu language(s) read before that\n",
-                 error.c_str(), languages.size());
+    Log::Printf(LogLevel::Warning, "language table does not read (%s); using the %zu language(s) read before that",
+                error.c_str(), languages.size());
   return languages;
 }
 
@@ -63,8 +65,8 @@ void LanguageControl::Load(const std::vector<XmlLanguage>& languages, int _index
     // Only a table that lost languages since the index was stored gets here (an unreadable
     // table has told of itself already); the stored choice is kept in case the language comes back.
     if (languageCount_ > 0)
-      std::fprintf(stderr, "language %d is not in the language table (%d languages); using language 0\n", _index,
-                 languageCount_);
+      Log::Printf(LogLevel::Warning, "language %d is not in the language table (%d languages); using language 0",
+                  _index, languageCount_);
     _index = 0;
   }
   index_Language = _index;

@@ -4,9 +4,6 @@
 
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorLibrary.h"
-#include "platform/runtime/AppContext.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Room.h"
 #include "platform/ui/Button.h"
@@ -17,41 +14,28 @@
 #include "presentation/NoticeView_YorN.h"
 #include "presentation/PopControl.h"
 #include "presentation/ToastControl.h"
+#include "rooms/Palette.h"
+#include "rooms/RoomAssets.h"
 #include "rooms/UiBuilder.h"
 #include "scratch/SoundControl.h"
 
 namespace {
 
-constexpr Color kInk{0x34 / 255.0f, 0x3A / 255.0f, 0x40 / 255.0f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kOrangeDeep{0xF7 / 255.0f, 0x67 / 255.0f, 0x07 / 255.0f, 1};
-// The screen behind a dialog darkens, and the dim takes the taps so nothing behind is pressed.
-constexpr Color kDim{0, 0, 0, 0.55f};
-
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 
-const AnimatorController* Controller(Room& room, const char* name) {
-  const AnimatorLibrary* lib = room.GetEngine().Context().Service<AnimatorLibrary>();
-  return lib ? lib->Find(name) : nullptr;
+// A dialog's label: it shrinks to fit its rectangle, lines a little apart.
+TextDef Label(const std::string& name, Vec2 pos, Vec2 size, int fontSize, Color color, Vec2 anchor = {0.5f, 0.5f}) {
+  return {.name = name, .pos = pos, .size = size, .anchor = anchor, .fontSize = fontSize, .color = color, .bestFit = true,
+          .lineSpacing = 1.1f};
 }
 
-Text& Label(UiBuilder& ui, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, int fontSize, Color color,
-            Vec2 anchor = {0.5f, 0.5f}) {
-  Text& t = ui.AddText(ui.Rect(parent, name, pos, size, anchor), "", fontSize, color);
-  t.SetBestFit(true);
-  t.SetBestFitMaxSize(fontSize);
-  t.SetLineSpacing(1.1f);
-  return t;
-}
-
-// A dialog button; on the pop-up's small buttons the word is set smaller to stay inside the
-// rounded face ("CANCEL").
+// A dialog button, placed from the card's bottom edge; on the pop-up's small buttons the word is
+// set smaller to stay inside the rounded face ("CANCEL").
 Button& DialogButton(UiBuilder& ui, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
                      const std::string& sprite, const std::string& label, int labelSize = 0) {
-  Button& b = ui.MakeButton(parent, name, pos, size, sprite, label, kBottom);
-  if (GameObject* l = b.GetGameObject().Find("Label"); l && labelSize > 0) l->GetComponent<Text>()->SetFontSize(labelSize);
-  return b;
+  return ui.AddButton(parent, {.name = name, .pos = pos, .size = size, .anchor = kBottom, .sprite = sprite,
+                               .label = label, .labelSize = labelSize});
 }
 
 // A dialog: the dim over the whole screen (the object the controller sits on, hidden until
@@ -66,12 +50,12 @@ DialogFrame Frame(UiBuilder& ui, GameObject& canvas, const std::string& name, co
                   const std::string& titleName) {
   DialogFrame f;
   f.root = &ui.Fill(canvas, name);
-  ui.AddImage(*f.root, "", kDim);
+  ui.AddImage(*f.root, "", Palette::Dim);
   f.card = &ui.Rect(*f.root, cardName, {0, 30}, cardSize);
   ui.AddImage(*f.card, "UI/Panel");
   GameObject& ribbon = ui.Rect(*f.card, "Ribbon", {0, -6}, {cardSize.x - 140, 84}, kTop);
   ui.AddImage(ribbon, "UI/Ribbon").SetRaycastTarget(false);
-  f.title = &Label(ui, ribbon, titleName, {0, 3}, {cardSize.x - 190, 56}, 34, kWhite);
+  f.title = &ui.AddLabel(ribbon, Label(titleName, {0, 3}, {cardSize.x - 190, 56}, 34, Palette::White));
   return f;
 }
 
@@ -81,7 +65,7 @@ NoticeView& BuildNotice(UiBuilder& ui, GameObject& canvas, LanguageControl* lang
   view._LanguageControl = language;
   view._SoundControl = &sound;
   view._Text_Title = f.title;
-  view._Text_Description = &Label(ui, *f.card, "_Text_Description", {0, 10}, {500, 190}, 30, kInk);
+  view._Text_Description = &ui.AddLabel(*f.card, Label("_Text_Description", {0, 10}, {500, 190}, 30, Palette::Ink));
   DialogButton(ui, *f.card, "OKButton", {0, 80}, {220, 84}, "UI/Button_Mint", "OK")
       .AddListener([&view] { view.OnClicked_OKButton(); });
   f.root->SetActive(false);
@@ -98,7 +82,7 @@ NoticeView_Reward& BuildRewardNotice(UiBuilder& ui, GameObject& canvas, Language
   view._Image_Icon = &ui.AddImage(icon, view._Sprite_Gem);
   view._Image_Icon->SetPreserveAspect(true);
   view._Image_Icon->SetRaycastTarget(false);
-  view._Text_Description = &Label(ui, *f.card, "_Text_Description", {0, -40}, {500, 110}, 36, kOrangeDeep);
+  view._Text_Description = &ui.AddLabel(*f.card, Label("_Text_Description", {0, -40}, {500, 110}, 36, Palette::OrangeDeep));
   DialogButton(ui, *f.card, "OKButton", {0, 80}, {220, 84}, "UI/Button_Mint", "OK")
       .AddListener([&view] { view.OnClicked_OKButton(); });
   f.root->SetActive(false);
@@ -110,7 +94,7 @@ NoticeView_YorN& BuildYesNo(UiBuilder& ui, GameObject& canvas, GameManager& gm) 
   NoticeView_YorN& view = f.root->AddComponent<NoticeView_YorN>();
   view._GameManager = &gm;
   view._Text_Title = f.title;
-  view._Text_Desc = &Label(ui, *f.card, "_Text_Desc", {0, 15}, {500, 200}, 30, kInk);
+  view._Text_Desc = &ui.AddLabel(*f.card, Label("_Text_Desc", {0, 15}, {500, 200}, 30, Palette::Ink));
   DialogButton(ui, *f.card, "BtnYES", {-130, 80}, {220, 84}, "UI/Button_Mint", "YES")
       .AddListener([&view] { view.OnClicked_BtnYES(); });
   DialogButton(ui, *f.card, "BtnNO", {130, 80}, {220, 84}, "UI/Button_Grey", "NO")
@@ -123,10 +107,10 @@ PopControl& BuildPopUp(UiBuilder& ui, GameObject& canvas) {
   Room& room = ui.GetRoom();
   DialogFrame f = Frame(ui, canvas, "PopControl", "img_Background", {620, 480}, "text_Title");
   PopControl& pop = f.root->AddComponent<PopControl>();
-  pop.anim = &f.root->AddComponent<Animator>(Controller(room, "popup"));
+  pop.anim = &f.root->AddComponent<Animator>(RoomAssets::Controller(room, "popup"));
   pop.img_Background = f.card->GetComponent<Image>();
   pop.text_Title = f.title;
-  pop.text_Desc = &Label(ui, *f.card, "text_Desc", {0, 15}, {540, 220}, 30, kInk);
+  pop.text_Desc = &ui.AddLabel(*f.card, Label("text_Desc", {0, 15}, {540, 220}, 30, Palette::Ink));
   // Where each button ends up along the bottom depends on which of them a pop-up shows.
   pop.button_OK = &DialogButton(ui, *f.card, "button_OK", {0, 75}, {140, 76}, "UI/Button_Mint", "OK", 24);
   pop.button_AD = &DialogButton(ui, *f.card, "button_AD", {0, 75}, {140, 76}, "UI/Button_Orange", "AD", 24);
@@ -141,7 +125,7 @@ ToastControl& BuildToast(UiBuilder& ui, GameObject& canvas) {
   // Just under the fever gauge, between the spin button and the language badge. It never takes a tap.
   GameObject& obj = ui.Rect(canvas, "ToastControl", {0, -262}, {470, 108}, kTop);
   ToastControl& toast = obj.AddComponent<ToastControl>();
-  toast.anim = &obj.AddComponent<Animator>(Controller(room, "toast"));
+  toast.anim = &obj.AddComponent<Animator>(RoomAssets::Controller(room, "toast"));
   GameObject& card = ui.Fill(obj, "Card");
   Image& back = ui.AddImage(card, "UI/Toast_Back");
   back.SetRaycastTarget(false);
@@ -151,8 +135,8 @@ ToastControl& BuildToast(UiBuilder& ui, GameObject& canvas) {
   toast.img_icon->SetPreserveAspect(true);
   toast.img_icon->SetRaycastTarget(false);
   toast.img_icon->SetAlpha(0);
-  toast.text_Title = &Label(ui, card, "text_Title", {280, 20}, {330, 42}, 30, kOrangeDeep, {0, 0.5f});
-  toast.text_Desc = &Label(ui, card, "text_Desc", {280, -21}, {330, 36}, 24, kInk, {0, 0.5f});
+  toast.text_Title = &ui.AddLabel(card, Label("text_Title", {280, 20}, {330, 42}, 30, Palette::OrangeDeep, {0, 0.5f}));
+  toast.text_Desc = &ui.AddLabel(card, Label("text_Desc", {280, -21}, {330, 36}, 24, Palette::Ink, {0, 0.5f}));
   for (Text* t : {toast.text_Title, toast.text_Desc}) {
     t->SetAlignment(TextAnchor::MiddleLeft);
     t->SetAlpha(0);
@@ -176,14 +160,16 @@ void DialogBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, La
 
   // Until the settings pop-up takes the reset over, two small buttons on the left ask first.
   // They lie under every dialog.
-  Button& quit = ui.MakeButton(canvas, "QuitButton", {52, -418}, {64, 64}, "UI/Icon_Power", "", {0, 1});
+  Button& quit = ui.AddButton(canvas, {.name = "QuitButton", .pos = {52, -418}, .size = {64, 64}, .anchor = {0, 1},
+                                      .sprite = "UI/Icon_Power"});
   quit.AddListener([&yesNo, &sound] {
     sound.PlayButtonSFX_OK();
     yesNo.InitWithIndex(2);
     yesNo.Show();
   });
   quit.GetGameObject().SetAsFirstSibling();
-  Button& reset = ui.MakeButton(canvas, "ResetButton", {52, -342}, {64, 64}, "UI/Icon_Reset", "", {0, 1});
+  Button& reset = ui.AddButton(canvas, {.name = "ResetButton", .pos = {52, -342}, .size = {64, 64}, .anchor = {0, 1},
+                                       .sprite = "UI/Icon_Reset"});
   reset.AddListener([&yesNo, &sound] {
     sound.PlayButtonSFX_OK();
     yesNo.InitWithIndex(1);

@@ -11,13 +11,10 @@
 #include "presentation/LanguageControl.h"
 #include "presentation/LanguageUI.h"
 #include "presentation/TextSetting.h"
+#include "rooms/Palette.h"
 #include "rooms/UiBuilder.h"
 
 namespace {
-
-constexpr Color kInk{0x34 / 255.0f, 0x3A / 255.0f, 0x40 / 255.0f, 1};
-constexpr Color kOrangeDeep{0xF7 / 255.0f, 0x67 / 255.0f, 0x07 / 255.0f, 1};
-constexpr Color kCreamShade{0xE2 / 255.0f, 0xC9 / 255.0f, 0xA4 / 255.0f, 1};
 
 struct LanguageLook {
   std::string_view id;
@@ -45,13 +42,14 @@ void LanguagePickerBuilder::Build(UiBuilder& ui, GameObject& buttonParent, GameO
   LanguageUI& picker = pickerObj.AddComponent<LanguageUI>();
   picker.LC = &language;
 
-  Button& open = ui.MakeButton(buttonParent, "ShowPanel", {-70, -230}, {96, 96}, "UI/Language_English", "", {1, 1});
+  Button& open = ui.AddButton(buttonParent, {.name = "ShowPanel", .pos = {-70, -230}, .size = {96, 96}, .anchor = {1, 1},
+                                             .sprite = "UI/Language_English"});
   open.AddListener([&picker] { picker.ShowPanel(); });
   picker.img_Language = open.GetGameObject().GetComponent<Image>();
 
   // The panel: a dim backdrop that keeps taps off the game, and the card.
   GameObject& panel = ui.Fill(pickerObj, "panel_LanguageUI");
-  ui.AddImage(panel, "", {0, 0, 0, 0.55f});
+  ui.AddImage(panel, "", Palette::Dim);
   picker.panel_LanguageUI = &panel;
   const float rows = static_cast<float>(languageIds.size());
   const float cardHeight = 330 + 110 * rows;
@@ -62,16 +60,12 @@ void LanguagePickerBuilder::Build(UiBuilder& ui, GameObject& buttonParent, GameO
   // They are filled on the picker's first frame, shown or not.
   TextSetting& titles = pickerObj.AddComponent<TextSetting>();
   titles.LC = &language;
-  GameObject& shadow = ui.Rect(card, "T2", {0, -72}, {500, 64}, {0.5f, 1});
-  titles.T2 = &ui.AddText(shadow, "", 40, kCreamShade);
-  GameObject& title = ui.Rect(card, "T0", {-2, -68}, {500, 64}, {0.5f, 1});
-  titles.T0 = &ui.AddText(title, "", 40, kOrangeDeep);
-  GameObject& line = ui.Rect(card, "T1", {0, -128}, {480, 44}, {0.5f, 1});
-  titles.T1 = &ui.AddText(line, "", 24, kInk, "DejaVuSans");
-  for (Text* t : {titles.T0, titles.T1, titles.T2}) {
-    t->SetBestFit(true);
-    t->SetBestFitMaxSize(t->FontSize());
-  }
+  titles.T2 = &ui.AddLabel(card, {.name = "T2", .pos = {0, -72}, .size = {500, 64}, .anchor = {0.5f, 1}, .fontSize = 40,
+                                   .color = Palette::CreamShade, .bestFit = true});
+  titles.T0 = &ui.AddLabel(card, {.name = "T0", .pos = {-2, -68}, .size = {500, 64}, .anchor = {0.5f, 1}, .fontSize = 40,
+                                   .color = Palette::OrangeDeep, .bestFit = true});
+  titles.T1 = &ui.AddLabel(card, {.name = "T1", .pos = {0, -128}, .size = {480, 44}, .anchor = {0.5f, 1}, .fontSize = 24,
+                                   .font = "DejaVuSans", .bestFit = true});
 
   ToggleGroup& group = card.AddComponent<ToggleGroup>();
   for (size_t i = 0; i < languageIds.size(); ++i) {
@@ -84,8 +78,8 @@ void LanguagePickerBuilder::Build(UiBuilder& ui, GameObject& buttonParent, GameO
     toggle.SetGroup(&group);
     GameObject& badge = ui.Rect(row, "Badge", {52, 0}, {72, 72}, {0, 0.5f});
     ui.AddImage(badge, std::string(look.badge)).SetRaycastTarget(false);
-    GameObject& name = ui.Rect(row, "Label", {30, 0}, {240, 60});
-    ui.AddText(name, std::string(look.name), 32, kInk, std::string(look.font));
+    ui.AddLabel(row, {.name = "Label", .pos = {30, 0}, .size = {240, 60}, .text = std::string(look.name), .fontSize = 32,
+                      .font = std::string(look.font)});
     GameObject& check = ui.Rect(row, "Checkmark", {-46, 0}, {56, 56}, {1, 0.5f});
     ui.AddImage(check, "UI/Check").SetRaycastTarget(false);
     check.SetActive(false);
@@ -97,9 +91,11 @@ void LanguagePickerBuilder::Build(UiBuilder& ui, GameObject& buttonParent, GameO
     picker.Button_List.push_back(&toggle);
   }
 
-  Button& confirm = ui.MakeButton(card, "SelectedLanguage", {0, 80}, {240, 88}, "UI/Button_Mint", "OK", {0.5f, 0});
+  Button& confirm = ui.AddButton(card, {.name = "SelectedLanguage", .pos = {0, 80}, .size = {240, 88}, .anchor = {0.5f, 0},
+                                        .sprite = "UI/Button_Mint", .label = "OK"});
   confirm.AddListener([&picker] { picker.SelectedLanguage(); });
-  Button& close = ui.MakeButton(card, "HidePanel", {-20, -20}, {64, 64}, "UI/Icon_Close", "", {1, 1});
+  Button& close = ui.AddButton(card, {.name = "HidePanel", .pos = {-20, -20}, .size = {64, 64}, .anchor = {1, 1},
+                                      .sprite = "UI/Icon_Close"});
   close.AddListener([&picker] { picker.HidePanel(); });
   panel.SetActive(false);
 }

@@ -1,13 +1,12 @@
 #include "rooms/RoomCatalog.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "platform/io/XmlLanguageTable.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/RoomLoader.h"
+#include "presentation/LanguageTableCheck.h"
 #include "rooms/GameData.h"
 #include "rooms/GameRoomBuilder.h"
 
@@ -17,20 +16,13 @@ void RoomCatalog::RegisterAll(RoomLoader& rooms, AppContext& ctx) {
     data.records = GameRecords::Load(ctx.DataRoot());
     data.rooms.clear();
     for (int i = 0; i < kRoomCount; ++i) data.rooms.push_back(RoomTuning::Load(ctx.DataRoot(), i));
-    // A missing or broken language table leaves the labels empty but never stops the game.
-    const auto table = ctx.DataRoot() / "lang" / "language.xml";
-    std::ifstream in(table, std::ios::binary);
-    if (in) {
-      std::ostringstream text;
-      text << in.rdbuf();
-      data.languageTable = std::move(text).str();
-      std::vector<XmlLanguage> languages;
-      std::string error;
-      XmlLanguageTable::Parse(data.languageTable, languages, error);  // the language control tells of faults
-      for (const XmlLanguage& lang : languages) data.languageIds.push_back(lang.id);
-    } else {
-      std::fprintf(stderr, "language table %s cannot be read; labels stay empty\n", table.string().c_str());
-    }
+    // The language table is shipped data like the records: a missing, broken or incomplete one
+    // stops the start with one line, rather than showing empty labels.
+    const std::string label = "data/lang/language.xml";
+    data.languageTable = LanguageTableCheck::ReadFile(ctx.DataRoot() / "lang" / "language.xml", label);
+    const std::vector<std::string> keys = LanguageTableCheck::RequiredKeys(*data.records, data.rooms);
+    for (const XmlLanguage& lang : LanguageTableCheck::Check(data.languageTable, label, keys))
+      data.languageIds.push_back(lang.id);
   }
   for (int i = 0; i < kRoomCount; ++i) {
     rooms.Register(i, "Room" + std::to_string(i), [i, &ctx](Room& room) {

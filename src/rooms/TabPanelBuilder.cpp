@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "rooms/GameData.h"
+#include "rooms/Palette.h"
 #include "rooms/UiBuilder.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/ItemSection.h"
@@ -22,13 +23,6 @@
 #include "tabs/Tap_Item.h"
 
 namespace {
-
-constexpr Color kInk{0x34 / 255.0f, 0x3A / 255.0f, 0x40 / 255.0f, 1};
-constexpr Color kInkSoft{0x86 / 255.0f, 0x8E / 255.0f, 0x96 / 255.0f, 1};
-constexpr Color kCoralDeep{0xE0 / 255.0f, 0x31 / 255.0f, 0x31 / 255.0f, 1};
-constexpr Color kLeafDeep{0x2F / 255.0f, 0x9E / 255.0f, 0x44 / 255.0f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kClear{1, 1, 1, 0};
 
 // The panel: a row of tab buttons on top of the body that holds the lists. Closed, only the
 // tab row shows along the bottom edge; open, the body slides up over the lower part of the game.
@@ -58,14 +52,11 @@ GameObject& TopLeft(UiBuilder& ui, GameObject& parent, const std::string& name, 
   return o;
 }
 
-Text& Label(UiBuilder& ui, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, int fontSize, Color colour,
-            TextAnchor align = TextAnchor::MiddleLeft) {
-  Text& t = ui.AddText(TopLeft(ui, parent, name, at, size), "", fontSize, colour);
-  t.SetAlignment(align);
-  t.SetBestFit(true);
-  t.SetBestFitMaxSize(fontSize);
-  t.SetBestFitMinSize(12);
-  return t;
+// A label placed like TopLeft, shrinking to fit its rectangle.
+TextDef Label(const std::string& name, Vec2 at, Vec2 size, int fontSize, Color colour,
+              TextAnchor align = TextAnchor::MiddleLeft) {
+  return {.name = name, .pos = at, .size = size, .anchor = {0, 1}, .pivot = {0, 1}, .fontSize = fontSize,
+          .color = colour, .alignment = align, .bestFit = true, .bestFitMinSize = 12};
 }
 
 Cell_Lottery& BuildLotteryCell(UiBuilder& ui, GameObject& content, int slot, Tap& tap, GameManager& gm) {
@@ -83,17 +74,18 @@ Cell_Lottery& BuildLotteryCell(UiBuilder& ui, GameObject& content, int slot, Tap
   cell._Image_Icon->SetPreserveAspect(true);
   cell._Image_Icon->SetRaycastTarget(false);
 
-  cell._Text_Name = &Label(ui, obj, "_Text_Name", {122, -10}, {262, 36}, 26, kInk);
-  cell._Text_Level = &Label(ui, obj, "_Text_Level", {390, -10}, {92, 36}, 22, kInkSoft, TextAnchor::MiddleRight);
-  cell._Text_1stPrize = &Label(ui, obj, "_Text_1stPrize", {122, -48}, {360, 30}, 21, kCoralDeep);
-  cell._Text_MPSInc = &Label(ui, obj, "_Text_MPSInc", {122, -80}, {360, 30}, 21, kLeafDeep);
+  cell._Text_Name = &ui.AddLabel(obj, Label("_Text_Name", {122, -10}, {262, 36}, 26, Palette::Ink));
+  cell._Text_Level = &ui.AddLabel(obj, Label("_Text_Level", {390, -10}, {92, 36}, 22, Palette::InkSoft, TextAnchor::MiddleRight));
+  cell._Text_1stPrize = &ui.AddLabel(obj, Label("_Text_1stPrize", {122, -48}, {360, 30}, 21, Palette::CoralDeep));
+  cell._Text_MPSInc = &ui.AddLabel(obj, Label("_Text_MPSInc", {122, -80}, {360, 30}, 21, Palette::LeafDeep));
 
-  Button& buy = ui.MakeButton(obj, "_Btn_Upgrade", {-98, 0}, {180, 88}, "UI/Button_Orange", "", {1, 0.5f});
+  Button& buy = ui.AddButton(obj, {.name = "_Btn_Upgrade", .pos = {-98, 0}, .size = {180, 88}, .anchor = {1, 0.5f},
+                                  .sprite = "UI/Button_Orange"});
   buy.AddListener([&cell] { cell.OnClickedUpgrade(); });
   cell._Btn_Upgrade = &buy;
   GameObject& coin = ui.Rect(buy.GetGameObject(), "CoinIcon", {30, 3}, {34, 34}, {0, 0.5f});
   ui.AddImage(coin, "UI/Icon_Coin").SetRaycastTarget(false);
-  cell._Text_Cost = &Label(ui, buy.GetGameObject(), "_Text_Cost", {50, -14}, {118, 54}, 28, kWhite, TextAnchor::MiddleCenter);
+  cell._Text_Cost = &ui.AddLabel(buy.GetGameObject(), Label("_Text_Cost", {50, -14}, {118, 54}, 28, Palette::White, TextAnchor::MiddleCenter));
 
   // The veil over a ticket not open yet takes the taps meant for the row beneath it.
   GameObject& cover = ui.Fill(obj, "_Gmobj_Cover");
@@ -109,7 +101,7 @@ ItemSection& BuildSection(UiBuilder& ui, GameObject& content, GameManager& gm, c
   GameObject& obj = ui.Rect(content, "_MoonSection", {4, 0}, {kLotteryRow.x, 0}, {0, 1});
   obj.GetRectTransform()->SetPivot({0, 0});
   ItemSection& section = obj.AddComponent<ItemSection>();
-  section.ApplyTuning(tuning);
+  section.ApplyTuning(tuning.itemSection);
   obj.GetRectTransform()->SetSizeDelta({kLotteryRow.x, section._Float_SectionHight});
   section._Rtr = obj.GetRectTransform();
   section._GameManager = &gm;
@@ -132,7 +124,7 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
   GameObject& obj = ui.Fill(body, "_Arr_Tap[" + std::to_string(index) + "]");
   obj.GetRectTransform()->SetSizeDelta({-2 * kListInset, -2 * kListInset});
   Tap& tap = index == TapView::_INDEX_ITEMSTORE ? obj.AddComponent<Tap_Item>() : obj.AddComponent<Tap>();
-  tap.ApplyTuning(tuning, index);
+  tap.ApplyTuning(tuning.taps.at(static_cast<size_t>(index)));
   ScrollView& scroll = obj.AddComponent<ScrollView>();
   GameObject& viewport = ui.Fill(obj, "Viewport");
   const float width = kCanvasWidth - 2 * kListInset;
@@ -144,9 +136,8 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
   tap._ScrollView = &scroll;
   scroll.AddListener([&tap](Vec2) { tap.OnValueChange(); });
 
-  const int cells = Tap::PoolSize(tuning, index);
-  if (cells > 0 && !HasCellKind(index))
-    tuning.Fail(Tap::kSection, "_Arr_Tap[" + std::to_string(index) + "].cells", "this list has no rows yet; it must pool 0 cells");
+  // The room's tuning gives no cells to a list without rows; it was refused at start-up.
+  const int cells = HasCellKind(index) ? tuning.taps.at(static_cast<size_t>(index)).cells : 0;
   for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildLotteryCell(ui, content, k, tap, gm));
   if (index == TapView::_INDEX_ITEMSTORE) static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
   // Lists show only while their tab is open.
@@ -165,7 +156,7 @@ void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, 
   GameObject& panel = ui.Rect(canvas, "TapView", {0, kTabRow}, {kCanvasWidth, kTabRow + kBody}, {0.5f, 0});
   panel.GetRectTransform()->SetPivot({0.5f, 1});
   TapView& view = panel.AddComponent<TapView>();
-  view.ApplyTuning(tuning);
+  view.ApplyTuning(tuning.tapView);
   view._GameManager = &gm;
   view._Rtr_TapView = panel.GetRectTransform();
   view._Sprite_TapOn = "UI/Tab_On";
@@ -183,14 +174,14 @@ void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, 
     // The button's own image is only its tap area: a face drawn on a child keeps the open tab
     // white, where a disabled button's own image would be shaded.
     GameObject& tab = TopLeft(ui, panel, "_Arr_TapButton" + n, {tabWidth * static_cast<float>(i) + 2, 0}, {tabWidth - 4, kTabRow});
-    ui.AddImage(tab, "", kClear);
+    ui.AddImage(tab, "", Palette::Clear);
     Button& button = tab.AddComponent<Button>();
     button.AddListener([&view, i] { view.OnClickedTapButton(i); });
     view._Arr_TapButton.push_back(&button);
     Image& face = ui.AddImage(ui.Fill(tab, "Face"), "UI/Tab_Off");
     face.SetRaycastTarget(false);
     view._Arr_TapFace.push_back(&face);
-    view._Arr_TapTitle.push_back(&Label(ui, tab, "_Arr_TapTitle" + n, {8, -18}, {tabWidth - 20, 58}, 24, kInk, TextAnchor::MiddleCenter));
+    view._Arr_TapTitle.push_back(&ui.AddLabel(tab, Label("_Arr_TapTitle" + n, {8, -18}, {tabWidth - 20, 58}, 24, Palette::Ink, TextAnchor::MiddleCenter)));
     GameObject& alert = ui.Rect(tab, "_Arr_TapButtonAlert" + n, {-16, -12}, {34, 34}, {1, 1});
     Image& mark = ui.AddImage(alert, "UI/Alert");
     mark.SetRaycastTarget(false);
@@ -201,10 +192,11 @@ void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, 
   GameObject& count = ui.Rect(view._Arr_TapButton[TapView::_INDEX_PARTTIME]->GetGameObject(), "_Text_PartTimeCount", {16, -12},
                               {34, 34}, {0, 1});
   ui.AddImage(count, "Tabs/Badge_Count").SetRaycastTarget(false);
-  view._Text_PartTimeCount = &ui.AddText(count, "0", 20, kWhite);
+  view._Text_PartTimeCount = &ui.AddText(count, "0", 20, Palette::White);
   count.SetActive(false);
 
-  Button& close = ui.MakeButton(panel, "_Button_TapClose", {-44, 40}, {68, 68}, "UI/Icon_Close", "", {1, 1});
+  Button& close = ui.AddButton(panel, {.name = "_Button_TapClose", .pos = {-44, 40}, .size = {68, 68}, .anchor = {1, 1},
+                                      .sprite = "UI/Icon_Close"});
   close.AddListener([&view] { view.OnClickedCloseTapButton(); });
   close.GetGameObject().SetActive(false);
   view._Button_TapClose = &close;

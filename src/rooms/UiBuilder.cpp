@@ -47,17 +47,32 @@ Text& UiBuilder::AddText(GameObject& obj, const std::string& text, int size, Col
   return t;
 }
 
-Button& UiBuilder::MakeButton(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
-                              const std::string& sprite, const std::string& label, Vec2 anchor) {
-  GameObject& o = Rect(parent, name, pos, size, anchor);
-  AddImage(o, sprite);
+Text& UiBuilder::AddLabel(GameObject& parent, const TextDef& def) {
+  GameObject& o = Rect(parent, def.name, def.pos, def.size, def.anchor);
+  o.GetRectTransform()->SetPivot(def.pivot);
+  Text& t = AddText(o, def.text, def.fontSize, def.color, def.font);
+  t.SetAlignment(def.alignment);
+  t.SetLineSpacing(def.lineSpacing);
+  // Until the renderer can hold a label to one line, shrinking it to fit is the nearest thing.
+  if (def.bestFit || def.singleLine) {
+    t.SetBestFit(true);
+    t.SetBestFitMaxSize(def.fontSize);
+    t.SetBestFitMinSize(def.bestFitMinSize);
+  }
+  return t;
+}
+
+Button& UiBuilder::AddButton(GameObject& parent, const ButtonDef& def) {
+  GameObject& o = Rect(parent, def.name, def.pos, def.size, def.anchor);
+  AddImage(o, def.sprite);
   Button& b = o.AddComponent<Button>();
-  if (!label.empty()) {
+  if (!def.label.empty()) {
     GameObject& l = Fill(o, "Label");
-    Text& text = AddText(l, label, static_cast<int>(size.y * 0.4f), {1, 1, 1, 1});
+    const int size = def.labelSize > 0 ? def.labelSize : static_cast<int>(def.size.y * 0.4f);
+    Text& text = AddText(l, def.label, size, Palette::White);
     // A long word shrinks to stay on its button rather than spilling over the edges.
     text.SetBestFit(true);
-    text.SetBestFitMaxSize(text.FontSize());
+    text.SetBestFitMaxSize(size);
   }
   return b;
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/runtime/Vec2.h"
+#include "rooms/ButtonDef.h"
+#include "rooms/TextDef.h"
 
 class Button;
 class GameObject;
@@ -23,10 +25,12 @@ public:
   // A rectangle stretched over the whole parent.
   GameObject& Fill(GameObject& parent, const std::string& name);
   Image& AddImage(GameObject& obj, const std::string& sprite, Color color = {});
+  // A text on an object that already has its rectangle.
   Text& AddText(GameObject& obj, const std::string& text, int size, Color color, const std::string& font = "DejaVuSans-Bold");
-  // An image with a button on it and a centred label child named "Label" (no label when empty).
-  Button& MakeButton(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-                     const std::string& label, Vec2 anchor = {0.5f, 0.5f});
+  // A label's rectangle under `parent` and its text, as `def` describes them.
+  Text& AddLabel(GameObject& parent, const TextDef& def);
+  // A button's image, the button on it and its label, as `def` describes them.
+  Button& AddButton(GameObject& parent, const ButtonDef& def);
   Room& GetRoom() { return room_; }
 
 private:

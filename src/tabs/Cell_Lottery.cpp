@@ -96,17 +96,17 @@ void Cell_Lottery::Init() {
     SetEnable(true);
     price = _Int_Level < _Int_MaxLevel ? _info->GetCostWithLevel(_Int_Level) : 0.0;
   } else {
-    // A ticket opens once the item it needs is owned (-1 names none) and the one before is at its top.
-    const int need = _info->_Int_RequireItemIndex;
-    const bool itemOwned = need >= 0 && gm.LoadItem(need);
-    const bool previousAtTop =
-        i == 0 || gm.LoadLotteryLevel(_Int_LotteryIndex - 1) == gm._Arr_LotteryInfo[static_cast<size_t>(i - 1)]._Int_MAXLevel;
-    SetEnable(itemOwned && previousAtTop);
+    SetEnable(GetIsUnlocked(gm, i));
     price = _info->GetCostWithLevel(0);
   }
   _Double_Cost = price;
   Put(_Text_Cost, Line().AddMoney(price));
   InitButton();
+}
+
+bool Cell_Lottery::GetIsUnlocked(const GameManager& gm, int index) {
+  return GetIsUnlocked(
+      gm._Arr_LotteryInfo, index, [&gm](int i) { return gm.LoadLotteryLevel(i); }, [&gm](int item) { return gm.LoadItem(item); });
 }
 
 void Cell_Lottery::SetEnable(bool value) {

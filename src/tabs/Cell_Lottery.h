@@ -1,15 +1,16 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/LotteryInfo.h"
 #include "tabs/Cell.h"
 
 class Button;
 class GameManager;
 class GameObject;
 class Image;
-class LotteryInfo;
 class Tap;
 class Text;
 
@@ -55,6 +56,21 @@ public:
   bool GetIsActive() const { return _IsActive; }
   // The upgrade button: pays, raises the level and plays the ticket.
   void OnClickedUpgrade();
+
+  // Whether ticket `index` of `records` is open to the player: owned already, or the item it
+  // needs owned (-1 names none) and the ticket before it at its top level. `levelOf(i)` is the
+  // stored level of ticket i and `owns(item)` whether an item is owned, so the rule can be asked
+  // of the store, of another player's view of it, or of a simulated player.
+  template <class LevelOf, class Owns>
+  static bool GetIsUnlocked(std::span<const LotteryInfo> records, int index, LevelOf&& levelOf, Owns&& owns) {
+    if (index < 0 || static_cast<size_t>(index) >= records.size()) return false;
+    if (levelOf(index) > 0) return true;
+    const int need = records[static_cast<size_t>(index)]._Int_RequireItemIndex;
+    if (need < 0 || !owns(need)) return false;
+    return index == 0 || levelOf(index - 1) == records[static_cast<size_t>(index) - 1]._Int_MAXLevel;
+  }
+  // The same rule asked of the game manager's store.
+  static bool GetIsUnlocked(const GameManager& gm, int index);
 
 private:
   // The ticket whose name the label holds; names change only with the language, which rebuilds

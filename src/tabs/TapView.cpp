@@ -19,10 +19,11 @@ constexpr int kTitleSizeUnit = 3;
 constexpr float kTargetMargin = 6.0f;
 }  // namespace
 
-void TapView::ApplyTuning(const RoomTuning& tuning) {
-  _Float_TapViewShowAnimFrame = tuning.Float(Tap::kSection, "_Float_TapViewShowAnimFrame");
-  if (!(_Float_TapViewShowAnimFrame >= 1.0f && _Float_TapViewShowAnimFrame <= 600.0f))
-    tuning.Fail(Tap::kSection, "_Float_TapViewShowAnimFrame", "the slide takes from 1 to 600 frames");
+// The room files hold one list entry per tab.
+static_assert(RoomTuning::kTapLists == TapView::kTapCount);
+
+void TapView::ApplyTuning(const TapViewTuning& tuning) {
+  _Float_TapViewShowAnimFrame = tuning._Float_TapViewShowAnimFrame;
 }
 
 void TapView::Awake() {
@@ -61,6 +62,9 @@ void TapView::SetListShown(int index, bool shown) {
 void TapView::OnClickedTapButton(int index) {
   if (index < 0 || index >= static_cast<int>(_Arr_Tap.size())) return;
   if (_GameManager && _GameManager->_SoundControl) _GameManager->_SoundControl->PlayButtonSFX_OK();
+  // Money earned while the panel was closed did not refill its lists: the list about to show
+  // catches up now (still hidden, so it starts from its top as any hidden list does).
+  if (_Int_ActiveIndex == -1) InitTapViewWithIndex(index);
   if (index == _INDEX_LOTTERY && _GameManager && !_Arr_Tap.empty() && _Arr_Tap[0]) {
     // Open at the best ticket owned without a gap below it.
     const int count = static_cast<int>(_GameManager->_Arr_LotteryInfo.size());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TapViewTuning.h"
 #include "platform/runtime/Component.h"
 
 class Button;
@@ -11,7 +12,6 @@ class GameManager;
 class Image;
 class NoticeView;
 class RectTransform;
-class RoomTuning;
 class Tap;
 class Text;
 
@@ -49,8 +49,8 @@ public:
   float _Float_MAXTapView_Y = 0.0f;
   int _Int_ActiveIndex = -1;  // the open tab, -1 while closed
 
-  // `_Float_TapViewShowAnimFrame` from the room's "TapView" section.
-  void ApplyTuning(const RoomTuning& tuning);
+  // `_Float_TapViewShowAnimFrame` from the room's panel values.
+  void ApplyTuning(const TapViewTuning& tuning);
 
   // The slide distance, from the target's height.
   void Awake() override;
@@ -77,6 +77,10 @@ public:
 
   // Whether a slide is under way.
   bool IsSliding() const;
+  // Whether the panel is up (or on its way up or down) with a tab open. The panel's object is
+  // always active, because it carries the tab buttons that show while it is closed; this is
+  // what "shown" means for its lists.
+  bool IsShown() const { return _Int_ActiveIndex != -1; }
 
 private:
   Routine ShowTapView();

@@ -10,7 +10,7 @@ float Tap_Item::SectionHeight() const { return _MoonSection ? _MoonSection->_Flo
 
 void Tap_Item::Initchild() {
   Tap::Initchild();
-  if (RectTransform* content = Content()) content->SetSize({content->Size().x, content->Size().y + SectionHeight()});
+  if (const RectTransform* content = Content()) SetContentHeight(content->Size().y + SectionHeight());
 }
 
 void Tap_Item::Init() {

@@ -1,35 +1,39 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
+#include "app/AutoPlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
+#include "rooms/GameData.h"
+#include "rooms/TabPanelBuilder.h"
+#include "rooms/UiBuilder.h"
+#include "scratch/ScratchTestRoom.h"
+#include "scratch/SoundControl.h"
+#include "support/ScriptRun.h"
+#include "support/TempDir.h"
+#include "tabs/Cell.h"
+#include "tabs/Cell_Lottery.h"
+#include "tabs/Tap.h"
+#include "tabs/TapView.h"
 
 namespace {
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-autoplay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   int Run(const std::string& script) {
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir_;
+    LaunchOptions o = HeadlessOptions(dir_);
     o.seed = 1;
-    std::ostringstream out, err;
-    HeadlessRunner runner(o, out, err);
-    std::istringstream in(script);
-    const int code = runner.Run(in, "t.scn");
-    out_ = out.str();
-    err_ = err.str();
-    return code;
+    const ScriptResult r = RunScript(o, script);
+    out_ = r.out;
+    err_ = r.err;
+    return r.code;
   }
   std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
     std::vector<std::string> lines;
@@ -39,7 +43,7 @@ protected:
     return lines;
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"autoplay"};
   std::string out_, err_;
 };
 
@@ -88,6 +92,146 @@ TEST_F(AutoPlayerTest, RefusesWhatItCannotPlay) {
     EXPECT_EQ(Run(c.script), 1);
     EXPECT_EQ(err_.rfind(c.error, 0), 0u) << err_;
   }
+}
+
+// ---------------------------------------------------------------- shopping across the tabs
+
+// A row of a second kind in the part-time tab: a buy button that takes the row's price and
+// notes the purchase. Twelve rows, so the list must scroll to reach the lower ones.
+class FakeJobCell : public Cell {
+public:
+  void InitWithIndex(int index) override { _Int_Index = index; }
+  int GetTotalCellNum() override { return 12; }
+  Button* _Btn_Buy = nullptr;
+};
+
+// The first room's panel as the builder makes it, over the shared worked tickets, with the
+// part-time tab filled by the fake rows above. The player shops with the lottery shelf and a
+// shelf of the fake rows, whose prices the test sets.
+class AutoPlayerShelves : public ScratchTestRoom {
+protected:
+  static constexpr int kJobCells = 6;
+
+  void SetUp() override {
+    ScratchTestRoom::SetUp();
+    ctx_.Get<GameData>().rooms = {RoomTuning::Load(std::filesystem::path(SG_SOURCE_DIR) / "data", 0)};
+    tickets_ = {ExampleTicket(0, 4), ExampleTicket(1, 4)};
+    tickets_[1]._Int_RequireItemIndex = 0;
+  }
+  void TearDown() override {
+    // The room goes before the input that may still hold its objects.
+    if (engine_) engine_->UnloadRoom();
+    input_.reset();
+    ScratchTestRoom::TearDown();
+  }
+
+  void LaunchPanel() {
+    Launch(
+        [this](Room& room, GameManager& gm) {
+          UiBuilder ui(room);
+          GameObject& canvas = ui.Canvas("TapViewCanvas", 10);
+          gm._SoundControl = &room.CreateObject("SoundControl").AddComponent<SoundControl>();
+          TabPanelBuilder::Build(ui, canvas, gm, nullptr, *gm._SoundControl);
+          view_ = gm._TapView;
+          Tap& jobs = *view_->_Arr_Tap[TapView::_INDEX_PARTTIME];
+          GameObject* content = room.Find("TapView/_Arr_Tap[1]/Viewport/Content");
+          ASSERT_NE(content, nullptr);
+          for (int k = 0; k < kJobCells; ++k) {
+            GameObject& obj = ui.Rect(*content, "_Arr_Cell[" + std::to_string(k) + "]", {0, 0}, {688, 120}, {0, 1});
+            obj.GetRectTransform()->SetPivot({0, 0});
+            FakeJobCell& cell = obj.AddComponent<FakeJobCell>();
+            cell._Btn_Buy = &ui.AddButton(
+                obj, {.name = "_Btn_Buy", .pos = {-98, 0}, .size = {180, 88}, .anchor = {1, 0.5f}, .sprite = "UI/Button_Orange"});
+            cell._Btn_Buy->AddListener([this, &cell] { BuyJob(cell._Int_Index); });
+            jobs._Arr_Cell.push_back(&cell);
+          }
+          for (Cell* c : view_->_Arr_Tap[TapView::_INDEX_LOTTERY]->_Arr_Cell) {
+            auto* row = static_cast<Cell_Lottery*>(c);
+            row->_Btn_Upgrade->AddListener([this, row] { bought_.push_back("ticket " + std::to_string(row->_Int_Index)); });
+          }
+        },
+        kFrame, 0);
+    input_ = std::make_unique<UiInput>(*engine_);
+    engine_->AddHook(input_.get());
+    RunFrames(1);
+  }
+
+  // The fake rows keep their buttons in step with the wallet, as real rows do.
+  void BuyJob(int entry) {
+    auto it = jobPrices_.find(entry);
+    if (it == jobPrices_.end() || !gm_->SubMoney(it->second)) return;
+    bought_.push_back("job " + std::to_string(entry));
+    jobPrices_.erase(it);
+  }
+  void ReadJobOffers(GameManager& gm, std::vector<AutoPlayer::Offer>& offers) const {
+    for (const auto& [entry, price] : jobPrices_)
+      if (price <= gm.GetMoney()) offers.push_back({entry, price});
+  }
+  std::vector<AutoPlayer::Shelf> Shelves() {
+    std::vector<AutoPlayer::Shelf> shelves = AutoPlayer::KnownShelves();
+    AutoPlayer::Shelf jobs;
+    jobs.tab = TapView::_INDEX_PARTTIME;
+    jobs.read = [this](GameManager& gm, std::vector<AutoPlayer::Offer>& o) { ReadJobOffers(gm, o); };
+    jobs.buyButton = [](Cell& cell) -> Button* {
+      auto* row = dynamic_cast<FakeJobCell*>(&cell);
+      return row ? row->_Btn_Buy : nullptr;
+    };
+    shelves.push_back(std::move(jobs));
+    return shelves;
+  }
+  // Plays `seconds` with no scratching worth speaking of (the room has no scratch button).
+  void Play(double seconds) {
+    std::ostringstream out;
+    AutoPlayer player([this] { return engine_.get(); }, [this](long long n) { RunFrames(static_cast<int>(n)); }, out, Shelves());
+    std::string error;
+    ASSERT_TRUE(player.Play(seconds, 1.0, error)) << error;
+  }
+
+  TapView* view_ = nullptr;
+  std::unique_ptr<UiInput> input_;
+  std::map<int, double> jobPrices_;
+  std::vector<std::string> bought_;
+};
+
+// Ticket 0 is at level 1 after start-up; its next level costs 388.9, the one after 583.35, and
+// ticket 1 opens only once it is at its top. The list of jobs shows its first six rows.
+struct ShelfCase {
+  const char* name;
+  std::map<int, double> jobs;  // price of each job row on sale
+  double money;
+  std::vector<std::string> bought;
+};
+void PrintTo(const ShelfCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoPlayerShelfCases : public AutoPlayerShelves, public ::testing::WithParamInterface<ShelfCase> {};
+
+TEST_P(AutoPlayerShelfCases, BuyTheCheapestOfferOfEveryTabWhereverItSits) {
+  const ShelfCase& c = GetParam();
+  jobPrices_ = c.jobs;
+  LaunchPanel();
+  gm_->AddMoney(c.money);
+  Play(10);
+  EXPECT_EQ(bought_, c.bought);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, AutoPlayerShelfCases,
+    ::testing::Values(ShelfCase{"a job below the window, then one back above it, then the ticket",
+                                {{9, 50.0}, {1, 60.0}}, 500.0, {"job 9", "job 1", "ticket 0"}},
+                      ShelfCase{"the ticket first when it is the cheapest", {{9, 5000.0}}, 600.0, {"ticket 0"}},
+                      ShelfCase{"tickets in a row while each is the cheapest", {{11, 5000.0}}, 1000.0, {"ticket 0", "ticket 0"}},
+                      ShelfCase{"nothing in the lottery tab within reach: the job tab is still looked at", {{11, 300.0}}, 350.0,
+                                {"job 11"}},
+                      ShelfCase{"nothing anywhere within reach", {{3, 900.0}}, 100.0, {}}));
+
+TEST_F(AutoPlayerShelves, OpensTheTabOfTheBestOfferThroughItsButton) {
+  jobPrices_ = {{0, 10.0}};
+  LaunchPanel();
+  gm_->AddMoney(20);
+  Play(2);
+  EXPECT_EQ(view_->_Int_ActiveIndex, TapView::_INDEX_PARTTIME);
+  EXPECT_EQ(bought_, (std::vector<std::string>{"job 0"}));
+  EXPECT_DOUBLE_EQ(gm_->GetMoney(), 10.0);
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "core/GameRecords.h"
+#include "core/Lottery.h"
+#include "core/RoomTuning.h"
+#include "tabs/Cell_Lottery.h"
 
 // How long the shipped economy takes for a steady player: six taps a second on the best ticket,
 // every finished job collected at once, and after each second the cheapest affordable upgrade
@@ -17,14 +21,16 @@
 namespace {
 
 constexpr double kTapsPerSecond = 6.0;
-constexpr int kTaxRate = 33;
 constexpr double kHour = 3600.0;
+
+std::filesystem::path ShippedData() { return std::filesystem::path(SG_SOURCE_DIR) / "data"; }
 
 class SteadyPlayer {
 public:
   // `lotteryOnly`: the player buys tickets and nothing else, as before the other tabs have rows.
   explicit SteadyPlayer(const GameRecords& g, double tapsPerSecond = kTapsPerSecond, bool lotteryOnly = false)
       : g_(g),
+        taxRate_(RoomTuning::Load(ShippedData(), 0)._Int_TaxRate),
         taps_(tapsPerSecond),
         lotteryOnly_(lotteryOnly),
         ticketLevel_(g._Arr_LotteryInfo.size(), 0),
@@ -61,23 +67,18 @@ private:
   const ItemInfo& Item(int i) const { return g_._Arr_ItemInfo[static_cast<size_t>(i)]; }
   const FriendInfo& Friend(int i) const { return g_._Arr_FriendInfo[static_cast<size_t>(i)]; }
 
-  // Money one ticket pays on average after tax, with the draw's Luk boost of the winning grades.
+  // Money one ticket pays on average after tax, with the draw's Luk boost of the winning
+  // grades: the game's own odds and payout, weighted by the chance of each grade.
   double PaidPerTicket(int i) const {
     const LotteryInfo& t = Ticket(i);
-    const size_t last = t._Arr_probabilty.size() - 1;
-    const float luck = (2.0f * static_cast<float>(luk_) + 1000.0f) / 1000.0f;
-    std::vector<double> weight;
+    Lottery::EffectiveWeights(t._Arr_probabilty, luk_, weight_);
     double total = 0.0;
-    for (size_t grade = 0; grade <= last; ++grade) {
-      const int w = t._Arr_probabilty[grade];
-      weight.push_back(grade < last ? static_cast<double>(static_cast<int>(luck * static_cast<float>(w))) : w);
-      total += weight.back();
-    }
+    for (const int w : weight_) total += w;
     double paid = 0.0;
-    for (size_t grade = 0; grade <= last; ++grade) {
-      double prize = t.GetFirstPrizeWithLevel(static_cast<int>(grade), ticketLevel_[static_cast<size_t>(i)]);
-      if (grade <= 2) prize = prize + prize * ((kTaxRate - int_) * -0.01);
-      paid += prize * weight[grade] / total;
+    for (size_t grade = 0; grade < weight_.size(); ++grade) {
+      const int g = static_cast<int>(grade);
+      const double prize = t.GetFirstPrizeWithLevel(g, ticketLevel_[static_cast<size_t>(i)]);
+      paid += GameManager::TaxedPayout(prize, g, taxRate_, int_, false) * weight_[grade] / total;
     }
     return paid;
   }
@@ -102,10 +103,9 @@ private:
   }
 
   bool TicketOpen(int i) const {
-    if (ticketLevel_[static_cast<size_t>(i)] > 0) return true;
-    const int need = Ticket(i)._Int_RequireItemIndex;
-    return need >= 0 && owned_[static_cast<size_t>(need)] &&
-           ticketLevel_[static_cast<size_t>(i - 1)] == Ticket(i - 1)._Int_MAXLevel;
+    return Cell_Lottery::GetIsUnlocked(
+        g_._Arr_LotteryInfo, i, [this](int k) { return ticketLevel_[static_cast<size_t>(k)]; },
+        [this](int item) { return static_cast<bool>(owned_[static_cast<size_t>(item)]); });
   }
 
   // The friend record a type's row offers next (buy, level or class up), or -1.
@@ -213,6 +213,7 @@ private:
   }
 
   const GameRecords& g_;
+  int taxRate_;  // the first room's; the content rules keep every room at the same rate
   double taps_;
   bool lotteryOnly_;
   std::vector<int> ticketLevel_;
@@ -228,9 +229,10 @@ private:
   double longestWait_ = 0.0;
   int current_ = 0;
   int luk_ = 0, int_ = 0, mood_ = 0, pop_ = 0, spoon_ = 0;
+  mutable std::vector<int> weight_;  // scratch for the odds of the ticket in play
 };
 
-GameRecords Shipped() { return GameRecords::Load(std::filesystem::path(SG_SOURCE_DIR) / "data"); }
+GameRecords Shipped() { return GameRecords::Load(ShippedData()); }
 
 TEST(ContentEconomy, ASteadyPlayerOpensTheSecondRoomAfterTwoToFourHours) {
   const GameRecords g = Shipped();

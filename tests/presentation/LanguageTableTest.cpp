@@ -12,6 +12,7 @@
 #include "core/GameRecords.h"
 #include "core/RoomTuning.h"
 #include "platform/io/XmlLanguageTable.h"
+#include "presentation/LanguageTableCheck.h"
 
 // The shipped language table, read with the game's own reader and held against the records and
 // against every key the game looks up.
@@ -42,28 +43,20 @@ protected:
     ASSERT_TRUE(in) << "cannot read " << path;
     std::ostringstream text;
     text << in.rdbuf();
-    parsed_ = XmlLanguageTable::Parse(text.str(), languages_, error_);
+    xml_ = text.str();
+    parsed_ = XmlLanguageTable::Parse(xml_, languages_, error_);
     records_ = GameRecords::Load(DataRoot());
     for (int room = 0; room < kRoomCount; ++room) rooms_.push_back(RoomTuning::Load(DataRoot(), room));
   }
 
   // How many entries the rooms may ask for: the largest count a room sets, and never fewer than
-  // the table was written for.
-  size_t Tuned(const char* section, const char* field, int written) const {
-    int count = written;
-    for (const RoomTuning& r : rooms_)
-      if (r.Has(section, field)) count = std::max(count, r.Int(section, field));
-    return static_cast<size_t>(count);
+  // the table was written for. No room file tunes tasks, the tutorial or the comments yet (the
+  // room reader refuses sections it does not know), so the written counts hold until those
+  // sections arrive with their tuning structs and are read from `rooms_` here.
+  size_t Tuned(const char* /*section*/, const char* /*field*/, int written) const {
+    return static_cast<size_t>(written);
   }
-  size_t TunedClassLines(int tier, int written) const {
-    int count = written;
-    for (const RoomTuning& r : rooms_) {
-      if (!r.Has("Comment_Player", "_Arr_MaxNumOfComment")) continue;
-      const auto& perTier = r.Field("Comment_Player", "_Arr_MaxNumOfComment");
-      if (static_cast<size_t>(tier) < perTier.size()) count = std::max(count, perTier[static_cast<size_t>(tier)].get<int>());
-    }
-    return static_cast<size_t>(count);
-  }
+  size_t TunedClassLines(int /*tier*/, int written) const { return static_cast<size_t>(written); }
 
   // Every key the game looks up, for every record that exists.
   std::vector<std::string> LookedUpKeys() const {
@@ -95,6 +88,7 @@ protected:
     return texts;
   }
 
+  std::string xml_;
   bool parsed_ = false;
   std::string error_;
   std::vector<XmlLanguage> languages_;
@@ -127,6 +121,19 @@ TEST_F(LanguageTable, EveryKeyTheGameLooksUpHasTextInEnglishAndKorean) {
       const auto it = texts.find(key);
       EXPECT_TRUE(it != texts.end() && !it->second.empty()) << languages_[l].id << " has no text for \"" << key << "\"";
     }
+  }
+}
+
+// The start-up check refuses a table that lacks a key; it must ask for at least every key
+// listed here, and let the shipped table through.
+TEST_F(LanguageTable, TheStartUpCheckAsksForEveryKeyLookedUpAndPassesTheShippedTable) {
+  const std::vector<std::string> required = LanguageTableCheck::RequiredKeys(records_, rooms_);
+  for (const std::string& key : LookedUpKeys())
+    EXPECT_NE(std::find(required.begin(), required.end(), key), required.end()) << "the check skips \"" << key << "\"";
+  try {
+    EXPECT_GE(LanguageTableCheck::Check(xml_, "data/lang/language.xml", required).size(), 2u);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
   }
 }
 

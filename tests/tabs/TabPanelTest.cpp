@@ -143,6 +143,49 @@ TEST_F(TabPanel, ThePartTimeBadgeShowsOnlyACountAboveZero) {
   }
 }
 
+// The panel's object stays active while it is closed (it carries the tab buttons): money
+// coming in then must not refill its hidden lists, only while a tab is open.
+TEST_F(TabPanel, MoneyRefillsTheListsOnlyWhileThePanelIsOpen) {
+  SetLevel(0, 3);
+  LaunchPanel();
+  ASSERT_TRUE(view_->GetGameObject().ActiveInHierarchy());
+  ASSERT_FALSE(view_->IsShown());
+  ASSERT_EQ(RowOf(0)._Text_Level->GetText(), "Lv 3");
+
+  // A level changed behind the rows' back shows only when they are refilled.
+  SetLevel(0, 7);
+  gm_->AddMoney(5);
+  EXPECT_EQ(RowOf(0)._Text_Level->GetText(), "Lv 3") << "closed: no refill";
+
+  view_->OnClickedTapButton(TapView::_INDEX_FRIEND);
+  EXPECT_TRUE(view_->IsShown());
+  SetLevel(0, 9);
+  gm_->AddMoney(5);
+  EXPECT_EQ(RowOf(0)._Text_Level->GetText(), "Lv 9") << "open, even on another tab";
+
+  // Still shown while it slides down; closed once the slide has ended.
+  view_->OnClickedCloseTapButton();
+  EXPECT_TRUE(view_->IsShown());
+  RunFrames(static_cast<int>(view_->_Float_TapViewShowAnimFrame));
+  EXPECT_FALSE(view_->IsShown());
+  SetLevel(0, 11);
+  gm_->AddMoney(5);
+  EXPECT_EQ(RowOf(0)._Text_Level->GetText(), "Lv 9");
+}
+
+TEST_F(TabPanel, OpeningAClosedPanelBringsTheTabItOpensUpToDate) {
+  SetLevel(0, 3);
+  LaunchPanel();
+  // Left behind while the panel was closed: a list scrolled down and rows gone stale.
+  Tap& partTime = *view_->_Arr_Tap[TapView::_INDEX_PARTTIME];
+  partTime._Int_CurrentIndex = 4;
+  SetLevel(0, 6);
+  view_->OnClickedTapButton(TapView::_INDEX_PARTTIME);
+  EXPECT_EQ(partTime._Int_CurrentIndex, 0) << "made ready as a hidden list is: from its top";
+  view_->OnClickedTapButton(TapView::_INDEX_LOTTERY);
+  EXPECT_EQ(RowOf(0)._Text_Level->GetText(), "Lv 6");
+}
+
 // --- the lottery rows ---
 
 TEST_F(TabPanel, LevelsZeroAndOneShowTheSameFirstPrizeAndTheGainOfTheFirstLevel) {

@@ -91,6 +91,10 @@ protected:
     return tap;
   }
 
+  // A window this high over the list, so that short lists scroll far enough to show any entry
+  // at the top (the list stops at its end).
+  void SetWindowHeight(float h) { scroll_->GetGameObject().GetRectTransform()->SetSizeDelta({700, h}); }
+
   Vec2 PlaceOf(int slot) const { return cells_[static_cast<size_t>(slot)]->GetGameObject().GetRectTransform()->AnchoredPosition(); }
   int EntryIn(int slot) const { return cells_[static_cast<size_t>(slot)]->_Int_Index; }
   void ClearFills() {
@@ -148,6 +152,7 @@ TEST_F(TapLayout, CellsWithNoEntriesAreNeverFilled) {
 
 TEST_F(TapLayout, EntriesGoToSlotIModNAtTheirRowAndColumn) {
   Tap& tap = MakeList(4, 7, 2);
+  SetWindowHeight(100);
   tap.ShowWithIndex(3);
   // Entries 3 to 6 are laid out: slot 3 gets 3, then 4, 5, 6 wrap round to slots 0, 1, 2.
   const struct {
@@ -184,6 +189,7 @@ TEST_F(TapLayout, AnEntryKeepsItsSlotWhileItStaysLaidOut) {
 
 TEST_F(TapLayout, NearTheEndUnfilledSlotsKeepTheirPlaceAndContent) {
   Tap& tap = MakeList(4, 6);
+  SetWindowHeight(100);
   tap.Init();  // entries 0..3
   const Vec2 before = PlaceOf(2);
   ClearFills();
@@ -207,9 +213,49 @@ TEST_F(TapLayout, ScrollingTruncatesTowardZero) {
     cells_.clear();
     Tap& tap = MakeList(6, 30, 2);
     tap.ShowWithIndex(3);
-    scroll_->SetContentPosition({0, kTop + kH * c.f});
+    // Set on the content itself: the scroll view keeps its own moves below the top, and the
+    // rule must still hold for a content that got there some other way.
+    content_->SetAnchoredPosition({0, kTop + kH * c.f});
+    tap.OnValueChange();
     EXPECT_EQ(tap._Int_CurrentIndex, c.first);
   }
+}
+
+TEST_F(TapLayout, ShowingAnEntryNearTheEndStopsAtTheEndWithTheRowsInViewFilled) {
+  // 20 rows of 110 under an 8 top and over a 20 tail: 2228 high in a 500 window, so the list
+  // scrolls 1728 at most and its last rows in view start with entry trunc((1728 - 8) / 110) = 15.
+  const float end = kTop + kH * 20 + 20 - 500;
+  const int firstInView = static_cast<int>((end - kTop) / kH);
+  ASSERT_EQ(firstInView, 15);
+  const struct {
+    int asked;
+    float y;
+    int first;
+  } cases[] = {{14, kTop + kH * 14, 14}, {16, end, firstInView}, {19, end, firstInView}, {40, end, firstInView}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("entry " + std::to_string(c.asked));
+    engine_.LoadRoomNow(0);
+    cells_.clear();
+    Tap& tap = MakeList(6, 20);
+    tap.Init();
+    tap.ShowWithIndex(c.asked);
+    EXPECT_FLOAT_EQ(content_->AnchoredPosition().y, c.y);
+    EXPECT_EQ(tap._Int_CurrentIndex, c.first);
+    // Every entry from the first in view to the last is in its cell, placed at its row.
+    for (int i = c.first; i < 20 && i < c.first + 6; ++i) {
+      EXPECT_EQ(EntryIn(i % 6), i);
+      EXPECT_FLOAT_EQ(PlaceOf(i % 6).y, -(kTop + kH * static_cast<float>(i + 1)));
+    }
+  }
+}
+
+TEST_F(TapLayout, AListShorterThanItsWindowOpensAtItsTop) {
+  Tap& tap = MakeList(6, 3);
+  tap.Init();
+  tap.ShowWithIndex(2);
+  EXPECT_FLOAT_EQ(content_->AnchoredPosition().y, 0);
+  EXPECT_EQ(tap._Int_CurrentIndex, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(EntryIn(i), i);
 }
 
 TEST_F(TapLayout, ScrollingWithinTheSameRowsRefillsNothing) {

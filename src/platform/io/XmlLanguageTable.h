@@ -10,6 +10,7 @@
 struct XmlLanguage {
   std::string id;
   std::vector<std::pair<std::string, std::string>> texts;
+  int line = 0;  // where its "lang" element starts in the document, from 1 (0: unknown)
 };
 
 // Reads the XML language table: every element named "lang", at any depth and in document order,
@@ -18,7 +19,9 @@ struct XmlLanguage {
 class XmlLanguageTable {
 public:
   // Fills `out` with the languages found. A document that does not parse still yields the
-  // languages read before the fault; `error` then says what is wrong and where, and the result
-  // is false.
+  // languages read before the fault; `error` then says what is wrong and on which line
+  // ("line 12: ..."), and the result is false.
   static bool Parse(std::string_view xml, std::vector<XmlLanguage>& out, std::string& error);
+  // The line, from 1, that byte `offset` of `text` is on (past the end: the last line).
+  static int LineAt(std::string_view text, size_t offset);
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 #include "platform/render/PieceCache.h"
@@ -17,6 +16,7 @@
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Room.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -120,7 +120,7 @@ Renderer::Target* Renderer::Software() {
   t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
   if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
   if (!t->renderer) {
-    std::fprintf(stderr, "cannot draw off screen: %s\n", SDL_GetError());
+    Log::Printf(LogLevel::Warning, "cannot draw off screen: %s", SDL_GetError());
     return nullptr;
   }
   t->textures = std::make_unique<TextureCache>(t->renderer);
@@ -425,28 +425,37 @@ void Renderer::AddText(const Text& text, const RectTransform& rect, const Rect& 
   // The label is laid out in its unscaled box and drawn 1:1 unless its object is scaled.
   const float kx = box.x > 0.0f ? screen.w / box.x : 1.0f;
   const float ky = box.y > 0.0f ? screen.h / box.y : 1.0f;
-  Command c;
-  c.kind = Kind::Label;
-  if (!PixelRect({screen.x + image->offset.x * kx, screen.y + image->offset.y * ky,
-                  static_cast<float>(image->width) * kx, static_cast<float>(image->height) * ky},
-                 c.dst))
-    return;
-  c.label = image;
-  c.version = image->version;
-  c.src[2] = image->width;
-  c.src[3] = image->height;
-  c.r = Channel(colour.r);
-  c.g = Channel(colour.g);
-  c.b = Channel(colour.b);
-  c.a = Channel(colour.a);
-  if (c.a > 0) commands_.push_back(c);
+  auto add = [&](const LabelImage& piece, const ::Color& tint) {
+    Command c;
+    c.kind = Kind::Label;
+    if (!PixelRect({screen.x + piece.offset.x * kx, screen.y + piece.offset.y * ky,
+                    static_cast<float>(piece.width) * kx, static_cast<float>(piece.height) * ky},
+                   c.dst))
+      return;
+    c.label = &piece;
+    c.version = piece.version;
+    c.src[2] = piece.width;
+    c.src[3] = piece.height;
+    c.r = Channel(tint.r);
+    c.g = Channel(tint.g);
+    c.b = Channel(tint.b);
+    c.a = Channel(tint.a);
+    if (c.a > 0) commands_.push_back(c);
+  };
+  // The outline goes under the text and fades with it.
+  if (image->outline) {
+    ::Color ring = text.OutlineColor();
+    ring.a *= colour.a;
+    add(*image->outline, ring);
+  }
+  add(*image, colour);
 }
 
 void Renderer::ReportMissing(std::string_view sprite) {
   if (reportedMissing_.find(sprite) != reportedMissing_.end()) return;
   reportedMissing_.emplace(sprite);
-  std::fprintf(stderr, "no sprite called \"%.*s\": drawn as a plain rectangle\n", static_cast<int>(sprite.size()),
-               sprite.data());
+  Log::Printf(LogLevel::Warning, "no sprite called \"%.*s\": drawn as a plain rectangle",
+              static_cast<int>(sprite.size()), sprite.data());
 }
 
 // --- drawing ---

@@ -83,8 +83,10 @@ TextRenderer::TextRenderer(const FontCatalog& fonts) : catalog_(fonts), fonts_(f
 TextRenderer::~TextRenderer() { Clear(); }
 
 void TextRenderer::Clear() {
-  for (auto& [label, e] : entries_)
+  for (auto& [label, e] : entries_) {
     if (e.image.surface) SDL_FreeSurface(e.image.surface);
+    if (e.outline.surface) SDL_FreeSurface(e.outline.surface);
+  }
   entries_.clear();
 }
 
@@ -92,7 +94,8 @@ bool TextRenderer::SameLooks(const Entry& e, const Text& label) {
   return e.text == label.GetText() && e.font == label.Font() && e.fontSize == label.FontSize() &&
          e.bestFit == label.BestFit() && e.bestFitMin == label.BestFitMinSize() &&
          e.bestFitMax == label.BestFitMaxSize() && e.alignment == label.Alignment() &&
-         e.lineSpacing == label.LineSpacing();
+         e.lineSpacing == label.LineSpacing() && e.singleLine == label.SingleLine() &&
+         e.outlineWidth == label.OutlineWidth();
 }
 
 const LabelImage* TextRenderer::Prepare(const Text& label, Vec2 box) {
@@ -194,18 +197,22 @@ int TextRenderer::FitSize(const std::string& file, const Text& label, Vec2 box) 
   for (int size = hi; size > lo; --size) {
     TTF_Font* font = fonts_.GetFile(file, size);
     if (!font) return lo;
-    const Block b = Layout(font, label.GetText(), box.x, label.LineSpacing());
+    const Block b = Layout(font, label.GetText(), WrapWidth(label, box), label.LineSpacing());
     if (b.width <= box.x && b.height <= box.y) return size;
   }
   return lo;
 }
+
+float TextRenderer::WrapWidth(const Text& label, Vec2 box) { return label.SingleLine() ? 0.0f : box.x; }
 
 int TextRenderer::FontSizeFor(const Text& label, Vec2 box) { return FitSize(FileFor(label), label, box); }
 
 void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
   ++renders_;
   if (e.image.surface) SDL_FreeSurface(e.image.surface);
+  if (e.outline.surface) SDL_FreeSurface(e.outline.surface);
   e.image = LabelImage{};
+  e.outline = LabelImage{};
   e.image.version = nextVersion_++;
   e.valid = true;
   e.box = box;
@@ -217,6 +224,8 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
   e.bestFitMax = label.BestFitMaxSize();
   e.alignment = label.Alignment();
   e.lineSpacing = label.LineSpacing();
+  e.singleLine = label.SingleLine();
+  e.outlineWidth = label.OutlineWidth();
   if (label.GetText().empty() || !fonts_.Available()) return;
 
   const std::string file = FileFor(label);
@@ -224,7 +233,7 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
   TTF_Font* font = fonts_.GetFile(file, size);
   if (!font) return;
   const std::string_view text = label.GetText();
-  const Block b = Layout(font, text, box.x, label.LineSpacing());
+  const Block b = Layout(font, text, WrapWidth(label, box), label.LineSpacing());
   if (b.width <= 0 || b.height <= 0) return;
   SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!block) return;
@@ -253,4 +262,47 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
   e.image.fontSize = size;
   e.image.offset = {std::round((box.x - static_cast<float>(b.width)) * share),
                     std::round((box.y - static_cast<float>(b.height)) * VerticalShare(label.Alignment()))};
+  if (label.HasOutline()) RenderOutline(e, label.OutlineWidth());
+}
+
+void TextRenderer::RenderOutline(Entry& e, float width) {
+  const SDL_Surface* ink = e.image.surface;
+  const int reach = static_cast<int>(std::ceil(width));
+  if (!ink || reach <= 0) return;
+  SDL_Surface* ring =
+      SDL_CreateRGBSurfaceWithFormat(0, ink->w + 2 * reach, ink->h + 2 * reach, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!ring) return;
+  // The ink grown by a disc of the outline's width: each pixel takes the strongest coverage
+  // within reach, weakened over the disc's last unit so the ring's edge is smooth, not stepped.
+  struct Neighbour {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Neighbour> disc;
+  disc.reserve(static_cast<size_t>((2 * reach + 1) * (2 * reach + 1)));
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const float weight = std::clamp(width + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+      if (weight > 0.0f) disc.push_back({dx, dy, weight});
+    }
+  for (int y = 0; y < ring->h; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(ring->pixels) + y * ring->pitch);
+    for (int x = 0; x < ring->w; ++x) {
+      float best = 0.0f;
+      for (const Neighbour& t : disc) {
+        const int sx = x - reach + t.dx, sy = y - reach + t.dy;
+        if (sx < 0 || sy < 0 || sx >= ink->w || sy >= ink->h) continue;
+        const uint32_t a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ink->pixels) + sy * ink->pitch)[sx] >> 24;
+        best = std::max(best, static_cast<float>(a) * t.weight);
+      }
+      out[x] = (static_cast<uint32_t>(std::lround(best)) << 24) | 0x00FFFFFFu;
+    }
+  }
+  e.outline.surface = ring;
+  e.outline.width = ring->w;
+  e.outline.height = ring->h;
+  e.outline.fontSize = e.image.fontSize;
+  e.outline.offset = {e.image.offset.x - static_cast<float>(reach), e.image.offset.y - static_cast<float>(reach)};
+  e.outline.version = nextVersion_++;
+  e.image.outline = &e.outline;
 }

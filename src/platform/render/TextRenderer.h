@@ -26,10 +26,15 @@ struct LabelImage {
   int width = 0;
   int height = 0;
   int fontSize = 0;
+  // The label's outline ring (its ink grown by the outline width, the text's own pixels
+  // included), to be tinted in the outline colour and drawn under the text; null without one.
+  // Its offset is in the same box, so it starts `outline width` up and left of the text.
+  const LabelImage* outline = nullptr;
 };
 
 // Lays out and renders the game's labels with SDL_ttf: explicit line breaks, word wrapping to
-// the box width, line spacing, the nine alignments, and best fit. Each label's rendering is kept
+// the box width (none for single-line labels), line spacing, the nine alignments, best fit and
+// outlines. Each label's rendering is kept
 // until what it shows (text, font, size, layout) or its box changes; its colour is not part of
 // it, so a label changing colour only is tinted, not rendered again.
 class TextRenderer {
@@ -44,8 +49,8 @@ public:
   // (empty text, no font).
   const LabelImage* Prepare(const Text& label, Vec2 box);
   // The point size `label` is drawn at in `box`: its FontSize, or with BestFit the largest size
-  // from BestFitMaxSize down to BestFitMinSize at which the wrapped text fits the box (the
-  // smallest when none does).
+  // from BestFitMaxSize down to BestFitMinSize at which the text, wrapped or (single-line) not,
+  // fits the box (the smallest when none does).
   int FontSizeFor(const Text& label, Vec2 box);
   // Drops every kept rendering (the room that owned the labels is going away).
   void Clear();
@@ -77,7 +82,10 @@ private:
     int bestFitMax = 0;
     TextAnchor alignment{};
     float lineSpacing = 1.0f;
+    bool singleLine = false;
+    float outlineWidth = 0.0f;
     LabelImage image;
+    LabelImage outline;  // image.outline points here when the label has one
   };
 
   static bool SameLooks(const Entry& e, const Text& label);
@@ -85,6 +93,10 @@ private:
   // The font file the label's text is drawn from: its own, or Korean when its own lacks glyphs.
   std::string FileFor(const Text& label);
   int FitSize(const std::string& file, const Text& label, Vec2 box);
+  // The width lines may take in `box`: none (0) for a single-line label.
+  static float WrapWidth(const Text& label, Vec2 box);
+  // The outline ring of `e.image`'s ink, `width` canvas units wide, into `e.outline`.
+  void RenderOutline(Entry& e, float width);
   // Breaks `text` into lines no wider than `maxWidth` (no limit when <= 0) in `lines_`.
   Block Layout(TTF_Font* font, std::string_view text, float maxWidth, float lineSpacing);
   int Width(TTF_Font* font, std::string_view text);

@@ -1,7 +1,6 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -9,6 +8,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/FrameHook.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
 namespace {
@@ -28,6 +28,11 @@ bool ChainFailed(Routine::Handle h, std::string& what) {
     }
   }
   return false;
+}
+
+// A routine that threw has lost the rest of its work: that is a fault in the game, not a note.
+void ReportFailure(std::string_view name, const std::string& what) {
+  Log::Printf(LogLevel::Error, "routine \"%.*s\" failed: %s", static_cast<int>(name.size()), name.data(), what.c_str());
 }
 }  // namespace
 
@@ -172,9 +177,12 @@ void Engine::RunFrame(double realDelta) {
   }
   time.BeginFrame(realDelta);
   if (room_) {
+    // Starts come first: a tap on a room's very first frame must find the room set up (its
+    // ticket drawn, its tables read), not reach a game manager that has not started yet.
+    RunStarts();
     DispatchPointers();
     RunFixedSteps();
-    RunStarts();
+    RunStarts();  // what a tap or a FixedUpdate made starts before its first Update
     RunUpdates();
     ResumeRoutines();
     for (FrameHook* h : hooks_) h->OnAnimate(time.DeltaTimeDouble());
@@ -188,7 +196,10 @@ void Engine::RunFrame(double realDelta) {
 void Engine::DispatchPointers() {
   if (pointerQueue_.empty()) return;
   pointerWork_.swap(pointerQueue_);
-  for (const PointerEvent& e : pointerWork_) {
+  for (size_t i = 0; i < pointerWork_.size(); ++i) {
+    const PointerEvent& e = pointerWork_[i];
+    // A panel the previous tap opened starts before this tap can reach its buttons.
+    if (i > 0) RunStarts();
     for (FrameHook* h : hooks_)
       if (h->OnPointer(e)) break;
   }
@@ -241,8 +252,8 @@ void Engine::RunUpdates() {
 bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routine) {
   if (!routine.Valid()) return false;
   if (!owner.IsActiveAndEnabled()) {
-    std::fprintf(stderr, "routine \"%.*s\" not started: its object \"%s\" is hidden\n", static_cast<int>(name.size()),
-                 name.data(), owner.GetGameObject().Name().c_str());
+    Log::Printf(LogLevel::Warning, "routine \"%.*s\" not started: its object \"%s\" is hidden",
+                static_cast<int>(name.size()), name.data(), owner.GetGameObject().Name().c_str());
     return false;
   }
   Routine::Handle h = routine.Release();
@@ -261,7 +272,7 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
   r.running = false;
   std::string what;
   if (ChainFailed(r.root, what)) {
-    std::fprintf(stderr, "routine \"%.*s\" failed: %s\n", static_cast<int>(r.Name().size()), r.Name().data(), what.c_str());
+    ReportFailure(r.Name(), what);
     r.dead = true;
   }
   if (r.dead || r.root.done()) {
@@ -341,8 +352,7 @@ void Engine::ResumeRoutines() {
     RoutineRecord& r = routines_[i];
     r.running = false;
     if (ChainFailed(r.root, what)) {
-      std::fprintf(stderr, "routine \"%.*s\" failed: %s\n", static_cast<int>(r.Name().size()), r.Name().data(),
-                   what.c_str());
+      ReportFailure(r.Name(), what);
       r.dead = true;
     }
     if (r.dead || r.root.done()) FinishRoutine(r);

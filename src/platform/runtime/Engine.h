@@ -17,15 +17,19 @@ class Random;
 class Time;
 
 // Runs the frames of the current room, in this order:
-//   1. taps of this frame are dispatched;
-//   2. fixed steps of 0.02 s of game time (FixedUpdate, then the physics step);
-//   3. Start of components that have not started yet and are active;
-//   4. Update;
+//   1. Start of components created or shown since the last frame (a new room's first of all),
+//      so that nothing below reaches a component that has not started;
+//   2. taps of this frame are dispatched; before each tap, whatever an earlier tap of the same
+//      frame created or showed starts, so a second quick tap never finds a half-made panel;
+//   3. fixed steps of 0.02 s of game time (FixedUpdate, then the physics step);
+//   4. Start of what a tap or a FixedUpdate created or showed, then Update;
 //   5. routines whose waits are met resume;
 //   6. animators advance and fire their events;
 //   7. a room load asked for during this frame takes effect (objects destroyed during the frame
-//      are removed just before);
+//      are removed just before); the new room starts first thing next frame;
 //   8. the frame is drawn.
+// A component never gets a tap, a FixedUpdate or an Update before its Start; one made by an
+// Update, a routine or an animation event starts at the next frame's step 1.
 // While the application is paused in the background no frame runs: only real time passes.
 class Engine {
 public:

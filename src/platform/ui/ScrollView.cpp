@@ -34,24 +34,39 @@ Vec2 ScrollView::ScrollableSize() const {
   return {std::max(0.0f, hidden.x), std::max(0.0f, hidden.y)};
 }
 
+Vec2 ScrollView::ClampToRange(Vec2 position) const {
+  const Vec2 range = ScrollableSize();
+  if (horizontal_) position.x = std::clamp(position.x, -range.x, 0.0f);
+  if (vertical_) position.y = std::clamp(position.y, 0.0f, range.y);
+  return position;
+}
+
 void ScrollView::SetContentPosition(Vec2 position) {
   if (!content_) return;
   const Vec2 before = content_->AnchoredPosition();
   if (!horizontal_) position.x = before.x;
   if (!vertical_) position.y = before.y;
+  position = ClampToRange(position);
   if (position == before) return;
   content_->SetAnchoredPosition(position);
   onValueChanged_.Invoke(NormalizedPosition());
 }
 
+void ScrollView::SetContentSize(Vec2 size) {
+  if (!content_) return;
+  content_->SetSize(size);
+  // A list that got shorter may leave the content past its new end.
+  SetContentPosition(content_->AnchoredPosition());
+}
+
 Vec2 ScrollView::MoveWithin(Vec2 delta) {
   if (!content_) return {};
-  const Vec2 range = ScrollableSize();
   const Vec2 before = content_->AnchoredPosition();
-  Vec2 at = before + delta;
-  at = {horizontal_ ? std::clamp(at.x, -range.x, 0.0f) : before.x, vertical_ ? std::clamp(at.y, 0.0f, range.y) : before.y};
+  // Worked out before the listeners run: what the list really did, whatever they do to the
+  // content meanwhile.
+  const Vec2 at = ClampToRange(before + delta);
   SetContentPosition(at);
-  return at - before;
+  return {horizontal_ ? at.x - before.x : 0.0f, vertical_ ? at.y - before.y : 0.0f};
 }
 
 void ScrollView::ScrollBy(Vec2 delta) { MoveWithin(delta); }
@@ -157,6 +172,12 @@ void ScrollView::PushSample(Vec2 moved, float seconds) {
 }
 
 void ScrollView::Update() {
+  // Sizes change behind the scroll view's back (the content's or the viewport's rectangle set
+  // directly): whatever fell outside the range comes back before the frame is drawn.
+  if (content_) {
+    const Vec2 at = content_->AnchoredPosition();
+    if (!(ClampToRange(at) == at)) SetContentPosition(at);
+  }
   const Time& time = GetTime();
   // Real time: a game paused at time scale 0 still has lists that scroll.
   const float dt = time.UnscaledDeltaTime();

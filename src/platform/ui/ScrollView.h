@@ -18,6 +18,10 @@ class RectTransform;
 // The list code may move the content directly; only the scroll view's own operations tell the
 // listeners.
 //
+// The content never rests outside its scrollable range: every position the scroll view sets is
+// kept within it, and a content that ends up outside (its size changed, or the list code moved
+// it too far) is brought back by SetContentSize at once, else on the scroll view's next Update.
+//
 // A finger (UiInput decides when a press is a drag) pulls the content along; let go, it glides
 // on at the speed it had and slows down, in real time so that a game paused at time scale 0
 // still scrolls. Every move, the finger's, the glide's and the wheel's, is the same clamped move
@@ -48,9 +52,16 @@ public:
 
   // The content's anchored position; (0, 0) without content.
   Vec2 ContentPosition() const;
-  // Moves the content (only along the axes that scroll) without clamping; the listeners hear of
-  // it when the position changed.
+  // Moves the content (only along the axes that scroll), kept within the scrollable range; the
+  // listeners hear of it when the position changed.
   void SetContentPosition(Vec2 position);
+  // `position` brought within the scrollable range on the axes that scroll; the other axis is
+  // left as it is. For list code that moves the content itself and must land where the scroll
+  // view would.
+  Vec2 ClampToRange(Vec2 position) const;
+  // Resizes the content and brings it back within the new range (telling the listeners when it
+  // moves).
+  void SetContentSize(Vec2 size);
   // Moves the content by `delta` (anchored units, y positive toward later rows), kept within
   // the scrollable range.
   void ScrollBy(Vec2 delta);

@@ -52,6 +52,25 @@ public:
   float LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float s) { Assign(lineSpacing_, s); }
 
+  // A single-line label never wraps to its rectangle's width: only the line breaks written in
+  // its text start a new line. With BestFit it takes the largest size from BestFitMaxSize down
+  // to BestFitMinSize at which each line fits the rectangle, so a price or a name that grows
+  // gets smaller instead of breaking in two; without BestFit, or when even the smallest size is
+  // too wide, the line runs past the rectangle's sides.
+  bool SingleLine() const { return singleLine_; }
+  void SetSingleLine(bool s) { Assign(singleLine_, s); }
+
+  // An outline of `width` canvas units in `color` drawn around every glyph, under the text,
+  // so the label stays readable over busy art. A width of 0 or less takes it away. The outline
+  // fades with the label's own alpha; it lies outside the text's box by `width` on each side.
+  void SetOutline(::Color color, float width) {
+    Assign(outlineColor_, color);
+    Assign(outlineWidth_, width > 0.0f ? width : 0.0f);
+  }
+  bool HasOutline() const { return outlineWidth_ > 0.0f; }
+  ::Color OutlineColor() const { return outlineColor_; }
+  float OutlineWidth() const { return outlineWidth_; }
+
 private:
   std::string text_;
   std::string font_ = "DejaVuSans";
@@ -61,4 +80,7 @@ private:
   int bestFitMinSize_ = 10;
   TextAnchor alignment_ = TextAnchor::MiddleCenter;
   float lineSpacing_ = 1.0f;
+  bool singleLine_ = false;
+  ::Color outlineColor_{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth_ = 0.0f;
 };

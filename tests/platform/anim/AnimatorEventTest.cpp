@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AnimScene.h"
+#include "platform/runtime/LogCapture.h"
 
 namespace {
 
@@ -155,10 +156,10 @@ TEST_F(AnimatorEvents, UnhandledEventLogsOncePerControllerAndEventName) {
   };
   first.GetGameObject().AddComponent<TakesTaken>();
   second.GetGameObject().AddComponent<TakesTaken>();
-  ::testing::internal::CaptureStderr();
+  LogCapture capture;
   Frames(60);  // ten loops of two animators
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const std::string err = capture.Text(LogLevel::Warning);
+  EXPECT_EQ(capture.Lines().size(), 1u) << capture.Text();
   EXPECT_NE(err.find("\"Nobody\""), std::string::npos) << err;
   EXPECT_EQ(err.find("Taken"), std::string::npos) << err;
 }

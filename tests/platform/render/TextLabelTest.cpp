@@ -5,6 +5,7 @@
 #include "platform/render/FontCache.h"
 #include "platform/render/RenderTestRoom.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/runtime/LogCapture.h"
 
 class TextLabels : public RenderTestRoom {
 protected:
@@ -120,6 +121,111 @@ TEST_F(TextLabels, BestFitShrinksALongerTextToFitTheSameBox) {
   EXPECT_TRUE(bigger.width > box.w || bigger.height > box.h);
 }
 
+TEST_F(TextLabels, ASingleLineLabelTooWideShrinksAndStaysOneLine) {
+  GameObject& canvas = MakeCanvas();
+  // Tall enough for two lines at the largest size: a wrapping label keeps that size and breaks.
+  const Vec2 box{200, 110};
+  const char* price = "1st Prize - 168.38bb";
+  Text& wrapping = MakeLabel(canvas, "Wrapping", {0, 0, box.x, box.y}, price);
+  Text& single = MakeLabel(canvas, "Single", {0, 200, box.x, box.y}, price);
+  Text& one = MakeLabel(canvas, "One", {0, 400, box.x, box.y}, "1");
+  for (Text* t : {&wrapping, &single, &one}) {
+    t->SetBestFit(true);
+    t->SetBestFitMinSize(8);
+    t->SetBestFitMaxSize(40);
+  }
+  single.SetSingleLine(true);
+  one.SetSingleLine(true);
+  const LabelImage& wrapped = *Labels().Prepare(wrapping, box);
+  ASSERT_GT(wrapped.height, wrapped.fontSize * 2) << "the fault this mode is for";
+
+  const LabelImage& line = *Labels().Prepare(single, box);
+  EXPECT_LT(line.fontSize, wrapped.fontSize);
+  EXPECT_LE(line.width, box.x);
+  EXPECT_LT(line.height, line.fontSize * 3 / 2) << "one line";
+  // The largest size at which it fits: one point more is too wide.
+  single.SetBestFitMinSize(line.fontSize + 1);
+  EXPECT_GT(Labels().Prepare(single, box)->width, box.x);
+  // A short one keeps the largest size.
+  EXPECT_EQ(Labels().Prepare(one, box)->fontSize, 40);
+}
+
+TEST_F(TextLabels, ASingleLineLabelNeverWrapsButKeepsItsOwnLineBreaks) {
+  GameObject& canvas = MakeCanvas();
+  const Vec2 box{120, 300};
+  Text& single = MakeLabel(canvas, "Single", {0, 0, box.x, box.y}, "far too wide for this box");
+  single.SetSingleLine(true);
+  const LabelImage& image = *Labels().Prepare(single, box);
+  EXPECT_GT(image.width, box.x) << "without best fit it runs past the sides";
+  EXPECT_LT(image.height, image.fontSize * 3 / 2);
+  Text& two = MakeLabel(canvas, "Two", {0, 0, box.x, box.y}, "Lv 1\nMAX");
+  two.SetSingleLine(true);
+  EXPECT_GT(Labels().Prepare(two, box)->height, image.fontSize * 2);
+  // Switching the mode off wraps it again.
+  single.SetSingleLine(false);
+  EXPECT_LE(Labels().Prepare(single, box)->width, box.x);
+}
+
+TEST_F(TextLabels, AnOutlineRingsTheTextInItsOwnColourAndFadesWithIt) {
+  GameObject& canvas = MakeCanvas();
+  const Rect box{100, 100, 400, 100};
+  Text& label = MakeLabel(canvas, "Label", box, "Jackpot", {1, 0, 0, 1});
+  label.SetFontSize(40);
+  const SDL_Rect plain = InkBounds(Draw());
+  label.SetOutline({0, 0, 1, 1}, 3);
+  SDL_Surface* s = Draw();
+  const SDL_Rect ringed = InkBounds(s);
+  // Three units on every side, give or take the ring's soft edge.
+  EXPECT_NEAR(ringed.x, plain.x - 3, 1);
+  EXPECT_NEAR(ringed.y, plain.y - 3, 1);
+  EXPECT_NEAR(ringed.w, plain.w + 6, 2);
+  EXPECT_NEAR(ringed.h, plain.h + 6, 2);
+  // The ring is blue, the glyphs stay red on top of it.
+  bool blue = false, red = false;
+  for (int x = ringed.x; x < ringed.x + ringed.w; ++x)
+    for (int y = ringed.y; y < ringed.y + ringed.h; ++y) {
+      blue = blue || PixelAt(s, x, y) == kBlue;
+      red = red || PixelAt(s, x, y) == kRed;
+    }
+  EXPECT_TRUE(blue);
+  EXPECT_TRUE(red);
+  // Fading the label fades its ring: nothing is left of either at alpha 0, and half-way the
+  // ring is no longer full blue.
+  label.SetAlpha(0.5f);
+  s = Draw();
+  blue = false;
+  for (int x = ringed.x; x < ringed.x + ringed.w; ++x)
+    for (int y = ringed.y; y < ringed.y + ringed.h; ++y) blue = blue || PixelAt(s, x, y) == kBlue;
+  EXPECT_FALSE(blue);
+  label.SetAlpha(0.0f);
+  EXPECT_EQ(InkBounds(Draw()).w, 0);
+  // Taking the outline away gives the plain label back.
+  label.SetAlpha(1.0f);
+  label.SetOutline({0, 0, 1, 1}, 0);
+  const SDL_Rect back = InkBounds(Draw());
+  EXPECT_EQ(back.x, plain.x);
+  EXPECT_EQ(back.w, plain.w);
+}
+
+TEST_F(TextLabels, AnOutlineColourChangeIsATintAndAWidthChangeARendering) {
+  GameObject& canvas = MakeCanvas();
+  Text& label = MakeLabel(canvas, "Label", {100, 100, 400, 100}, "+ 1.5aa");
+  label.SetOutline({0, 0, 0, 1}, 2);
+  Draw();
+  const uint64_t first = Labels().RenderCount();
+  label.SetOutline({0, 0, 1, 1}, 2);
+  SDL_Surface* s = Draw();
+  EXPECT_EQ(Labels().RenderCount(), first);
+  const SDL_Rect ink = InkBounds(s);
+  bool blue = false;
+  for (int x = ink.x; x < ink.x + ink.w && !blue; ++x)
+    for (int y = ink.y; y < ink.y + ink.h && !blue; ++y) blue = PixelAt(s, x, y) == kBlue;
+  EXPECT_TRUE(blue) << "the new colour is drawn";
+  label.SetOutline({0, 0, 1, 1}, 4);
+  Draw();
+  EXPECT_EQ(Labels().RenderCount(), first + 1);
+}
+
 TEST_F(TextLabels, AnUnchangedLabelIsNotRenderedAgain) {
   GameObject& canvas = MakeCanvas();
   Text& label = MakeLabel(canvas, "Label", {100, 100, 400, 100}, "Money 100");
@@ -190,12 +296,9 @@ TEST_F(TextLabels, AScaledLabelIsDrawnToItsScaledRectangle) {
 
 TEST_F(TextLabels, AFontThatCannotOpenIsReportedOnceAndDrawsNothing) {
   FontCache cache(fonts);
-  ::testing::internal::CaptureStderr();
+  LogCapture log;
   EXPECT_EQ(cache.GetFile("/nonexistent/font.ttf", 20), nullptr);
   EXPECT_EQ(cache.GetFile("/nonexistent/font.ttf", 24), nullptr);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  const size_t first = log.find("will not be drawn");
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(log.find("will not be drawn", first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.Count("will not be drawn", LogLevel::Warning), 1) << log.Text();
   EXPECT_NE(cache.Get("DejaVuSans", 20), nullptr);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/FrameHook.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 
@@ -13,16 +15,19 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 // Records every callback it receives, tagged with its name.
 class Probe : public Component {
 public:
-  Probe(Log& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+  Probe(CallLog& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
   void Awake() override { log_.push_back(tag_ + ".Awake"); }
   void OnEnable() override { log_.push_back(tag_ + ".OnEnable"); }
   void OnDisable() override { log_.push_back(tag_ + ".OnDisable"); }
-  void Start() override { log_.push_back(tag_ + ".Start"); }
+  void Start() override {
+    log_.push_back(tag_ + ".Start");
+    RunOnce(onStart);
+  }
   void Update() override {
     log_.push_back(tag_ + ".Update");
     if (onUpdate) {
@@ -30,19 +35,37 @@ public:
       run();
     }
   }
-  void FixedUpdate() override { log_.push_back(tag_ + ".FixedUpdate"); }
+  void FixedUpdate() override {
+    log_.push_back(tag_ + ".FixedUpdate");
+    RunOnce(onFixedUpdate);
+  }
+  // A tap that reached this component (the test's stand-in for a click handler).
+  void Tap() { log_.push_back(tag_ + ".Tap"); }
+  Routine AfterAFrame(std::function<void()> then) {
+    co_await NextFrame();
+    then();
+  }
   void OnApplicationPause(bool p) override { log_.push_back(tag_ + (p ? ".Pause" : ".Resume")); }
   void OnApplicationFocus(bool f) override { log_.push_back(tag_ + (f ? ".Focus" : ".Blur")); }
   std::function<void()> onUpdate;
+  std::function<void()> onStart;        // each of these runs once, then clears itself
+  std::function<void()> onFixedUpdate;
+
+  static void RunOnce(std::function<void()>& f) {
+    if (!f) return;
+    auto run = std::move(f);
+    f = nullptr;
+    run();
+  }
 
 private:
-  Log& log_;
+  CallLog& log_;
   std::string tag_;
 };
 
 class HookProbe : public FrameHook {
 public:
-  explicit HookProbe(Log& log) : log_(log) {}
+  explicit HookProbe(CallLog& log) : log_(log) {}
   bool OnPointer(const PointerEvent&) override {
     log_.push_back("hook.Pointer");
     return true;
@@ -53,12 +76,12 @@ public:
   void OnRoomLoaded(Room& r) override { log_.push_back("hook.Loaded" + std::to_string(r.Index())); }
 
 private:
-  Log& log_;
+  CallLog& log_;
 };
 
 class RoutineProbe : public Component {
 public:
-  explicit RoutineProbe(Log& log) : log_(log) {}
+  explicit RoutineProbe(CallLog& log) : log_(log) {}
   Routine Once() {
     log_.push_back("routine.step1");
     co_await NextFrame();
@@ -66,21 +89,40 @@ public:
   }
 
 private:
-  Log& log_;
+  CallLog& log_;
+};
+
+// Hands every pointer event to one probe, as a button hands its click to its handler. The tap
+// may run an action first (the handler opening a panel); the target is chosen before that action,
+// as a press picks its button before anything it opens exists.
+class TapHook : public FrameHook {
+public:
+  bool OnPointer(const PointerEvent&) override {
+    Probe* t = target;
+    Probe::RunOnce(onTap);
+    if (t) t->Tap();
+    return true;
+  }
+  void OnAnimate(double) override { Probe::RunOnce(onAnimate); }
+  Probe* target = nullptr;
+  std::function<void()> onTap;
+  std::function<void()> onAnimate;
 };
 
 struct Fixture : ::testing::Test {
   AppContext ctx;
   Engine engine{ctx};
-  Log log;
+  CallLog log;
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
   }
-  static int Count(const Log& l, const std::string& s) { return static_cast<int>(std::count(l.begin(), l.end(), s)); }
+  static int Count(const CallLog& l, const std::string& s) {
+    return static_cast<int>(std::count(l.begin(), l.end(), s));
+  }
   // The log without physics steps, for tests about the other callbacks.
-  static Log NoFixed(const Log& l) {
-    Log out;
+  static CallLog NoFixed(const CallLog& l) {
+    CallLog out;
     for (const auto& s : l)
       if (s.find(".FixedUpdate") == std::string::npos) out.push_back(s);
     return out;
@@ -99,23 +141,23 @@ TEST_F(EngineFrame, OneFrameRunsTheStepsInOrder) {
   });
   engine.Rooms().Register(1, "R1", [&](Room& room) { room.CreateObject("b").AddComponent<Probe>(log, "b"); });
   engine.LoadRoomNow(0);
-  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "hook.Loaded0"}));
+  EXPECT_EQ(log, (CallLog{"a.Awake", "a.OnEnable", "hook.Loaded0"}));
 
   log.clear();
   rp->StartRoutine("Once", rp->Once());
-  EXPECT_EQ(log, (Log{"routine.step1"}));  // the first step runs inside the start call
+  EXPECT_EQ(log, (CallLog{"routine.step1"}));  // the first step runs inside the start call
 
   log.clear();
   engine.PushPointer({PointerEvent::Kind::Down, {1, 1}});
   engine.Rooms().Load(1);
   // The first frame of 1/60 s holds no fixed step yet (0.0167 < 0.02); the second holds one.
   engine.RunFrame(kFrame);
-  EXPECT_EQ(log, (Log{"hook.Pointer", "a.Start", "a.Update", "routine.step2", "hook.Animate", "b.Awake",
+  EXPECT_EQ(log, (CallLog{"a.Start", "hook.Pointer", "a.Update", "routine.step2", "hook.Animate", "b.Awake",
                       "b.OnEnable", "hook.Loaded1", "hook.Draw"}));
 
   log.clear();
   engine.RunFrame(kFrame);
-  EXPECT_EQ(log, (Log{"hook.Physics", "b.Start", "b.Update", "hook.Animate", "hook.Draw"}));
+  EXPECT_EQ(log, (CallLog{"b.Start", "b.FixedUpdate", "hook.Physics", "b.Update", "hook.Animate", "hook.Draw"}));
   engine.RemoveHook(&hook);  // the hook goes before the fixture's engine does
 }
 
@@ -146,7 +188,7 @@ TEST_F(EngineFrame, RoomLoadTakesEffectAfterTheCurrentFrame) {
   log.clear();
   Frames(1);
   // a2 still updates in the frame in which the load was asked for.
-  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "a2.Update", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"a.Update", "a2.Update", "b.Awake", "b.OnEnable"}));
   EXPECT_EQ(engine.CurrentRoom()->Name(), "R1");
   EXPECT_EQ(engine.CurrentRoom()->Find("a"), nullptr);
   EXPECT_EQ(engine.Rooms().CurrentIndex(), 1);
@@ -155,8 +197,12 @@ TEST_F(EngineFrame, RoomLoadTakesEffectAfterTheCurrentFrame) {
 TEST_F(EngineFrame, UnknownRoomIsRefusedAndTheRoomStays) {
   engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("a"); });
   engine.LoadRoomNow(0);
+  LogCapture capture;
   EXPECT_FALSE(engine.Rooms().Load(7));
   EXPECT_FALSE(engine.Rooms().Load("Nowhere"));
+  EXPECT_EQ(capture.Text(LogLevel::Warning),
+            "room 7 does not exist; staying in the current room\n"
+            "room \"Nowhere\" does not exist; staying in the current room\n");
   Frames(1);
   EXPECT_NE(engine.CurrentRoom()->Find("a"), nullptr);
 }
@@ -186,10 +232,10 @@ TEST_F(EngineFrame, StartWaitsUntilTheObjectIsShown) {
   });
   engine.LoadRoomNow(0);
   Frames(3);
-  EXPECT_EQ(log, (Log{"c.Awake"}));  // awake at creation, but never enabled, started or updated
+  EXPECT_EQ(log, (CallLog{"c.Awake"}));  // awake at creation, but never enabled, started or updated
   hidden->Parent()->SetActive(true);
   Frames(1);
-  EXPECT_EQ(NoFixed(log), (Log{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
 }
 
 TEST_F(EngineFrame, ComponentsCreatedDuringUpdateStartNextFrame) {
@@ -203,7 +249,146 @@ TEST_F(EngineFrame, ComponentsCreatedDuringUpdateStartNextFrame) {
   };
   log.clear();
   Frames(2);
-  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
+  EXPECT_EQ(NoFixed(log),
+            (CallLog{"a.Update", "late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
+}
+
+// A frame as long as a fixed step holds exactly one, so every frame below has one.
+constexpr double kFrameWithAStep = Time::kFixedDeltaTime;
+
+void PushTap(Engine& engine) {
+  engine.PushPointer({PointerEvent::Kind::Down, {1, 1}});
+  engine.PushPointer({PointerEvent::Kind::Up, {1, 1}});
+}
+
+TEST_F(EngineFrame, TapQueuedBeforeARoomsFirstFrameFindsTheRoomStarted) {
+  TapHook hook;
+  engine.AddHook(&hook);
+  Probe* a = nullptr;
+  engine.Rooms().Register(0, "R0", [&](Room& room) { a = &room.CreateObject("a").AddComponent<Probe>(log, "a"); });
+  engine.LoadRoomNow(0);
+  hook.target = a;
+  PushTap(engine);
+  log.clear();
+  engine.RunFrame(kFrameWithAStep);
+  EXPECT_EQ(log, (CallLog{"a.Start", "a.Tap", "a.Tap", "a.FixedUpdate", "a.Update"}));
+  engine.RemoveHook(&hook);
+}
+
+TEST_F(EngineFrame, RoomLoadAskedForInATapStartsFirstThingNextFrame) {
+  TapHook hook;
+  engine.AddHook(&hook);
+  Probe* b = nullptr;
+  engine.Rooms().Register(0, "R0",
+                          [&](Room& room) { hook.target = &room.CreateObject("a").AddComponent<Probe>(log, "a"); });
+  engine.Rooms().Register(1, "R1", [&](Room& room) { b = &room.CreateObject("b").AddComponent<Probe>(log, "b"); });
+  engine.LoadRoomNow(0);
+  engine.RunFrame(kFrameWithAStep);
+  hook.onTap = [&] { engine.Rooms().Load(1); };
+  engine.PushPointer({PointerEvent::Kind::Up, {1, 1}});
+  log.clear();
+  engine.RunFrame(kFrameWithAStep);
+  EXPECT_EQ(log, (CallLog{"a.Tap", "a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable"}));
+
+  // The very next frame's tap goes to the new room, which has started by then.
+  hook.target = b;
+  PushTap(engine);
+  log.clear();
+  engine.RunFrame(kFrameWithAStep);
+  EXPECT_EQ(log, (CallLog{"b.Start", "b.Tap", "b.Tap", "b.FixedUpdate", "b.Update"}));
+  engine.RemoveHook(&hook);
+}
+
+// Wherever in a frame a component is made (or first shown), nothing of a frame reaches it before
+// its Start: no tap, no FixedUpdate, no Update. What a tap or a FixedUpdate makes starts in the
+// same frame, before the next tap and before Update; what comes later in the frame (Update, a
+// routine, an animation event) starts at the beginning of the next one.
+TEST(EngineStartOrder, ComponentsMadeDuringAFrameHearNothingBeforeTheirStart) {
+  enum class Site { Start, Tap, FixedUpdate, Update, Routine, Animation, ShownByTap, ShownByUpdate };
+  struct Case {
+    const char* name;
+    Site site;
+    int startFrame;  // the frame in which "late" must start
+  };
+  const Case cases[] = {
+      {"made by a Start", Site::Start, 1},           {"made by a tap", Site::Tap, 2},
+      {"made by a FixedUpdate", Site::FixedUpdate, 2}, {"made by an Update", Site::Update, 3},
+      {"made by a routine", Site::Routine, 3},       {"made by an animation event", Site::Animation, 3},
+      {"shown by a tap", Site::ShownByTap, 2},       {"shown by an Update", Site::ShownByUpdate, 3},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    AppContext ctx;
+    Engine engine(ctx);
+    TapHook hook;
+    engine.AddHook(&hook);
+    CallLog log;
+    Probe* a = nullptr;
+    Probe* hidden = nullptr;
+    engine.Rooms().Register(0, "R0", [&](Room& room) {
+      a = &room.CreateObject("a").AddComponent<Probe>(log, "a");
+      GameObject& panel = room.CreateObject("panel");
+      hidden = &panel.AddComponent<Probe>(log, "late");
+      panel.SetActive(false);
+    });
+    engine.LoadRoomNow(0);
+    hook.target = a;
+    const bool shows = tc.site == Site::ShownByTap || tc.site == Site::ShownByUpdate;
+    const std::function<void()> make = [&] {
+      if (shows) {
+        hidden->GetGameObject().SetActive(true);
+        hook.target = hidden;
+      } else {
+        hook.target = &engine.CurrentRoom()->CreateObject("late").AddComponent<Probe>(log, "late");
+      }
+    };
+    if (tc.site == Site::Start) a->onStart = make;
+    for (int frame = 1; frame <= 3; ++frame) {
+      if (frame == 2) {
+        switch (tc.site) {
+          case Site::Tap:
+          case Site::ShownByTap: hook.onTap = make; break;
+          case Site::FixedUpdate: a->onFixedUpdate = make; break;
+          case Site::Update:
+          case Site::ShownByUpdate:
+            a->onUpdate = [&] {
+              a->onUpdate = nullptr;
+              make();
+            };
+            break;
+          case Site::Animation: hook.onAnimate = make; break;
+          // Started between frames, it resumes in frame 2's routine step.
+          case Site::Routine: a->StartRoutine("Make", a->AfterAFrame(make)); break;
+          case Site::Start: break;
+        }
+      }
+      log.push_back("frame" + std::to_string(frame));
+      PushTap(engine);
+      engine.RunFrame(kFrameWithAStep);
+    }
+
+    int frame = 0;
+    int startedIn = 0;
+    int taps = 0;
+    int updates = 0;
+    for (const std::string& s : log) {
+      if (s.rfind("frame", 0) == 0) frame = std::stoi(s.substr(5));
+      if (s.rfind("late.", 0) != 0) continue;
+      if (s == "late.Start") {
+        EXPECT_EQ(startedIn, 0) << "started twice";
+        startedIn = frame;
+      } else if (s == "late.Tap" || s == "late.FixedUpdate" || s == "late.Update") {
+        EXPECT_NE(startedIn, 0) << s << " in frame " << frame << " before Start";
+        taps += s == "late.Tap";
+        updates += s == "late.Update";
+      }
+    }
+    EXPECT_EQ(startedIn, tc.startFrame);
+    // Not vacuous: it was tapped and updated once it had started.
+    EXPECT_GT(taps, 0);
+    EXPECT_GT(updates, 0);
+    engine.RemoveHook(&hook);
+  }
 }
 
 TEST_F(EngineFrame, PausedApplicationRunsNoFramesAndGameTimeStandsStill) {
@@ -216,13 +401,13 @@ TEST_F(EngineFrame, PausedApplicationRunsNoFramesAndGameTimeStandsStill) {
   engine.SendApplicationPause(true);
   log.clear();
   Frames(60);
-  EXPECT_EQ(log, (Log{}));
+  EXPECT_EQ(log, (CallLog{}));
   EXPECT_DOUBLE_EQ(ctx.GetTime().GameTime(), game);
   EXPECT_NEAR(ctx.GetTime().RealTime(), real + 1.0, 1e-9);
   engine.SendApplicationPause(false);
   engine.SendApplicationFocus(true);
   Frames(1);
-  EXPECT_EQ(NoFixed(log), (Log{"a.Resume", "a.Focus", "a.Update"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"a.Resume", "a.Focus", "a.Update"}));
   EXPECT_NEAR(ctx.GetTime().GameTime(), game + kFrame, 1e-9);
 }
 
@@ -237,7 +422,7 @@ TEST_F(EngineFrame, PauseAndFocusReachOnlyActiveComponents) {
   log.clear();
   engine.SendApplicationPause(true);
   engine.SendApplicationFocus(false);
-  EXPECT_EQ(log, (Log{"a.Pause", "a.Blur"}));
+  EXPECT_EQ(log, (CallLog{"a.Pause", "a.Blur"}));
 }
 
 TEST_F(EngineFrame, DestroyedObjectsStopAtOnceAndVanishAtTheEndOfTheFrame) {
@@ -257,7 +442,7 @@ TEST_F(EngineFrame, DestroyedObjectsStopAtOnceAndVanishAtTheEndOfTheFrame) {
   };
   log.clear();
   Frames(2);
-  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "v.OnDisable", "vc.OnDisable", "a.Update"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"a.Update", "v.OnDisable", "vc.OnDisable", "a.Update"}));
   EXPECT_EQ(engine.CurrentRoom()->Find("victim"), nullptr);
   EXPECT_EQ(engine.CurrentRoom()->Find("child"), nullptr);
 }
@@ -329,7 +514,7 @@ TEST(GameObjectHierarchy, WorldTransformComposesTheParentChain) {
 TEST(RoomInstance, FindsTheRoomsComponentOnceAndForgetsItWithTheRoom) {
   AppContext ctx;
   Engine engine(ctx);
-  Log log;
+  CallLog log;
   engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("x").AddComponent<Probe>(log, "x"); });
   engine.LoadRoomNow(0);
   Probe* first = engine.CurrentRoom()->Instance<Probe>();

@@ -99,3 +99,69 @@ TEST_F(UiScrollView, NormalizedPositionRunsFromTopLeftToBottomRight) {
   ScrollView& shortList = MakeList({600, 100});
   EXPECT_EQ((Vec2{0, 1}), shortList.NormalizedPosition()) << "nothing to scroll reads as the start";
 }
+
+TEST_F(UiScrollView, APositionSetPastEitherEndLandsOnThatEnd) {
+  struct Case {
+    const char* name;
+    Vec2 content;
+    Vec2 asked;
+    Vec2 landed;
+  };
+  // The window is 600 x 400: a 600 x 1000 content scrolls 600 down, a 1000-wide one 400 across.
+  const Case cases[] = {
+      {"past the bottom", {600, 1000}, {0, 4820}, {0, 600}},
+      {"above the top", {600, 1000}, {0, -75}, {0, 0}},
+      {"within", {600, 1000}, {0, 250}, {0, 250}},
+      {"shorter than the window", {600, 300}, {0, 120}, {0, 0}},
+      {"past the right end", {1000, 1000}, {-900, 0}, {-400, 0}},
+      {"left of the start", {1000, 1000}, {30, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.LoadRoomNow(0);
+    ScrollView& scroll = MakeList(c.content);
+    scroll.SetHorizontal(true);
+    scroll.SetContentPosition(c.asked);
+    EXPECT_EQ(c.landed, scroll.ContentPosition());
+    EXPECT_EQ(c.landed, scroll.ClampToRange(c.asked));
+  }
+}
+
+TEST_F(UiScrollView, ClampingLeavesAnAxisThatDoesNotScrollAlone) {
+  ScrollView& scroll = MakeList({600, 1000});
+  // Vertical only: whatever x the list's layout gives its content stays.
+  EXPECT_EQ((Vec2{-900, 600}), scroll.ClampToRange({-900, 5000}));
+}
+
+TEST_F(UiScrollView, AContentThatShrinksIsBroughtBackWithinItsNewEnd) {
+  ScrollView& scroll = MakeList({600, 2000});
+  scroll.SetContentPosition({0, 1500});
+  heard.clear();
+  scroll.SetContentSize({600, 1000});
+  EXPECT_EQ((Vec2{0, 600}), scroll.ContentPosition()) << "at once, through the scroll view";
+  ASSERT_EQ(1u, heard.size()) << "the list hears that its rows moved";
+  EXPECT_EQ((Vec2{0, 0}), heard[0]);
+  scroll.SetContentSize({600, 3000});
+  EXPECT_EQ((Vec2{0, 600}), scroll.ContentPosition()) << "growing moves nothing";
+  EXPECT_EQ(1u, heard.size());
+}
+
+TEST_F(UiScrollView, AContentLeftOutsideItsRangeComesBackOnTheNextFrame) {
+  // Sizes and positions set straight on the rectangles, as layout code may do.
+  ScrollView& scroll = MakeList({600, 2000});
+  Frame();
+  scroll.Content()->SetAnchoredPosition({0, 1500});
+  scroll.Content()->SetSize({600, 1000});
+  EXPECT_TRUE(heard.empty());
+  Frame();
+  EXPECT_EQ((Vec2{0, 600}), scroll.ContentPosition());
+  ASSERT_EQ(1u, heard.size());
+  scroll.Content()->SetAnchoredPosition({0, -40});
+  Frame();
+  EXPECT_EQ((Vec2{0, 0}), scroll.ContentPosition());
+  // A window grown taller than its content leaves nothing to scroll.
+  scroll.Content()->SetAnchoredPosition({0, 300});
+  scroll.Viewport()->SetSizeDelta({0, 800});
+  Frame();
+  EXPECT_EQ((Vec2{0, 0}), scroll.ContentPosition());
+}
