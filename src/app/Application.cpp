@@ -52,10 +52,19 @@ void Application::Start() {
       BuildSettings::Load(context_->DataRoot() / "settings.json", files_->PathOf("settings.json")));
   context_->SetService<BuildSettings>(settings_.get());
   // A script may bring its own game services (to script their answers); otherwise the local ones.
-  if (!services_) services_ = std::make_unique<LocalGameServices>(*files_);
-  context_->SetService<GameServices>(services_.get());
+  if (!servicesInUse_) {
+    services_ = std::make_unique<LocalGameServices>(*files_);
+    servicesInUse_ = services_.get();
+  }
+  context_->SetService<GameServices>(servicesInUse_);
 
   engine_ = std::make_unique<Engine>(*context_);
+  // The rooms' data is read and checked first: broken data stops the start before sounds are
+  // synthesised, sprites painted or a window opened, and before any room is built.
+  if (options_.roomSet == "test")
+    RuntimeTestRooms::RegisterAll(engine_->Rooms());
+  else
+    RoomCatalog::RegisterAll(engine_->Rooms(), *context_);
   uiInput_ = std::make_unique<UiInput>(*engine_);
   engine_->AddHook(uiInput_.get());
   // Taps that no UI element takes go on to the world's colliders.
@@ -78,10 +87,6 @@ void Application::Start() {
   engine_->AddHook(renderer_.get());
   context_->SetService<Renderer>(renderer_.get());
 
-  if (options_.roomSet == "test")
-    RuntimeTestRooms::RegisterAll(engine_->Rooms());
-  else
-    RoomCatalog::RegisterAll(engine_->Rooms(), *context_);
   engine_->LoadRoomNow(0);
 }
 

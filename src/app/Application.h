@@ -47,7 +47,16 @@ public:
   bool QuitRequested() const;
 
   // Replaces the local game services (before Start); headless runs script their answers.
-  void UseGameServices(std::unique_ptr<GameServices> services) { services_ = std::move(services); }
+  void UseGameServices(std::unique_ptr<GameServices> services) {
+    services_ = std::move(services);
+    servicesInUse_ = services_.get();
+  }
+  // The same with services that someone else keeps, and that outlive this run (the headless
+  // runner keeps its scripted services across restarts).
+  void UseGameServices(GameServices& services) {
+    services_.reset();
+    servicesInUse_ = &services;
+  }
 
   Engine& GetEngine() { return *engine_; }
   AppContext& Context() { return *context_; }
@@ -64,7 +73,8 @@ private:
   std::unique_ptr<DataDirectory> files_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<BuildSettings> settings_;
-  std::unique_ptr<GameServices> services_;
+  std::unique_ptr<GameServices> services_;  // the ones this run owns, if any
+  GameServices* servicesInUse_ = nullptr;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiInput> uiInput_;
   std::unique_ptr<PhysicsWorld> physics_;

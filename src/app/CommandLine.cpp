@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/time/DateTimeText.h"
+
 bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -18,6 +20,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
       out.headless = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--help-script") {
+      out.helpScript = true;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       out.dataDir = v;
@@ -28,6 +32,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
       if (!value(out.script)) return false;
     } else if (a == "--tz") {
       if (!value(out.timeZone)) return false;
+      // A zone the clock cannot place would quietly put the player's day in the wrong hours.
+      if (!DateTimeText::IsKnownTimeZone(out.timeZone)) {
+        error = "unknown time zone \"" + out.timeZone + "\"";
+        return false;
+      }
     } else if (a == "--rooms") {
       if (!value(out.roomSet)) return false;
       if (out.roomSet != "game" && out.roomSet != "test") {
@@ -54,7 +63,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
       return false;
     }
   }
-  if (out.headless && out.script.empty() && !out.help) {
+  if (out.headless && out.script.empty() && !out.help && !out.helpScript) {
     error = "--headless needs --script FILE (or - for standard input)";
     return false;
   }
@@ -62,6 +71,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
 }
 
 const char* CommandLine::Usage() {
-  return "usage: scratch_game [--data-dir DIR] [--assets DIR]\n"
-         "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] --script FILE|-\n";
+  return "usage: scratch_game [--data-dir DIR] [--assets DIR] [--tz NAME]\n"
+         "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] --script FILE|-\n"
+         "       scratch_game --help-script    (the commands a script may use)\n";
 }

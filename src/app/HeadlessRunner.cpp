@@ -1,8 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -12,48 +12,63 @@
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
-#include "scratch/BufManager.h"
-#include "scratch/FeverGauge.h"
+#include "platform/io/DataDirectory.h"
+#include "platform/io/PlatformPaths.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/services/ScriptedGameServices.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/store/StoreError.h"
 #include "platform/time/DateTimeText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
-#include "platform/io/PlatformPaths.h"
+#include "scratch/BufManager.h"
+#include "scratch/FeverGauge.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Log lines kept for expect-log. Far more than any scenario writes between two checks; the
+// bound only keeps a days-long autoplay from holding every note it ever wrote.
+constexpr size_t kKeptLogLines = 100000;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string_view> SplitWords(std::string_view s) {
   std::vector<std::string_view> out;
   size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && IsBlank(s[i])) ++i;
     size_t j = i;
-    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    while (j < s.size() && !IsBlank(s[j])) ++j;
     if (j > i) out.push_back(s.substr(i, j - i));
     i = j;
   }
   return out;
 }
 
-// The text after the first `skip` words, with the single separating blank removed.
-std::string_view RestAfter(std::string_view line, int skip) {
-  size_t i = 0;
-  for (int k = 0; k < skip; ++k) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+// Takes the comment off a line: a `#` that starts the line or follows a blank begins one, and
+// the blanks before it go with it. `\#` stands for a `#` that begins nothing; other escapes are
+// left for the commands that read them.
+std::string StripComment(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' && i + 1 < line.size()) {
+      if (line[i + 1] != '#') out.push_back(c);
+      out.push_back(line[++i]);
+      continue;
+    }
+    if (c == '#' && (i == 0 || IsBlank(line[i - 1]))) {
+      while (!out.empty() && IsBlank(out.back())) out.pop_back();
+      break;
+    }
+    out.push_back(c);
   }
-  if (i < line.size()) ++i;
-  return i <= line.size() ? line.substr(i) : std::string_view{};
+  return out;
 }
 
 std::string Unescape(std::string_view s) {
@@ -61,21 +76,29 @@ std::string Unescape(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       const char n = s[i + 1];
-      if (n == 'n') { out.push_back('\n'); ++i; continue; }
-      if (n == '\\') { out.push_back('\\'); ++i; continue; }
-      if (n == 't') { out.push_back('\t'); ++i; continue; }
+      const char plain = n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n == '\\' ? '\\' : n == '"' ? '"' : 0;
+      if (plain) {
+        out.push_back(plain);
+        ++i;
+        continue;
+      }
     }
     out.push_back(s[i]);
   }
   return out;
 }
 
+// The form Unescape reads back: what `print` or `prefs` shows can be pasted into an expect line.
 std::string Escape(std::string_view s) {
   std::string out;
-  for (char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
     if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
     else if (c == '\\') out += "\\\\";
     else if (c == '"') out += "\\\"";
+    else if (c == '#' && (i == 0 || IsBlank(s[i - 1]))) out += "\\#";
     else out.push_back(c);
   }
   return out;
@@ -100,7 +123,12 @@ bool ParseOnOff(std::string_view s, bool& v) {
   return false;
 }
 
-std::string EntryLine(const PreferenceStore::PrefEntry& e) { return e.key + "=" + PreferenceStore::FormatValue(e); }
+// KIND:VALUE, strings escaped so that one entry is one line whatever it holds.
+std::string ShownValue(const PreferenceStore::PrefEntry& e) {
+  return e.kind == PreferenceStore::PrefKind::String ? "S:" + Escape(e.s) : PreferenceStore::FormatValue(e);
+}
+
+std::string EntryLine(const PreferenceStore::PrefEntry& e) { return Escape(e.key) + "=" + ShownValue(e); }
 
 const PreferenceStore::PrefEntry* FindEntry(const std::vector<PreferenceStore::PrefEntry>& all, std::string_view key) {
   for (const auto& e : all)
@@ -113,11 +141,152 @@ Text* LabelOf(GameObject& obj) {
   return obj.GetComponentInChildren<Text>(true);
 }
 
+LogSink* CurrentLogSink() {
+  LogSink* current = Log::SetSink(nullptr);
+  Log::SetSink(current);
+  return current;
+}
+
 }  // namespace
 
+// ---------------------------------------------------------------- the command table
+
+struct HeadlessRunner::Command {
+  std::string_view name;
+  std::string_view forms;  // the arguments, as the usage line shows them
+  std::string_view help;   // one line
+  bool needsGame;          // only once the game runs; the others work before launch as well
+  bool (HeadlessRunner::*run)(const Line&, std::string&);
+};
+
+std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
+  using R = HeadlessRunner;
+  static constexpr Command kCommands[] = {
+      // The device and the player's store: before launch, and while the game runs.
+      {"clock-set", "2026-12-23T10:00:00Z", "set the device clock (UTC; the zone is --tz)", false, &R::CmdClockSet},
+      {"clock", "+SECONDS|-SECONDS", "move the device clock without running frames", false, &R::CmdClock},
+      {"device-language", "NAME", "the device language the platform reports", false, &R::CmdDeviceLanguage},
+      {"network", "on|off", "network reachability", false, &R::CmdNetwork},
+      {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
+      {"set-pref", "KEY I|F|S VALUE", "write the preference store and flush", false, &R::CmdSetPref},
+      {"del-pref", "KEY", "delete a key of the preference store and flush", false, &R::CmdDelPref},
+      {"pref", "KEY", "print KEY=KIND:VALUE (<absent> when missing)", false, &R::CmdPref},
+      {"expect-pref", "KEY VALUE", "the stored value is VALUE (KIND:VALUE or just VALUE)", false, &R::CmdExpectPref},
+      {"prefs", "", "every stored key, sorted, KEY=KIND:VALUE", false, &R::CmdPrefs},
+      {"expect-log", "TEXT", "some log line written since the last expect-log contains TEXT", false, &R::CmdExpectLog},
+      {"launch", "", "start the game: room 0, its first frame", false, &R::CmdLaunch},
+      // Playing.
+      {"frames", "N", "run N frames of 1/60 s; the device clock moves with them", true, &R::CmdFrames},
+      {"wait", "SECONDS", "run frames for SECONDS of game time (frames, if it stands still)", true, &R::CmdWait},
+      {"tap", "PATH [N [GAP]]", "tap the centre of PATH N times (1), GAP frames apart (1)", true, &R::CmdTap},
+      {"tap-at", "X Y", "tap the canvas point X, Y", true, &R::CmdTapAt},
+      {"drag", "PATH DX DY [FRAMES]", "press on PATH, move by DX, DY over FRAMES frames (10), let go", true, &R::CmdDrag},
+      {"wheel", "PATH STEPS", "turn the mouse wheel over PATH (positive: up, 60 units a step)", true, &R::CmdWheel},
+      {"key", "space|1|2|3|4|5|escape|f11", "a key of the window's keyboard play", true, &R::CmdKey},
+      {"focus", "on|off", "the application gains or loses focus", true, &R::CmdFocus},
+      {"pause", "on|off", "the application is paused or resumed", true, &R::CmdPause},
+      {"restart", "", "quit as the player would (store flushed), launch again", true, &R::CmdRestart},
+      {"kill", "", "end at once, unflushed store writes lost, launch again", true, &R::CmdKill},
+      {"autoplay", "SECONDS [TAPS_PER_SECOND]", "play as a steady player; progress each simulated minute", true, &R::CmdAutoplay},
+      // Looking.
+      {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
+      {"expect", "PATH TEXT", "the label at PATH shows exactly TEXT (\\n for a line break)", true, &R::CmdExpect},
+      {"expect-font", "PATH FONT", "the label at PATH is set in FONT", true, &R::CmdExpectFont},
+      {"expect-active", "PATH 0|1", "PATH is hidden or shown", true, &R::CmdExpectActive},
+      {"expect-interactable", "PATH 0|1", "the button or toggle at PATH takes taps or not", true, &R::CmdExpectInteractable},
+      {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs", true, &R::CmdState},
+      {"expect-state", "KEY VALUE", "the state's KEY is VALUE (numbers compare by value)", true, &R::CmdExpectState},
+      {"screenshot", "FILE.png", "draw the current frame into a PNG (no display needed)", true, &R::CmdScreenshot},
+  };
+  return kCommands;
+}
+
+const HeadlessRunner::Command* HeadlessRunner::FindCommand(std::string_view name) {
+  for (const Command& c : Commands())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+std::vector<std::string_view> HeadlessRunner::CommandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& c : Commands()) names.push_back(c.name);
+  return names;
+}
+
+std::string HeadlessRunner::ScriptHelp() {
+  std::string s =
+      "One command a line. `#` at the start of a line or after a blank starts a comment; write \\# for a\n"
+      "plain #. PATH names objects from the top, separated by /. A failing line stops the run with\n"
+      "exit code 1 and names the line.\n\n";
+  size_t width = 0;
+  for (const Command& c : Commands()) width = std::max(width, c.name.size() + 1 + c.forms.size());
+  for (const Command& c : Commands()) {
+    std::string form(c.name);
+    if (!c.forms.empty()) form += " " + std::string(c.forms);
+    form.resize(width, ' ');
+    s += "  " + form + "  " + std::string(c.help) + "\n";
+  }
+  return s;
+}
+
+std::string_view HeadlessRunner::Line::Rest(int skip) const {
+  const std::string_view line = text;
+  size_t i = 0;
+  for (int k = 0; k < skip; ++k) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+  }
+  if (i < line.size()) ++i;
+  return i <= line.size() ? line.substr(i) : std::string_view{};
+}
+
+bool HeadlessRunner::Line::Usage(std::string& error) const {
+  error = "usage: " + std::string(command->name);
+  if (!command->forms.empty()) error += " " + std::string(command->forms);
+  return false;
+}
+
+// ---------------------------------------------------------------- the log
+
+void HeadlessRunner::LogCapture::Write(LogLevel level, std::string_view line) {
+  {
+    std::lock_guard lock(mutex_);
+    lines_.emplace_back(line);
+    if (lines_.size() > kKeptLogLines) {
+      lines_.pop_front();
+      ++dropped_;
+    }
+  }
+  // The log already writes one line at a time, so this needs no lock of its own.
+  if (next_)
+    next_->Write(level, line);
+  else if (level >= LogLevel::Info)
+    terminal_ << line << "\n" << std::flush;
+}
+
+std::vector<std::string> HeadlessRunner::LogCapture::Take(size_t& dropped) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> taken(std::make_move_iterator(lines_.begin()), std::make_move_iterator(lines_.end()));
+  lines_.clear();
+  dropped = dropped_;
+  dropped_ = 0;
+  return taken;
+}
+
+// ---------------------------------------------------------------- running a script
+
 HeadlessRunner::HeadlessRunner(const LaunchOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err) {
-  clock_.SetTimeZone(options.timeZone);
+    : options_(options),
+      out_(out),
+      err_(err),
+      log_(CurrentLogSink(), err),
+      logScope_(log_),
+      keys_([this] {
+        fullScreen_ = !fullScreen_;
+        Log::Debug(fullScreen_ ? "full screen on (a headless run has no window to show it)"
+                               : "full screen off (a headless run has no window to show it)");
+      }) {
+  device_.clock.SetTimeZone(options.timeZone);
 }
 
 HeadlessRunner::~HeadlessRunner() = default;
@@ -136,10 +305,27 @@ int HeadlessRunner::Run(std::istream& script, const std::string& scriptName) {
       return 1;
     }
   }
+  if (script.bad()) {
+    err_ << scriptName << ": the script could not be read to its end\n";
+    err_.flush();
+    out_.flush();
+    return 1;
+  }
   // The end of the script is the process ending: no flush, exactly like closing the terminal.
   app_.reset();
   out_.flush();
   return 0;
+}
+
+bool HeadlessRunner::Execute(std::string_view text, std::string& error) {
+  Line line;
+  line.text = StripComment(text);
+  line.words = SplitWords(line.text);
+  if (line.words.empty()) return true;
+  line.command = FindCommand(line.words[0]);
+  if (!line.command) return error = "unknown command \"" + std::string(line.words[0]) + "\"", false;
+  if (line.command->needsGame && !NeedApp(line.command->name, error)) return false;
+  return (this->*(line.command->run))(line, error);
 }
 
 bool HeadlessRunner::NeedApp(std::string_view cmd, std::string& error) const {
@@ -154,11 +340,11 @@ bool HeadlessRunner::WithStore(std::string& error, const std::function<void(Pref
     if (flush) app_->Prefs().Flush();
     return true;
   }
-  // Before launch the store is opened on its own, as a tool beside the game would.
-  const std::filesystem::path dir = options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir;
+  // Before launch the store is opened on its own, as a tool beside the game would, in the same
+  // data directory the game will use.
   try {
-    std::filesystem::create_directories(dir);
-    auto store = PreferenceStore::Open(dir / "prefs.db");
+    DataDirectory files(options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir);
+    auto store = PreferenceStore::Open(files.PathOf("prefs.db"));
     use(*store);
     if (flush && !store->Flush()) {
       error = "the preference store could not be written";
@@ -171,92 +357,15 @@ bool HeadlessRunner::WithStore(std::string& error, const std::function<void(Pref
   return true;
 }
 
-bool HeadlessRunner::SetUpCommand(std::string_view cmd, const Words& w, std::string_view line, bool& handled,
-                                  std::string& error) {
-  handled = true;
-  if (cmd == "clock-set") {
-    if (w.size() != 2) return error = "usage: clock-set 2026-12-23T10:00:00Z", false;
-    auto t = DateTimeText::ParseIsoUtc(w[1]);
-    if (!t) return error = "not a date and time: \"" + std::string(w[1]) + "\"", false;
-    clock_.Set(*t);
-    return true;
-  }
-  if (cmd == "device-language") {
-    if (w.size() != 2) return error = "usage: device-language NAME", false;
-    shell_.SetDeviceLanguage(std::string(w[1]));
-    return true;
-  }
-  if (cmd == "network") {
-    bool on = false;
-    if (w.size() != 2 || !ParseOnOff(w[1], on)) return error = "usage: network on|off", false;
-    network_.SetReachable(on);
-    return true;
-  }
-  if (cmd == "rooms") {
-    if (w.size() != 2 || (w[1] != "game" && w[1] != "test")) return error = "usage: rooms game|test", false;
-    if (app_) return error = "rooms must come before launch", false;
-    options_.roomSet = std::string(w[1]);
-    return true;
-  }
-  if (cmd == "set-pref") {
-    if (w.size() < 3) return error = "usage: set-pref KEY I|F|S VALUE", false;
-    const std::string key(w[1]);
-    const std::string_view kind = w[2];
-    const std::string_view value = RestAfter(line, 3);
-    if (kind == "I") {
-      int32_t v = 0;
-      if (!ParseNumber(value, v)) return error = "not a 32-bit integer: \"" + std::string(value) + "\"", false;
-      return WithStore(error, [&](PreferenceStore& s) { s.SetInt(key, v); }, true);
-    }
-    if (kind == "F") {
-      float v = 0;
-      if (!ParseNumber(value, v)) return error = "not a number: \"" + std::string(value) + "\"", false;
-      return WithStore(error, [&](PreferenceStore& s) { s.SetFloat(key, v); }, true);
-    }
-    if (kind == "S") {
-      const std::string v = Unescape(value);
-      return WithStore(error, [&](PreferenceStore& s) { s.SetString(key, v); }, true);
-    }
-    return error = "the kind must be I, F or S, not \"" + std::string(kind) + "\"", false;
-  }
-  if (cmd == "del-pref") {
-    if (w.size() != 2) return error = "usage: del-pref KEY", false;
-    const std::string key(w[1]);
-    return WithStore(error, [&](PreferenceStore& s) { s.DeleteKey(key); }, true);
-  }
-  if (cmd == "pref" || cmd == "expect-pref" || cmd == "prefs") {
-    std::vector<PreferenceStore::PrefEntry> all;
-    if (!WithStore(error, [&](PreferenceStore& s) { all = s.Entries(); }, false)) return false;
-    if (cmd == "prefs") {
-      if (w.size() != 1) return error = "usage: prefs", false;
-      for (const auto& e : all) out_ << EntryLine(e) << "\n";
-      return true;
-    }
-    if (w.size() < 2) return error = "usage: " + std::string(cmd) + " KEY", false;
-    const PreferenceStore::PrefEntry* e = FindEntry(all, w[1]);
-    const std::string shown = e ? PreferenceStore::FormatValue(*e) : std::string("<absent>");
-    if (cmd == "pref") {
-      out_ << w[1] << "=" << shown << "\n";
-      return true;
-    }
-    const std::string want = Unescape(RestAfter(line, 2));
-    // Either the kind and value ("I:1") or just the value ("1").
-    const bool match = shown == want || (e && shown.size() > 2 && shown.substr(2) == want);
-    if (!match) return error = "expected " + std::string(w[1]) + " = " + want + ", found " + shown, false;
-    return true;
-  }
-  handled = false;
-  return true;
-}
-
-bool HeadlessRunner::Launch(std::string& error) {
+bool HeadlessRunner::StartGame(std::string& error) {
   if (app_) return error = "the game is already running", false;
-  shell_.ClearQuit();
+  device_.shell.ClearQuit();
   gameQuit_ = false;
   // Each launch of a run gets its own seed, derived from the run's, so a run still replays.
-  auto app = std::make_unique<Application>(options_, clock_, network_, shell_, options_.seed + launches_);
+  auto app = std::make_unique<Application>(options_, device_.clock, device_.network, device_.shell,
+                                           options_.seed + static_cast<uint64_t>(launches_));
   ++launches_;
-  app->UseGameServices(std::make_unique<ScriptedGameServices>());
+  app->UseGameServices(device_.gameServices);
   try {
     app->Start();
   } catch (const std::exception& e) {
@@ -270,7 +379,7 @@ bool HeadlessRunner::Launch(std::string& error) {
 
 void HeadlessRunner::RunFrames(long long n) {
   for (long long i = 0; i < n && app_; ++i) {
-    clock_.AdvanceFrames(1);
+    device_.clock.AdvanceFrames(1);
     app_->RunFrame(kFrameSeconds);
     if (app_->QuitRequested()) {
       // The game closed itself: the player's data is flushed as on a clean quit.
@@ -305,7 +414,7 @@ GameObject* HeadlessRunner::Resolve(std::string_view path, std::string& error) c
   return obj;
 }
 
-bool HeadlessRunner::Tap(std::string_view path, int count, int gap, std::string& error) {
+bool HeadlessRunner::TapPath(std::string_view path, int count, int gap, std::string& error) {
   for (int i = 0; i < count; ++i) {
     if (!app_) return error = "the game has quit", false;
     GameObject* obj = Resolve(path, error);
@@ -319,7 +428,7 @@ bool HeadlessRunner::Tap(std::string_view path, int count, int gap, std::string&
   return true;
 }
 
-bool HeadlessRunner::Drag(std::string_view path, float dx, float dy, int frames, std::string& error) {
+bool HeadlessRunner::DragPath(std::string_view path, float dx, float dy, int frames, std::string& error) {
   GameObject* obj = Resolve(path, error);
   if (!obj) return false;
   const auto from = UiInput::TapPointOf(*obj);
@@ -336,7 +445,7 @@ bool HeadlessRunner::Drag(std::string_view path, float dx, float dy, int frames,
   return true;
 }
 
-bool HeadlessRunner::Wheel(std::string_view path, float steps, std::string& error) {
+bool HeadlessRunner::WheelPath(std::string_view path, float steps, std::string& error) {
   GameObject* obj = Resolve(path, error);
   if (!obj) return false;
   const auto at = UiInput::TapPointOf(*obj);
@@ -357,182 +466,317 @@ std::string HeadlessRunner::Describe(std::string_view path, GameObject& obj) con
   return s;
 }
 
-bool HeadlessRunner::Execute(std::string_view line, std::string& error) {
-  const size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos || line[first] == '#') return true;
-  const Words w = SplitWords(line);
-  const std::string_view cmd = w[0];
+// ---------------------------------------------------------------- the device and the store
 
-  bool handled = false;
-  if (!SetUpCommand(cmd, w, line, handled, error)) return false;
-  if (handled) return true;
+bool HeadlessRunner::CmdClockSet(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  auto t = DateTimeText::ParseIsoUtc(l[1]);
+  if (!t) return error = "not a date and time: \"" + std::string(l[1]) + "\"", false;
+  device_.clock.Set(*t);
+  return true;
+}
 
-  if (cmd == "launch") {
-    if (w.size() != 1) return error = "usage: launch", false;
-    return Launch(error);
-  }
+bool HeadlessRunner::CmdClock(const Line& l, std::string& error) {
+  double s = 0;
+  if (l.size() != 2 || (l[1][0] != '+' && l[1][0] != '-') || !ParseNumber(l[1], s)) return l.Usage(error);
+  device_.clock.Advance(s);
+  return true;
+}
 
-  // Everything below drives or inspects the running game.
-  static constexpr std::string_view kGameCommands[] = {"frames", "wait", "tap", "tap-at", "clock", "focus", "state", "expect-state",
-                                                         "pause", "restart", "kill", "print", "expect", "expect-font",
-                                                         "expect-active", "expect-interactable", "screenshot", "drag", "wheel",
-                                                         "autoplay"};
-  bool known = false;
-  for (auto c : kGameCommands) known = known || c == cmd;
-  if (!known) return error = "unknown command \"" + std::string(cmd) + "\"", false;
-  if (cmd == "clock") {
-    double s = 0;
-    if (w.size() != 2 || (w[1][0] != '+' && w[1][0] != '-') || !ParseNumber(w[1], s))
-      return error = "usage: clock +SECONDS or clock -SECONDS", false;
-    clock_.Advance(s);
-    return true;
-  }
-  if (!NeedApp(cmd, error)) return false;
+bool HeadlessRunner::CmdDeviceLanguage(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  device_.shell.SetDeviceLanguage(std::string(l[1]));
+  return true;
+}
 
-  if (cmd == "frames") {
-    long long n = 0;
-    if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0) return error = "usage: frames N", false;
-    RunFrames(n);
-    return true;
+bool HeadlessRunner::CmdNetwork(const Line& l, std::string& error) {
+  bool on = false;
+  if (l.size() != 2 || !ParseOnOff(l[1], on)) return l.Usage(error);
+  device_.network.SetReachable(on);
+  return true;
+}
+
+bool HeadlessRunner::CmdRooms(const Line& l, std::string& error) {
+  if (l.size() != 2 || (l[1] != "game" && l[1] != "test")) return l.Usage(error);
+  if (app_) return error = "rooms must come before launch", false;
+  options_.roomSet = std::string(l[1]);
+  return true;
+}
+
+bool HeadlessRunner::CmdSetPref(const Line& l, std::string& error) {
+  if (l.size() < 3) return l.Usage(error);
+  const std::string key(l[1]);
+  const std::string_view kind = l[2];
+  const std::string_view value = l.Rest(3);
+  if (kind == "I") {
+    int32_t v = 0;
+    if (!ParseNumber(value, v)) return error = "not a 32-bit integer: \"" + std::string(value) + "\"", false;
+    return WithStore(error, [&](PreferenceStore& s) { s.SetInt(key, v); }, true);
   }
-  if (cmd == "wait") {
-    double s = 0;
-    if (w.size() != 2 || !ParseNumber(w[1], s)) return error = "usage: wait SECONDS", false;
-    return RunGameSeconds(s, error);
+  if (kind == "F") {
+    float v = 0;
+    if (!ParseNumber(value, v)) return error = "not a number: \"" + std::string(value) + "\"", false;
+    return WithStore(error, [&](PreferenceStore& s) { s.SetFloat(key, v); }, true);
   }
-  if (cmd == "autoplay") {
-    double s = 0, rate = AutoPlayer::kDefaultTapsPerSecond;
-    if (w.size() < 2 || w.size() > 3 || !ParseNumber(w[1], s) || !(s >= 0 && s <= 1e6) ||
-        (w.size() == 3 && (!ParseNumber(w[2], rate) || !(rate > 0 && rate <= 60))))
-      return error = "usage: autoplay SECONDS [TAPS_PER_SECOND] (at most 60 taps a second)", false;
-    AutoPlayer player([this] { return app_.get(); }, [this](long long n) { RunFrames(n); }, out_);
-    return player.Play(s, rate, error);
+  if (kind == "S") {
+    const std::string v = Unescape(value);
+    return WithStore(error, [&](PreferenceStore& s) { s.SetString(key, v); }, true);
   }
-  if (cmd == "tap") {
-    int n = 1, gap = 1;
-    if (w.size() < 2 || w.size() > 4 || (w.size() > 2 && (!ParseNumber(w[2], n) || n < 0)) ||
-        (w.size() > 3 && (!ParseNumber(w[3], gap) || gap < 1)))
-      return error = "usage: tap PATH [N [GAP]]", false;
-    return Tap(w[1], n, gap, error);
+  return error = "the kind must be I, F or S, not \"" + std::string(kind) + "\"", false;
+}
+
+bool HeadlessRunner::CmdDelPref(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  const std::string key(l[1]);
+  return WithStore(error, [&](PreferenceStore& s) { s.DeleteKey(key); }, true);
+}
+
+bool HeadlessRunner::CmdPref(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  std::vector<PreferenceStore::PrefEntry> all;
+  if (!WithStore(error, [&](PreferenceStore& s) { all = s.Entries(); }, false)) return false;
+  const PreferenceStore::PrefEntry* e = FindEntry(all, l[1]);
+  out_ << Escape(l[1]) << "=" << (e ? ShownValue(*e) : std::string("<absent>")) << "\n";
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectPref(const Line& l, std::string& error) {
+  if (l.size() < 3) return l.Usage(error);
+  std::vector<PreferenceStore::PrefEntry> all;
+  if (!WithStore(error, [&](PreferenceStore& s) { all = s.Entries(); }, false)) return false;
+  const PreferenceStore::PrefEntry* e = FindEntry(all, l[1]);
+  const std::string stored = e ? PreferenceStore::FormatValue(*e) : std::string("<absent>");
+  const std::string want = Unescape(l.Rest(2));
+  // Either the kind and value ("I:1") or just the value ("1").
+  const bool match = stored == want || (e && stored.size() > 2 && stored.substr(2) == want);
+  if (!match)
+    return error = "expected " + std::string(l[1]) + " = " + Escape(want) + ", found " +
+                   (e ? ShownValue(*e) : std::string("<absent>")),
+           false;
+  return true;
+}
+
+bool HeadlessRunner::CmdPrefs(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  std::vector<PreferenceStore::PrefEntry> all;
+  if (!WithStore(error, [&](PreferenceStore& s) { all = s.Entries(); }, false)) return false;
+  for (const auto& e : all) out_ << EntryLine(e) << "\n";
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectLog(const Line& l, std::string& error) {
+  const std::string want = Unescape(l.Rest(1));
+  if (want.empty()) return l.Usage(error);
+  size_t dropped = 0;
+  const std::vector<std::string> lines = log_.Take(dropped);
+  for (const std::string& line : lines)
+    if (line.find(want) != std::string::npos) return true;
+  error = "no log line since the last expect-log contains \"" + Escape(want) + "\"";
+  if (lines.empty())
+    error += " (none was written)";
+  else
+    error += " (" + std::to_string(lines.size()) + " written, the last: \"" + Escape(lines.back()) + "\")";
+  if (dropped > 0) error += "; " + std::to_string(dropped) + " older lines were not kept";
+  return false;
+}
+
+bool HeadlessRunner::CmdLaunch(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  return StartGame(error);
+}
+
+// ---------------------------------------------------------------- playing
+
+bool HeadlessRunner::CmdFrames(const Line& l, std::string& error) {
+  long long n = 0;
+  if (l.size() != 2 || !ParseNumber(l[1], n) || n < 0) return l.Usage(error);
+  RunFrames(n);
+  return true;
+}
+
+bool HeadlessRunner::CmdWait(const Line& l, std::string& error) {
+  double s = 0;
+  if (l.size() != 2 || !ParseNumber(l[1], s)) return l.Usage(error);
+  return RunGameSeconds(s, error);
+}
+
+bool HeadlessRunner::CmdTap(const Line& l, std::string& error) {
+  int n = 1, gap = 1;
+  if (l.size() < 2 || l.size() > 4 || (l.size() > 2 && (!ParseNumber(l[2], n) || n < 0)) ||
+      (l.size() > 3 && (!ParseNumber(l[3], gap) || gap < 1)))
+    return l.Usage(error);
+  return TapPath(l[1], n, gap, error);
+}
+
+bool HeadlessRunner::CmdTapAt(const Line& l, std::string& error) {
+  float x = 0, y = 0;
+  if (l.size() != 3 || !ParseNumber(l[1], x) || !ParseNumber(l[2], y)) return l.Usage(error);
+  app_->GetEngine().PushPointer({PointerEvent::Kind::Down, {x, y}});
+  app_->GetEngine().PushPointer({PointerEvent::Kind::Up, {x, y}});
+  RunFrames(1);
+  return true;
+}
+
+bool HeadlessRunner::CmdDrag(const Line& l, std::string& error) {
+  float dx = 0, dy = 0;
+  int frames = 10;
+  if (l.size() < 4 || l.size() > 5 || !ParseNumber(l[2], dx) || !ParseNumber(l[3], dy) ||
+      (l.size() == 5 && (!ParseNumber(l[4], frames) || frames < 1)))
+    return l.Usage(error);
+  return DragPath(l[1], dx, dy, frames, error);
+}
+
+bool HeadlessRunner::CmdWheel(const Line& l, std::string& error) {
+  float steps = 0;
+  if (l.size() != 3 || !ParseNumber(l[2], steps)) return l.Usage(error);
+  return WheelPath(l[1], steps, error);
+}
+
+bool HeadlessRunner::CmdKey(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  if (!keys_.Press(l[1], app_->GetEngine()))
+    return error = "unknown key \"" + std::string(l[1]) + "\" (keys: space, 1 to 5, escape, f11)", false;
+  // The key's tap is handed to the next frame, as a tap's is.
+  RunFrames(1);
+  return true;
+}
+
+bool HeadlessRunner::CmdFocus(const Line& l, std::string& error) {
+  bool on = false;
+  if (l.size() != 2 || !ParseOnOff(l[1], on)) return l.Usage(error);
+  app_->GetEngine().SendApplicationFocus(on);
+  return true;
+}
+
+bool HeadlessRunner::CmdPause(const Line& l, std::string& error) {
+  bool on = false;
+  if (l.size() != 2 || !ParseOnOff(l[1], on)) return l.Usage(error);
+  app_->GetEngine().SendApplicationPause(on);
+  return true;
+}
+
+bool HeadlessRunner::CmdRestart(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  app_->Quit();
+  app_.reset();
+  return StartGame(error);
+}
+
+bool HeadlessRunner::CmdKill(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  app_.reset();  // no flush: whatever was not written is lost
+  return StartGame(error);
+}
+
+bool HeadlessRunner::CmdAutoplay(const Line& l, std::string& error) {
+  double s = 0, rate = AutoPlayer::kDefaultTapsPerSecond;
+  if (l.size() < 2 || l.size() > 3 || !ParseNumber(l[1], s) || !(s >= 0 && s <= 1e6) ||
+      (l.size() == 3 && (!ParseNumber(l[2], rate) || !(rate > 0 && rate <= 60)))) {
+    l.Usage(error);
+    return error += " (at most 60 taps a second)", false;
   }
-  if (cmd == "drag") {
-    float dx = 0, dy = 0;
-    int frames = 10;
-    if (w.size() < 4 || w.size() > 5 || !ParseNumber(w[2], dx) || !ParseNumber(w[3], dy) ||
-        (w.size() == 5 && (!ParseNumber(w[4], frames) || frames < 1)))
-      return error = "usage: drag PATH DX DY [FRAMES]", false;
-    return Drag(w[1], dx, dy, frames, error);
-  }
-  if (cmd == "wheel") {
-    float steps = 0;
-    if (w.size() != 3 || !ParseNumber(w[2], steps)) return error = "usage: wheel PATH STEPS", false;
-    return Wheel(w[1], steps, error);
-  }
-  if (cmd == "tap-at") {
-    float x = 0, y = 0;
-    if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return error = "usage: tap-at X Y", false;
-    app_->GetEngine().PushPointer({PointerEvent::Kind::Down, {x, y}});
-    app_->GetEngine().PushPointer({PointerEvent::Kind::Up, {x, y}});
-    RunFrames(1);
-    return true;
-  }
-  if (cmd == "focus" || cmd == "pause") {
-    bool on = false;
-    if (w.size() != 2 || !ParseOnOff(w[1], on)) return error = "usage: " + std::string(cmd) + " on|off", false;
-    if (cmd == "focus")
-      app_->GetEngine().SendApplicationFocus(on);
-    else
-      app_->GetEngine().SendApplicationPause(on);
-    return true;
-  }
-  if (cmd == "screenshot") {
-    // The rest of the line, so a path may hold blanks; relative to the working directory.
-    std::string_view path = RestAfter(line, 1);
-    while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.remove_suffix(1);
-    if (w.size() < 2 || path.empty()) return error = "usage: screenshot FILE.png", false;
-    try {
-      app_->EnsureSprites();
-    } catch (const std::exception& e) {
-      return error = e.what(), false;
-    }
-    return app_->GetRenderer().Screenshot(std::filesystem::path(std::string(path)), error);
-  }
-  if (cmd == "state") {
-    if (w.size() != 1) return error = "usage: state", false;
-    out_ << StateLine() << "\n";
-    return true;
-  }
-  if (cmd == "expect-state") {
-    if (w.size() != 3) return error = "usage: expect-state KEY VALUE", false;
-    const nlohmann::json state = nlohmann::json::parse(StateLine());
-    const auto it = state.find(std::string(w[1]));
-    if (it == state.end()) return error = "the state has no \"" + std::string(w[1]) + "\"", false;
-    // Numbers compare by value, so "6.7" matches 6.7 and "1" matches 1.0.
-    bool match = it->dump() == w[2];
-    if (!match && it->is_number()) {
-      double want = 0;
-      match = ParseNumber(w[2], want) && it->get<double>() == want;
-    }
-    if (!match) return error = "expected state " + std::string(w[1]) + " = " + std::string(w[2]) + ", found " + it->dump(), false;
-    return true;
-  }
-  if (cmd == "restart") {
-    app_->Quit();
-    app_.reset();
-    return Launch(error);
-  }
-  if (cmd == "kill") {
-    app_.reset();  // no flush: whatever was not written is lost
-    return Launch(error);
-  }
-  if (w.size() < 2) return error = "usage: " + std::string(cmd) + " PATH ...", false;
-  GameObject* obj = Resolve(w[1], error);
+  AutoPlayer player([this] { return app_.get(); }, [this](long long n) { RunFrames(n); }, out_);
+  return player.Play(s, rate, error);
+}
+
+// ---------------------------------------------------------------- looking
+
+bool HeadlessRunner::CmdPrint(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
   if (!obj) return false;
-  if (cmd == "print") {
-    if (w.size() != 2) return error = "usage: print PATH", false;
-    out_ << Describe(w[1], *obj) << "\n";
-    return true;
-  }
-  if (cmd == "expect") {
-    Text* label = LabelOf(*obj);
-    if (!label) return error = std::string(w[1]) + " has no label", false;
-    const std::string want = Unescape(RestAfter(line, 2));
-    if (label->GetText() != want)
-      return error = "expected " + std::string(w[1]) + " to show \"" + Escape(want) + "\", it shows \"" +
-                     Escape(label->GetText()) + "\"",
-             false;
-    return true;
-  }
-  if (cmd == "expect-font") {
-    Text* label = LabelOf(*obj);
-    if (!label) return error = std::string(w[1]) + " has no label", false;
-    if (w.size() != 3) return error = "usage: expect-font PATH FONT", false;
-    if (label->Font() != w[2])
-      return error = "expected " + std::string(w[1]) + " in font " + std::string(w[2]) + ", it is in " + label->Font(), false;
-    return true;
-  }
+  out_ << Describe(l[1], *obj) << "\n";
+  return true;
+}
+
+bool HeadlessRunner::CmdExpect(const Line& l, std::string& error) {
+  if (l.size() < 2) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  Text* label = LabelOf(*obj);
+  if (!label) return error = std::string(l[1]) + " has no label", false;
+  const std::string want = Unescape(l.Rest(2));
+  if (label->GetText() != want)
+    return error = "expected " + std::string(l[1]) + " to show \"" + Escape(want) + "\", it shows \"" +
+                   Escape(label->GetText()) + "\"",
+           false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectFont(const Line& l, std::string& error) {
+  if (l.size() != 3) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  Text* label = LabelOf(*obj);
+  if (!label) return error = std::string(l[1]) + " has no label", false;
+  if (label->Font() != l[2])
+    return error = "expected " + std::string(l[1]) + " in font " + std::string(l[2]) + ", it is in " + label->Font(), false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectActive(const Line& l, std::string& error) {
   bool want = false;
-  if (w.size() != 3 || !ParseBool01(w[2], want)) return error = "usage: " + std::string(cmd) + " PATH 0|1", false;
-  if (cmd == "expect-active") {
-    if (obj->ActiveInHierarchy() != want)
-      return error = "expected " + std::string(w[1]) + " active=" + (want ? "1" : "0") + ", it is " +
-                     (want ? "hidden" : "shown"),
-             false;
-    return true;
-  }
-  // expect-interactable
+  if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  if (obj->ActiveInHierarchy() != want)
+    return error = "expected " + std::string(l[1]) + " active=" + (want ? "1" : "0") + ", it is " +
+                   (want ? "hidden" : "shown"),
+           false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectInteractable(const Line& l, std::string& error) {
+  bool want = false;
+  if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
   bool is = false;
   if (Button* b = obj->GetComponent<Button>())
     is = b->Interactable();
   else if (Toggle* t = obj->GetComponent<Toggle>())
     is = t->Interactable();
   else
-    return error = std::string(w[1]) + " is not a button or toggle", false;
+    return error = std::string(l[1]) + " is not a button or toggle", false;
   if (is != want)
-    return error = "expected " + std::string(w[1]) + " interactable=" + (want ? "1" : "0") + ", found " +
+    return error = "expected " + std::string(l[1]) + " interactable=" + (want ? "1" : "0") + ", found " +
                    (is ? "1" : "0"),
            false;
   return true;
+}
+
+bool HeadlessRunner::CmdState(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  out_ << StateLine() << "\n";
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectState(const Line& l, std::string& error) {
+  if (l.size() != 3) return l.Usage(error);
+  const nlohmann::json state = nlohmann::json::parse(StateLine());
+  const auto it = state.find(std::string(l[1]));
+  if (it == state.end()) return error = "the state has no \"" + std::string(l[1]) + "\"", false;
+  // Numbers compare by value, so "6.7" matches 6.7 and "1" matches 1.0.
+  bool match = it->dump() == l[2];
+  if (!match && it->is_number()) {
+    double want = 0;
+    match = ParseNumber(l[2], want) && it->get<double>() == want;
+  }
+  if (!match) return error = "expected state " + std::string(l[1]) + " = " + std::string(l[2]) + ", found " + it->dump(), false;
+  return true;
+}
+
+bool HeadlessRunner::CmdScreenshot(const Line& l, std::string& error) {
+  // The rest of the line, so a path may hold blanks; relative to the working directory.
+  std::string_view path = l.Rest(1);
+  while (!path.empty() && IsBlank(path.back())) path.remove_suffix(1);
+  if (l.size() < 2 || path.empty()) return l.Usage(error);
+  try {
+    app_->EnsureSprites();
+  } catch (const std::exception& e) {
+    return error = e.what(), false;
+  }
+  return app_->GetRenderer().Screenshot(std::filesystem::path(std::string(path)), error);
 }
 
 std::string HeadlessRunner::StateLine() const {

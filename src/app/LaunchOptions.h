@@ -8,10 +8,11 @@
 struct LaunchOptions {
   bool headless = false;
   bool help = false;
+  bool helpScript = false;  // list the scenario commands and stop
   std::filesystem::path dataDir;   // the player's files; empty = the platform default
   std::filesystem::path assets;    // the shipped data/ folder; empty = found next to the program
   std::string script;              // headless: scenario file, "-" for standard input
-  std::string timeZone = "UTC";
+  std::string timeZone = "UTC";   // a zone of the time-zone database, checked when read
   uint64_t seed = 20261223;
   bool seedGiven = false;
   // Which rooms to run: the game's, or the small rooms that exercise the runtime in scenarios.

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/Application.h"
+#include "app/KeyboardMap.h"
 #include "platform/net/ScriptedNetwork.h"
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/Renderer.h"
@@ -28,6 +29,8 @@ int WindowFace::Run(const LaunchOptions& options) {
     return 1;
   }
   window.SetQuitAfterFrames(options.quitAfterFrames);
+  KeyboardMap keys([&window] { window.ToggleFullScreen(); });
+  window.SetKeyHandler([&](std::string_view name) { keys.Press(name, app.GetEngine()); });
   window.Run(app.GetEngine(), [&] { return app.QuitRequested(); },
              [&](bool focused) { app.GetEngine().SendApplicationFocus(focused); },
              [&](bool paused) { app.GetEngine().SendApplicationPause(paused); });

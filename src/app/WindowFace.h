@@ -2,8 +2,8 @@
 
 #include "app/LaunchOptions.h"
 
-// The game in a desktop window: real clock, mouse and touch taps, window events as the
-// application's focus and pause.
+// The game in a desktop window: real clock, mouse and touch taps, keyboard play (KeyboardMap),
+// window events as the application's focus and pause.
 class WindowFace {
 public:
   static int Run(const LaunchOptions& options);

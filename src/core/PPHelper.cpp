@@ -1,8 +1,8 @@
 #include "core/PPHelper.h"
 
 #include <charconv>
-#include <cstdio>
 
+#include "platform/runtime/Log.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace {
@@ -13,8 +13,8 @@ T ReadNumber(std::string_view key, std::string_view text) {
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (ec != std::errc() || p != t.data() + t.size()) {
-    std::fprintf(stderr, "snapshot value of %.*s is not a number: \"%.*s\"; stored as 0\n", static_cast<int>(key.size()),
-                 key.data(), static_cast<int>(text.size()), text.data());
+    Log::Printf(LogLevel::Warning, "snapshot value of %.*s is not a number: \"%.*s\"; stored as 0",
+                static_cast<int>(key.size()), key.data(), static_cast<int>(text.size()), text.data());
     return T{};
   }
   return v;

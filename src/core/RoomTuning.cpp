@@ -2,62 +2,218 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+
+#include "platform/io/DataReader.h"
+#include "scratch/Player.h"
 
 namespace {
-using JsonValue = nlohmann::json;
 
-std::string Shown(const JsonValue& v) {
-  std::string s = v.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
+std::string Num(double v) { return NumberRange::Shown(v); }
 
 // The highest background index a room shows: rooms 0 and 1 fold the top classes together.
 int LastBackGround(int room) { return room == 0 ? 5 : (room == 1 ? 6 : 7); }
 
-std::string Path(std::string_view section, std::string_view field) {
-  return std::string(section) + (field.empty() ? "" : "." + std::string(field));
+// Sprite names: a list of texts, none of them empty, with at least `min` of them.
+std::vector<std::string> Names(DataObject& f, std::string_view field, size_t min = 1) {
+  return f.Array(field, min).Strings(EmptyText::Refused);
 }
+
+// --- one reader per section ------------------------------------------------------------------
+
+void ReadGameManager(DataObject f, RoomTuning& t, int room) {
+  t._Int_SceneNum = f.Int("_Int_SceneNum");
+  if (t._Int_SceneNum != room)
+    f.Fail("_Int_SceneNum",
+           "must be this room's number " + std::to_string(room) + ", not " + std::to_string(t._Int_SceneNum));
+  t._Int_TaxRate = f.Int("_Int_TaxRate", 0, 100);
+  t._Int_MAXLeaderboradCount = f.Int("_Int_MAXLeaderboradCount", 1);
+  t._Color_Cover = f.Colour("_Color_Cover");
+  // A see-through cover would make the room fades invisible.
+  if (t._Color_Cover.a != 1.0f) f.Fail("_Color_Cover", "the fade cover must be opaque (alpha 1)");
+  f.NoOtherKeys();
+}
+
+void ReadBackGround(DataObject f, RoomTuning& t) {
+  t._Str_BackGroundPath = f.String("_Str_Path", EmptyText::Refused);
+  f.NoOtherKeys();
+}
+
+ClockTuning ReadClock(DataObject f) {
+  ClockTuning c;
+  // The reminder is scheduled in whole seconds of a 32-bit count.
+  const double limit = f.Double("_Double_OffLineTime_MAX");
+  if (!(limit >= 1.0) || limit > static_cast<double>(INT_MAX) || std::floor(limit) != limit)
+    f.Fail("_Double_OffLineTime_MAX",
+           "must be a whole number of seconds from 1 to " + std::to_string(INT_MAX) + ", not " + Num(limit));
+  c._Double_OffLineTime_MAX = limit;
+  f.NoOtherKeys();
+  return c;
+}
+
+FeverGaugeTuning ReadFeverGauge(DataObject f) {
+  FeverGaugeTuning g;
+  g._Int_IncUnit = f.Int("_Int_IncUnit", 0);
+  // The bar's width per point divides by the ceiling.
+  g._Int_MaxGauge = f.Int("_Int_MaxGauge", 1);
+  // A threshold of 0 would keep the game in fever with an empty gauge, one above the ceiling
+  // would never let it start.
+  g._Int_Threshold = f.Int("_Int_Threshold", 1);
+  if (g._Int_Threshold > g._Int_MaxGauge)
+    f.Fail("_Int_Threshold", "must not be above _Int_MaxGauge " + std::to_string(g._Int_MaxGauge) + ", not " +
+                                 std::to_string(g._Int_Threshold));
+  g._Int_DecUnit = f.Int("_Int_DecUnit", 0);
+  g._Int_DecBoostThreshold = f.Int("_Int_DecBoostThreshold", 0);
+  // Normal, then the two fever flash colours.
+  g._Arr_BarColor = f.Array("_Arr_BarColor", 3).Colours();
+  f.NoOtherKeys();
+  return g;
+}
+
+MPSMeterTuning ReadMPSMeter(DataObject f) {
+  MPSMeterTuning m;
+  m._Float_MaxLifeTime = f.Float("_Float_MaxLifeTime", NumberRange::Above(0));
+  m._Float_RefreshTime = f.Float("_Float_RefreshTime", NumberRange::Above(0));
+  f.NoOtherKeys();
+  return m;
+}
+
+PlayerTuning ReadPlayer(DataObject f, int room) {
+  PlayerTuning p;
+  p._Float_MoveSpeed = f.Float("_Float_MoveSpeed", NumberRange::Above(0));
+  p._Float_Max_x = f.Float("_Float_Max_x");
+  p._Float_Min_x = f.Float("_Float_Min_x");
+  if (!(p._Float_Min_x < p._Float_Max_x))
+    f.Fail("_Float_Min_x", "the left turning point must lie left of _Float_Max_x " + Num(p._Float_Max_x) + ", not at " +
+                               Num(p._Float_Min_x));
+  p._Int_FeverFrameCount = f.Int("_Int_FeverFrameCount", 0);
+  // Tier 7 is the highest; each room must have a look for every class it shows.
+  const size_t needed = static_cast<size_t>(Player::DisplayedClass(room, 7)) + 1;
+  p._Arr_BasicSprite = Names(f, "_Arr_BasicSprite");
+  if (p._Arr_BasicSprite.size() < needed)
+    f.Fail("_Arr_BasicSprite", "this room shows " + std::to_string(needed) + " classes, so it needs as many looks, not " +
+                                   std::to_string(p._Arr_BasicSprite.size()));
+  p._Arr_FeverSprite = Names(f, "_Arr_FeverSprite");
+  f.NoOtherKeys();
+  return p;
+}
+
+PrizeEffectTuning ReadPrizeEffect(DataObject f) {
+  PrizeEffectTuning e;
+  // Each text is an object of the room; a pool in the thousands is a slip of the keyboard.
+  e._Int_PoolSize = f.Int("_Int_PoolSize", 1, 64);
+  e._Color_PrizeText = f.Colour("_Color_PrizeText");
+  e._Int_FontSize = f.Int("_Int_FontSize", 1, 200);
+  f.NoOtherKeys();
+  return e;
+}
+
+ScratchMotionTuning ReadScratchMotion(DataObject f) {
+  ScratchMotionTuning s;
+  s._Float_AnimSpd = f.Float("_Float_AnimSpd", NumberRange::Above(0));
+  s._Float_AnimSpd_Piece = f.Float("_Float_AnimSpd_Piece", NumberRange::Above(0));
+  const int unit = f.Int("_Int_FrameUnit");
+  // A motion runs through `unit` slots from a multiple of `unit`; only a divisor of 8 stays in them.
+  if (unit != 1 && unit != 2 && unit != 4 && unit != 8)
+    f.Fail("_Int_FrameUnit", "must divide 8 (1, 2, 4 or 8), not " + std::to_string(unit));
+  s._Int_FrameUnit = unit;
+  // A tint for every back-colour index, for the cover and for its crumbs.
+  s._Arr_BackColor = f.Array("_Arr_BackColor", 1).Colours();
+  s._Arr_PieceColor = f.ColourArray("_Arr_PieceColor");
+  if (s._Arr_PieceColor.size() != s._Arr_BackColor.size())
+    f.Fail("_Arr_PieceColor", "needs as many colours as _Arr_BackColor (" + std::to_string(s._Arr_BackColor.size()) +
+                                  "), not " + std::to_string(s._Arr_PieceColor.size()));
+  s._Arr_ScratchBack = Names(f, "_Arr_ScratchBack");
+  if (s._Arr_ScratchBack.size() < static_cast<size_t>(8 * unit))
+    f.Fail("_Arr_ScratchBack", "needs at least 8 x _Int_FrameUnit = " + std::to_string(8 * unit) + " frames, not " +
+                                   std::to_string(s._Arr_ScratchBack.size()));
+  s._Arr_ScratchPiece = Names(f, "_Arr_ScratchPiece");
+  // One cat frame per scratch of a ticket; the ticket records tell how many that is.
+  s._Arr_ScratchCat = Names(f, "_Arr_ScratchCat");
+  f.NoOtherKeys();
+  return s;
+}
+
+TapTuning ReadTap(DataObject f, int index) {
+  TapTuning t;
+  t.cells = f.Int("cells", 0, 64);
+  // Cells of a list without rows of its own would be filled with lottery rows.
+  if (t.cells > 0 && index != RoomTuning::kListWithRows) f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  t._Float_Padding_Top = f.Float("_Float_Padding_Top");
+  t._Float_Padding_Left = f.Float("_Float_Padding_Left");
+  t._Float_Spacing_x = f.Float("_Float_Spacing_x", NumberRange::From(0));
+  t._Float_Spacing_y = f.Float("_Float_Spacing_y", NumberRange::From(0));
+  t._Int_VisibleCellColumn = f.Int("_Int_VisibleCellColumn", 1);
+  t._Int_VisibleCellRow = f.Int("_Int_VisibleCellRow", 1);
+  f.NoOtherKeys();
+  return t;
+}
+
+ItemSectionTuning ReadMoonSection(DataObject f) {
+  ItemSectionTuning s;
+  s._Int_TargeIndex = f.Int("_Int_TargeIndex", 0);
+  s._Float_SectionHight = f.Float("_Float_SectionHight", NumberRange::From(0));
+  f.NoOtherKeys();
+  return s;
+}
+
+void ReadTapView(DataObject f, RoomTuning& t) {
+  t.tapView._Float_TapViewShowAnimFrame = f.Float("_Float_TapViewShowAnimFrame", NumberRange::Between(1, 600));
+  const DataArray lists = f.Array("_Arr_Tap", RoomTuning::kTapLists, RoomTuning::kTapLists);
+  t.taps.clear();
+  for (size_t i = 0; i < lists.size(); ++i) t.taps.push_back(ReadTap(lists.At(i).Object(), static_cast<int>(i)));
+  t.itemSection = ReadMoonSection(f.Object("_MoonSection"));
+  f.NoOtherKeys();
+}
+
+ItemsTuning ReadItems(DataObject f) {
+  ItemsTuning items;
+  const DataArray objects = f.Array("_Arr_Items");
+  for (size_t i = 0; i < objects.size(); ++i) {
+    DataObject o = objects.Record(i, "name");
+    ItemObjectTuning obj;
+    obj.className = o.String("class");
+    if (obj.className != "Item" && obj.className != "Item_Closet" && obj.className != "Item_Table")
+      o.Fail("class", "must be Item, Item_Closet or Item_Table, not \"" + obj.className + "\"");
+    obj.tag = o.String("tag");
+    obj.name = o.String("name", EmptyText::Refused);
+    obj.parts = o.Int("parts", 1, 64);
+    obj.subParts = o.Int("subParts", 0, obj.parts);
+    obj.animated = o.BoolOr("animated", false);
+    o.NoOtherKeys();
+    items._Arr_Items.push_back(std::move(obj));
+  }
+  f.NoOtherKeys();
+  return items;
+}
+
+// The sections a room file holds.
+constexpr std::string_view kSections[] = {"GameManager", "BackGround",  "Clock",         "FeverGauge", "MPSMeter",
+                                          "Player",      "PrizeEffect", "ScratchMotion", "TapView",    "Items"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
-  RoomTuning t;
-  const std::string file = "room" + std::to_string(room) + ".json";
-  t.label_ = "data/rooms/" + file;
-  const std::filesystem::path path = dataRoot / "rooms" / file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(t.label_ + ": cannot open " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  try {
-    t.json_ = JsonValue::parse(text.str());
-  } catch (const JsonValue::parse_error& e) {
-    std::string what = e.what();
-    std::replace(what.begin(), what.end(), '\n', ' ');
-    throw std::runtime_error(t.label_ + ": not valid JSON: " + what);
-  }
-  if (!t.json_.is_object())
-    throw std::runtime_error(t.label_ + ": expected an object of sections, not " + Shown(t.json_));
+  const DataReader doc = DataReader::ReadData(dataRoot, "rooms/room" + std::to_string(room) + ".json");
+  DataObject root = doc.RootObject();
+  // A misspelt section first: it also explains the section that then seems missing.
+  for (const std::string& name : root.Keys())
+    if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
+      root.Fail(name, "unknown section");
 
-  t._Int_SceneNum = t.Int("GameManager", "_Int_SceneNum");
-  if (t._Int_SceneNum != room)
-    t.Fail("GameManager", "_Int_SceneNum",
-           "must be this room's number " + std::to_string(room) + ", not " + std::to_string(t._Int_SceneNum));
-  t._Int_TaxRate = t.Int("GameManager", "_Int_TaxRate");
-  if (t._Int_TaxRate < 0 || t._Int_TaxRate > 100)
-    t.Fail("GameManager", "_Int_TaxRate", "must be a percentage from 0 to 100, not " + std::to_string(t._Int_TaxRate));
-  t._Int_MAXLeaderboradCount = t.Int("GameManager", "_Int_MAXLeaderboradCount");
-  if (t._Int_MAXLeaderboradCount < 1)
-    t.Fail("GameManager", "_Int_MAXLeaderboradCount",
-           "must be at least 1, not " + std::to_string(t._Int_MAXLeaderboradCount));
-  t._Color_Cover = t.Colour("GameManager", "_Color_Cover");
-  // A see-through cover would make the room fades invisible.
-  if (t._Color_Cover.a != 1.0f) t.Fail("GameManager", "_Color_Cover", "the fade cover must be opaque (alpha 1)");
-  t._Str_BackGroundPath = t.String("BackGround", "_Str_Path");
-  if (t._Str_BackGroundPath.empty()) t.Fail("BackGround", "_Str_Path", "must not be empty");
+  RoomTuning t;
+  t.label_ = doc.Label();
+  ReadGameManager(root.Object("GameManager"), t, room);
+  ReadBackGround(root.Object("BackGround"), t);
+  t.clock = ReadClock(root.Object("Clock"));
+  t.feverGauge = ReadFeverGauge(root.Object("FeverGauge"));
+  t.mpsMeter = ReadMPSMeter(root.Object("MPSMeter"));
+  t.player = ReadPlayer(root.Object("Player"), room);
+  t.prizeEffect = ReadPrizeEffect(root.Object("PrizeEffect"));
+  t.scratchMotion = ReadScratchMotion(root.Object("ScratchMotion"));
+  ReadTapView(root.Object("TapView"), t);
+  t.items = ReadItems(root.Object("Items"));
   return t;
 }
 
@@ -66,130 +222,4 @@ std::vector<std::string> RoomTuning::BackGroundSpriteNames() const {
   for (int i = 0; i <= LastBackGround(_Int_SceneNum); ++i) names.push_back(_Str_BackGroundPath + std::to_string(i));
   names.push_back(_Str_BackGroundPath + "0_KR");
   return names;
-}
-
-void RoomTuning::Fail(std::string_view section, std::string_view field, const std::string& what) const {
-  throw std::runtime_error(label_ + ": " + Path(section, field) + ": " + what);
-}
-
-bool RoomTuning::HasSection(std::string_view name) const {
-  auto it = json_.find(name);
-  return it != json_.end() && it->is_object();
-}
-
-bool RoomTuning::Has(std::string_view section, std::string_view field) const {
-  return HasSection(section) && json_.find(section)->contains(field);
-}
-
-const nlohmann::json& RoomTuning::Section(std::string_view name) const {
-  auto it = json_.find(name);
-  if (it == json_.end()) Fail(name, "", "missing section");
-  if (!it->is_object()) Fail(name, "", "expected an object of fields, not " + Shown(*it));
-  return *it;
-}
-
-const nlohmann::json& RoomTuning::Field(std::string_view section, std::string_view field) const {
-  const nlohmann::json& s = Section(section);
-  auto it = s.find(field);
-  if (it == s.end()) Fail(section, field, "missing");
-  return *it;
-}
-
-int RoomTuning::Int(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = Field(section, field);
-  if (!v.is_number_integer()) Fail(section, field, "expected a whole number, not " + Shown(v));
-  if (v.is_number_unsigned() ? v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
-                             : (v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX))
-    Fail(section, field, "does not fit in 32 bits: " + Shown(v));
-  return v.get<int>();
-}
-
-double RoomTuning::Double(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = Field(section, field);
-  if (!v.is_number()) Fail(section, field, "expected a number, not " + Shown(v));
-  return v.get<double>();
-}
-
-float RoomTuning::Float(std::string_view section, std::string_view field) const {
-  return static_cast<float>(Double(section, field));
-}
-
-bool RoomTuning::Bool(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = Field(section, field);
-  if (!v.is_boolean()) Fail(section, field, "expected true or false, not " + Shown(v));
-  return v.get<bool>();
-}
-
-std::string RoomTuning::String(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = Field(section, field);
-  if (!v.is_string()) Fail(section, field, "expected a text, not " + Shown(v));
-  return v.get<std::string>();
-}
-
-namespace {
-// Reads [r, g, b, a]; `fail` reports with the right field name.
-template <class FailFn>
-Color ReadColour(const nlohmann::json& v, FailFn fail) {
-  if (!v.is_array() || v.size() != 4) fail("expected a colour [r, g, b, a], not " + Shown(v));
-  float c[4];
-  for (size_t i = 0; i < 4; ++i) {
-    if (!v[i].is_number() || !(v[i].get<double>() >= 0.0 && v[i].get<double>() <= 1.0))
-      fail("colour channels are numbers from 0 to 1, not " + Shown(v[i]));
-    c[i] = v[i].get<float>();
-  }
-  return Color{c[0], c[1], c[2], c[3]};
-}
-
-const nlohmann::json& ArrayField(const RoomTuning& t, std::string_view section, std::string_view field) {
-  const nlohmann::json& v = t.Field(section, field);
-  if (!v.is_array()) t.Fail(section, field, "expected a list, not " + Shown(v));
-  return v;
-}
-
-std::string ElementName(std::string_view field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
-}  // namespace
-
-Color RoomTuning::Colour(std::string_view section, std::string_view field) const {
-  return ReadColour(Field(section, field), [&](const std::string& what) { Fail(section, field, what); });
-}
-
-std::vector<int> RoomTuning::IntArray(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = ArrayField(*this, section, field);
-  std::vector<int> out;
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number_integer() || v[i].get<long long>() < INT_MIN || v[i].get<long long>() > INT_MAX)
-      Fail(section, ElementName(field, i), "expected a whole number, not " + Shown(v[i]));
-    out.push_back(v[i].get<int>());
-  }
-  return out;
-}
-
-std::vector<float> RoomTuning::FloatArray(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = ArrayField(*this, section, field);
-  std::vector<float> out;
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) Fail(section, ElementName(field, i), "expected a number, not " + Shown(v[i]));
-    out.push_back(v[i].get<float>());
-  }
-  return out;
-}
-
-std::vector<std::string> RoomTuning::StringArray(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = ArrayField(*this, section, field);
-  std::vector<std::string> out;
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_string()) Fail(section, ElementName(field, i), "expected a text, not " + Shown(v[i]));
-    out.push_back(v[i].get<std::string>());
-  }
-  return out;
-}
-
-std::vector<Color> RoomTuning::ColourArray(std::string_view section, std::string_view field) const {
-  const nlohmann::json& v = ArrayField(*this, section, field);
-  std::vector<Color> out;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const std::string name = ElementName(field, i);
-    out.push_back(ReadColour(v[i], [&](const std::string& what) { Fail(section, name, what); }));
-  }
-  return out;
 }

@@ -2,11 +2,18 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/ClockTuning.h"
+#include "core/FeverGaugeTuning.h"
+#include "core/ItemSectionTuning.h"
+#include "core/ItemsTuning.h"
+#include "core/MPSMeterTuning.h"
+#include "core/PlayerTuning.h"
+#include "core/PrizeEffectTuning.h"
+#include "core/ScratchMotionTuning.h"
+#include "core/TapTuning.h"
+#include "core/TapViewTuning.h"
 #include "platform/runtime/Vec2.h"
 
 // The tuning values of one room, read from data/rooms/room<N>.json. The file is a JSON object
@@ -15,16 +22,25 @@
 //   {"GameManager": {"_Int_SceneNum": 0, "_Int_TaxRate": 33, "_Int_MAXLeaderboradCount": 100,
 //                    "_Color_Cover": [0, 0, 0, 1]},
 //    "BackGround": {"_Str_Path": "Sprite/BackGround/Room0_"},
-//    "Items": {"_Arr_Items": [...]}, ...}
-// The game manager's values are read and checked here; every other section is kept as written
-// and read by its feature through the typed readers below, which throw one std::runtime_error
-// naming the file and the field ("data/rooms/room0.json: FeverGauge._Int_MaxGauge: missing").
+//    "FeverGauge": {"_Int_MaxGauge": 1000, ...}, ...}
+// Load reads every section into the plain value struct of its controller and checks every
+// value, so a broken room stops the game at start-up, before any room is built, with one
+// std::runtime_error naming the file and the field
+// ("data/rooms/room1.json: FeverGauge._Int_MaxGauge: expected a whole number from 1 up, not 0").
+// Unknown sections and unknown fields are refused: a misspelt name would otherwise leave its
+// value at the default without a word. Builders copy the structs; controllers never parse.
 // Colours are [r, g, b, a] with each channel from 0 to 1.
 class RoomTuning {
 public:
+  // The lists of the tab panel, one "_Arr_Tap" entry each.
+  static constexpr int kTapLists = 5;
+  // The only list whose rows exist so far; the others must pool no cells.
+  static constexpr int kListWithRows = 0;
+
   // Reads and checks `dataRoot`/rooms/room<room>.json.
   static RoomTuning Load(const std::filesystem::path& dataRoot, int room);
 
+  // --- "GameManager" ---
   // This room's number; also its load index.
   int _Int_SceneNum = 0;
   // Percent taken from 1st to 3rd prizes before Int gives some of it back.
@@ -33,8 +49,23 @@ public:
   int _Int_MAXLeaderboradCount = 100;
   // Colour of the full-screen cover the room fades with; always opaque.
   Color _Color_Cover{0.0f, 0.0f, 0.0f, 1.0f};
+  // --- "BackGround" ---
   // Name prefix of the room's background sprites (the background index follows it).
   std::string _Str_BackGroundPath;
+
+  // --- one struct per controller, each from the section of its name ---
+  ClockTuning clock;
+  FeverGaugeTuning feverGauge;
+  MPSMeterTuning mpsMeter;
+  PlayerTuning player;
+  PrizeEffectTuning prizeEffect;
+  ScratchMotionTuning scratchMotion;
+  // "TapView": the panel's own value, its lists ("_Arr_Tap", kTapLists of them) and the item
+  // list's goal block ("_MoonSection").
+  TapViewTuning tapView;
+  std::vector<TapTuning> taps;
+  ItemSectionTuning itemSection;
+  ItemsTuning items;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.
@@ -42,31 +73,7 @@ public:
 
   // "data/rooms/room<N>.json", the name messages give the file.
   const std::string& FileLabel() const { return label_; }
-  // The whole file as read.
-  const nlohmann::json& Json() const { return json_; }
-
-  bool HasSection(std::string_view name) const;
-  bool Has(std::string_view section, std::string_view field) const;
-  // The section object; throws when it is missing or not an object.
-  const nlohmann::json& Section(std::string_view name) const;
-  // A field of a section; throws when it is missing.
-  const nlohmann::json& Field(std::string_view section, std::string_view field) const;
-
-  int Int(std::string_view section, std::string_view field) const;
-  float Float(std::string_view section, std::string_view field) const;
-  double Double(std::string_view section, std::string_view field) const;
-  bool Bool(std::string_view section, std::string_view field) const;
-  std::string String(std::string_view section, std::string_view field) const;
-  Color Colour(std::string_view section, std::string_view field) const;
-  std::vector<int> IntArray(std::string_view section, std::string_view field) const;
-  std::vector<float> FloatArray(std::string_view section, std::string_view field) const;
-  std::vector<std::string> StringArray(std::string_view section, std::string_view field) const;
-  std::vector<Color> ColourArray(std::string_view section, std::string_view field) const;
-
-  // The one-line error for `section`.`field` of this file.
-  [[noreturn]] void Fail(std::string_view section, std::string_view field, const std::string& what) const;
 
 private:
-  nlohmann::json json_;
   std::string label_;
 };

@@ -6,25 +6,12 @@
 
 #include "core/NumberText.h"
 #include "core/PrefKeys.h"
-#include "core/RoomTuning.h"
 #include "core/SaveManager.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/time/DeviceClock.h"
 
-namespace {
-constexpr const char* kSection = "Clock";
-}  // namespace
-
-void Clock::ApplyTuning(const RoomTuning& tuning) {
-  const double limit = tuning.Double(kSection, "_Double_OffLineTime_MAX");
-  // The reminder is scheduled in whole seconds of a 32-bit count.
-  if (!(limit > 0.0) || limit > static_cast<double>(INT_MAX) || std::floor(limit) != limit)
-    tuning.Fail(kSection, "_Double_OffLineTime_MAX",
-                "must be a whole number of seconds from 1 to " + std::to_string(INT_MAX) + ", not " +
-                    NumberText::Format(limit));
-  _Double_OffLineTime_MAX = limit;
-}
+void Clock::ApplyTuning(const ClockTuning& tuning) { _Double_OffLineTime_MAX = tuning._Double_OffLineTime_MAX; }
 
 double Clock::TotalSecondOf(AppContext& ctx) {
   DeviceClock* c = ctx.Clock();

@@ -2,8 +2,9 @@
 
 #include "platform/runtime/Component.h"
 
+#include "core/ClockTuning.h"
+
 class Button;
-class RoomTuning;
 
 // The game clock: seconds since 1 January 2018 00:00 UTC by the device's clock. The offline
 // income and the ad timers that also belong here come with their feature; the clock reading,
@@ -22,9 +23,8 @@ public:
   // when the player leaves, so always a whole number of seconds.
   double _Double_OffLineTime_MAX = 28800.0;
 
-  // Sets the authored values from the room's "Clock" section; throws the section's one-line
-  // error when the limit is missing, not positive or not whole seconds.
-  void ApplyTuning(const RoomTuning& tuning);
+  // Takes the room's clock values, checked when the room's tuning was read.
+  void ApplyTuning(const ClockTuning& tuning);
 
   // Current total seconds (double).
   double GetTotalSecond() const;

@@ -16,24 +16,16 @@ void AddNumbered(std::vector<std::string>& keys, const std::string& prefix, size
 }
 
 // How many entries of a numbered family the rooms may ask for: the largest count a room sets,
-// and never fewer than the game was written for.
-size_t Tuned(const std::vector<RoomTuning>& rooms, const char* section, const char* field, int written) {
-  int count = written;
-  for (const RoomTuning& r : rooms)
-    if (r.Has(section, field)) count = std::max(count, r.Int(section, field));
-  return static_cast<size_t>(count);
+// and never fewer than the game was written for. No room file tunes tasks, the tutorial or the
+// comments yet (the room reader refuses sections it does not know), so the written counts hold
+// until those sections come with their tuning structs and are read from `rooms` here.
+size_t Tuned(const std::vector<RoomTuning>& /*rooms*/, const char* /*section*/, const char* /*field*/, int written) {
+  return static_cast<size_t>(written);
 }
 
 // The class lines a room shows for one class tier.
-size_t TunedClassLines(const std::vector<RoomTuning>& rooms, size_t tier, int written) {
-  int count = written;
-  for (const RoomTuning& r : rooms) {
-    if (!r.Has("Comment_Player", "_Arr_MaxNumOfComment")) continue;
-    const auto& perTier = r.Field("Comment_Player", "_Arr_MaxNumOfComment");
-    if (perTier.is_array() && tier < perTier.size() && perTier[tier].is_number_integer())
-      count = std::max(count, perTier[tier].get<int>());
-  }
-  return static_cast<size_t>(count);
+size_t TunedClassLines(const std::vector<RoomTuning>& /*rooms*/, size_t /*tier*/, int written) {
+  return static_cast<size_t>(written);
 }
 
 [[noreturn]] void Fail(const std::string& label, int line, const std::string& what) {

@@ -21,6 +21,6 @@ FeverGauge& FeverGaugeBuilder::Build(UiBuilder& ui, GameObject& canvas, GameMana
   gauge._Image_Bar = &gaugeImage;
   gauge._GameManager = &gm;
   gm._FeverGauge = &gauge;
-  gauge.ApplyTuning(tuning);
+  gauge.ApplyTuning(tuning.feverGauge);
   return gauge;
 }

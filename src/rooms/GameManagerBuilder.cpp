@@ -20,7 +20,7 @@ GameManager& GameManagerBuilder::Build(Room& room, GameRecords& records, const R
   gm._Arr_PartTimeInfo = records._Arr_PartTimeInfo;
   gm._LanguageControl = &language;
   gm._Clock = &room.CreateObject("Clock").AddComponent<Clock>();
-  gm._Clock->ApplyTuning(tuning);
+  gm._Clock->ApplyTuning(tuning.clock);
   room.CreateObject("SocialControl").AddComponent<SocialControl>();
   return gm;
 }

@@ -20,6 +20,6 @@ MPSMeter& MPSMeterBuilder::Build(UiBuilder& ui, GameObject& bar, GameManager& gm
                                             .singleLine = true});
   meter._GameManager = &gm;
   gm._MPSMeter = &meter;
-  meter.ApplyTuning(tuning);
+  meter.ApplyTuning(tuning.mpsMeter);
   return meter;
 }

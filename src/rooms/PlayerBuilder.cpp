@@ -29,7 +29,7 @@ Player& PlayerBuilder::Build(Room& room, GameManager& gm, SoundControl& sound, F
   SpriteRenderer& flames = fever.AddComponent<SpriteRenderer>();
   flames.SetSortingOrder(11);
   player._FeverSprite = &flames;
-  player.ApplyTuning(tuning);
+  player.ApplyTuning(tuning.player);
   player._SoundControl = &sound;
   player._FeverGauge = &gauge;
   player._Arr_Girl = gm._Arr_Girl;

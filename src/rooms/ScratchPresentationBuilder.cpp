@@ -35,7 +35,7 @@ void ScratchPresentationBuilder::Build(UiBuilder& ui, Lottery& lottery, GameMana
   sm._Image_ScratchMotion = &ui.AddImage(spoon, "Sprite/Lottery/ScratchMotion/scratch_spoon0_0");
   sm._Image_ScratchMotion->SetAlpha(0);
   sm._Image_ScratchMotion->SetRaycastTarget(false);
-  sm.ApplyTuning(tuning);
+  sm.ApplyTuning(tuning.scratchMotion);
   gm._ScratchMotion = &sm;
   lottery._ScratchMotion = &sm;
 
@@ -50,7 +50,7 @@ void ScratchPresentationBuilder::Build(UiBuilder& ui, Lottery& lottery, GameMana
   stamp._Image_Stamp->SetRaycastTarget(false);
   lottery._Stamp = &stamp;
 
-  const int pool = PrizeEffect::PoolSize(tuning);
+  const int pool = tuning.prizeEffect._Int_PoolSize;
   for (int i = 0; i < pool; ++i) {
     GameObject& fx = ui.Rect(ticket, "_Arr_PrizeEffect[" + std::to_string(i) + "]", {0, 20}, {222, 56});
     PrizeEffect& effect = fx.AddComponent<PrizeEffect>();
@@ -65,7 +65,7 @@ void ScratchPresentationBuilder::Build(UiBuilder& ui, Lottery& lottery, GameMana
     effect._GameManager = &gm;
     effect._Stamp = &stamp;
     effect._Animator_1stPrize = &partyAnim;
-    effect.ApplyTuning(tuning);
+    effect.ApplyTuning(tuning.prizeEffect);
     lottery._Arr_PrizeEffect.push_back(&effect);
   }
 }

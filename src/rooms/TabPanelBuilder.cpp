@@ -102,7 +102,7 @@ ItemSection& BuildSection(UiBuilder& ui, GameObject& content, GameManager& gm, c
   GameObject& obj = ui.Rect(content, "_MoonSection", {4, 0}, {kLotteryRow.x, 0}, {0, 1});
   obj.GetRectTransform()->SetPivot({0, 0});
   ItemSection& section = obj.AddComponent<ItemSection>();
-  section.ApplyTuning(tuning);
+  section.ApplyTuning(tuning.itemSection);
   obj.GetRectTransform()->SetSizeDelta({kLotteryRow.x, section._Float_SectionHight});
   section._Rtr = obj.GetRectTransform();
   section._GameManager = &gm;
@@ -125,7 +125,7 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
   GameObject& obj = ui.Fill(body, "_Arr_Tap[" + std::to_string(index) + "]");
   obj.GetRectTransform()->SetSizeDelta({-2 * kListInset, -2 * kListInset});
   Tap& tap = index == TapView::_INDEX_ITEMSTORE ? obj.AddComponent<Tap_Item>() : obj.AddComponent<Tap>();
-  tap.ApplyTuning(tuning, index);
+  tap.ApplyTuning(tuning.taps.at(static_cast<size_t>(index)));
   ScrollView& scroll = obj.AddComponent<ScrollView>();
   GameObject& viewport = ui.Fill(obj, "Viewport");
   const float width = kCanvasWidth - 2 * kListInset;
@@ -137,9 +137,8 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
   tap._ScrollView = &scroll;
   scroll.AddListener([&tap](Vec2) { tap.OnValueChange(); });
 
-  const int cells = Tap::PoolSize(tuning, index);
-  if (cells > 0 && !HasCellKind(index))
-    tuning.Fail(Tap::kSection, "_Arr_Tap[" + std::to_string(index) + "].cells", "this list has no rows yet; it must pool 0 cells");
+  // The room's tuning gives no cells to a list without rows; it was refused at start-up.
+  const int cells = HasCellKind(index) ? tuning.taps.at(static_cast<size_t>(index)).cells : 0;
   for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildLotteryCell(ui, content, k, tap, gm));
   if (index == TapView::_INDEX_ITEMSTORE) static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
   // Lists show only while their tab is open.
@@ -158,7 +157,7 @@ void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, 
   GameObject& panel = ui.Rect(canvas, "TapView", {0, kTabRow}, {kCanvasWidth, kTabRow + kBody}, {0.5f, 0});
   panel.GetRectTransform()->SetPivot({0.5f, 1});
   TapView& view = panel.AddComponent<TapView>();
-  view.ApplyTuning(tuning);
+  view.ApplyTuning(tuning.tapView);
   view._GameManager = &gm;
   view._Rtr_TapView = panel.GetRectTransform();
   view._Sprite_TapOn = "UI/Tab_On";

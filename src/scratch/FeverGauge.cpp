@@ -6,37 +6,20 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/RoomTuning.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
-constexpr const char* kSection = "FeverGauge";
 constexpr float kBaseDrainWait = 0.1f;
 }  // namespace
 
-void FeverGauge::ApplyTuning(const RoomTuning& tuning) {
-  const auto atLeast = [&](const char* field, int min) {
-    const int v = tuning.Int(kSection, field);
-    if (v < min) tuning.Fail(kSection, field, "must be at least " + std::to_string(min) + ", not " + std::to_string(v));
-    return v;
-  };
-  _Int_IncUnit = atLeast("_Int_IncUnit", 0);
-  // The bar's width per point divides by the ceiling.
-  _Int_MaxGauge = atLeast("_Int_MaxGauge", 1);
-  // A threshold of 0 would keep the game in fever with an empty gauge, one above the ceiling
-  // would never let it start.
-  _Int_Threshold = atLeast("_Int_Threshold", 1);
-  if (_Int_Threshold > _Int_MaxGauge)
-    tuning.Fail(kSection, "_Int_Threshold",
-                "must not be above _Int_MaxGauge " + std::to_string(_Int_MaxGauge) + ", not " +
-                    std::to_string(_Int_Threshold));
-  _Int_DecUnit = atLeast("_Int_DecUnit", 0);
-  _Int_DecBoostThreshold = atLeast("_Int_DecBoostThreshold", 0);
-  _Arr_BarColor = tuning.ColourArray(kSection, "_Arr_BarColor");
-  if (_Arr_BarColor.size() < 3)
-    tuning.Fail(kSection, "_Arr_BarColor",
-                "needs 3 colours (normal, then the two fever flashes), not " + std::to_string(_Arr_BarColor.size()));
+void FeverGauge::ApplyTuning(const FeverGaugeTuning& tuning) {
+  _Int_IncUnit = tuning._Int_IncUnit;
+  _Int_MaxGauge = tuning._Int_MaxGauge;
+  _Int_Threshold = tuning._Int_Threshold;
+  _Int_DecUnit = tuning._Int_DecUnit;
+  _Int_DecBoostThreshold = tuning._Int_DecBoostThreshold;
+  _Arr_BarColor = tuning._Arr_BarColor;
 }
 
 void FeverGauge::Awake() {

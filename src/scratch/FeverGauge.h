@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "core/FeverGaugeTuning.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Vec2.h"
 
 class GameManager;
 class Image;
 class RectTransform;
-class RoomTuning;
 
 // The fever gauge: fast tapping fills the bar, the bar drains on its own (faster the longer
 // nobody taps), and while it stands at or above the threshold the game is in fever. The gauge
@@ -26,10 +26,9 @@ public:
   int _Int_DecBoostThreshold = 0;     // drain ticks after a counted tap before the drain speeds up
   std::vector<Color> _Arr_BarColor;   // 0 normal; 1 and 2 the two fever flash colours
 
-  // Sets the authored values from the room's "FeverGauge" section; throws the section's one-line
-  // error when a value is missing or out of range (the ceiling must be positive, the threshold
-  // within 1..ceiling, the units not negative, and three colours at least).
-  void ApplyTuning(const RoomTuning& tuning);
+  // Takes the room's gauge values, checked when the room's tuning was read (the ceiling
+  // positive, the threshold within 1..ceiling, the units not negative, three colours at least).
+  void ApplyTuning(const FeverGaugeTuning& tuning);
 
   // Sizes and colours the bar for the current value (which it keeps), clears the gauge's own
   // fever flag without telling the game manager, and restarts the drain; stops the flashing.

@@ -4,26 +4,19 @@
 #include <cstring>
 
 #include "core/GameManager.h"
-#include "core/RoomTuning.h"
 #include "core/Util.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Text.h"
 
 namespace {
-constexpr const char* kSection = "MPSMeter";
 // Room enough for a few seconds of hard tapping and friends' income before the log first grows.
 constexpr size_t kInitialLog = 256;
 constexpr char kTaxPrefix[] = "TAX : ";
 }  // namespace
 
-void MPSMeter::ApplyTuning(const RoomTuning& tuning) {
-  const auto positive = [&](const char* field) {
-    const float v = tuning.Float(kSection, field);
-    if (!(v > 0.0f)) tuning.Fail(kSection, field, "must be more than 0 seconds, not " + std::to_string(v));
-    return v;
-  };
-  _Float_MaxLifeTime = positive("_Float_MaxLifeTime");
-  _Float_RefreshTime = positive("_Float_RefreshTime");
+void MPSMeter::ApplyTuning(const MPSMeterTuning& tuning) {
+  _Float_MaxLifeTime = tuning._Float_MaxLifeTime;
+  _Float_RefreshTime = tuning._Float_RefreshTime;
 }
 
 void MPSMeter::Awake() { _List_MPSInfo.reserve(kInitialLog); }

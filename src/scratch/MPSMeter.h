@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MPSMeterTuning.h"
 #include "platform/runtime/Component.h"
 
 class GameManager;
-class RoomTuning;
 class Text;
 
 // One credited amount and the game time it arrived.
@@ -30,9 +30,8 @@ public:
   float _Float_MaxLifeTime = 10.0f;  // seconds an entry counts
   float _Float_RefreshTime = 0.5f;   // seconds between two refreshes of the labels
 
-  // Sets the authored values from the room's "MPSMeter" section; throws the section's one-line
-  // error when one is missing or not positive.
-  void ApplyTuning(const RoomTuning& tuning);
+  // Takes the room's meter times, checked (both above 0) when the room's tuning was read.
+  void ApplyTuning(const MPSMeterTuning& tuning);
 
   // Empties the log, shows 0 and (re)starts the refresh.
   void Init();

@@ -1,7 +1,6 @@
 #include "scratch/Player.h"
 
 #include "core/GameManager.h"
-#include "core/RoomTuning.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -11,10 +10,6 @@
 #include "scratch/FeverGauge.h"
 #include "scratch/Girl.h"
 #include "scratch/SoundControl.h"
-
-namespace {
-constexpr const char* kSection = "Player";
-}  // namespace
 
 int Player::DisplayedClass(int sceneNum, int spoonIndex) {
   if (sceneNum == 0 && spoonIndex >= 6) return 5;
@@ -136,26 +131,11 @@ bool Player::OnAnimationEvent(std::string_view name, const AnimationEventArg& /*
 
 // ---------------------------------------------------------------- tuning
 
-void Player::ApplyTuning(const RoomTuning& t) {
-  const float speed = t.Float(kSection, "_Float_MoveSpeed");
-  if (!(speed > 0.0f)) t.Fail(kSection, "_Float_MoveSpeed", "must be above 0");
-  const float maxX = t.Float(kSection, "_Float_Max_x");
-  const float minX = t.Float(kSection, "_Float_Min_x");
-  if (!(minX < maxX)) t.Fail(kSection, "_Float_Min_x", "the left turning point must lie left of _Float_Max_x");
-  const int hold = t.Int(kSection, "_Int_FeverFrameCount");
-  if (hold < 0) t.Fail(kSection, "_Int_FeverFrameCount", "must be 0 or more, not " + std::to_string(hold));
-  std::vector<std::string> looks = t.StringArray(kSection, "_Arr_BasicSprite");
-  // Tier 7 is the highest; each room must have a look for every class it shows.
-  const size_t needed = static_cast<size_t>(DisplayedClass(t._Int_SceneNum, 7)) + 1;
-  if (looks.size() < needed)
-    t.Fail(kSection, "_Arr_BasicSprite", "this room shows " + std::to_string(needed) + " classes, so it needs as many looks");
-  std::vector<std::string> fever = t.StringArray(kSection, "_Arr_FeverSprite");
-  if (fever.empty()) t.Fail(kSection, "_Arr_FeverSprite", "needs at least one overlay frame");
-
-  _Float_MoveSpeed = speed;
-  _Float_Max_x = maxX;
-  _Float_Min_x = minX;
-  _Int_FeverFrameCount = hold;
-  _Arr_BasicSprite = std::move(looks);
-  _Arr_FeverSprite = std::move(fever);
+void Player::ApplyTuning(const PlayerTuning& tuning) {
+  _Float_MoveSpeed = tuning._Float_MoveSpeed;
+  _Float_Max_x = tuning._Float_Max_x;
+  _Float_Min_x = tuning._Float_Min_x;
+  _Int_FeverFrameCount = tuning._Int_FeverFrameCount;
+  _Arr_BasicSprite = tuning._Arr_BasicSprite;
+  _Arr_FeverSprite = tuning._Arr_FeverSprite;
 }

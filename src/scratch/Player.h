@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PlayerTuning.h"
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Vec2.h"
@@ -13,7 +14,6 @@ class Comment_Player;
 class FeverGauge;
 class Girl;
 class Rigidbody2D;
-class RoomTuning;
 class SoundControl;
 class SpriteRenderer;
 
@@ -69,8 +69,8 @@ public:
   // The overlay's scale for a gauge value: (count - 700) / 30 + 30 in whole numbers.
   static float FeverScale(int count);
 
-  // The room's "Player" section: walking, overlay timing and the sprite lists.
-  void ApplyTuning(const RoomTuning& tuning);
+  // The room's avatar values: walking, overlay timing and the sprite lists.
+  void ApplyTuning(const PlayerTuning& tuning);
 
   bool OnAnimationEvent(std::string_view name, const AnimationEventArg& arg) override;
 

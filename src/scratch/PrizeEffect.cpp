@@ -1,7 +1,6 @@
 #include "scratch/PrizeEffect.h"
 
 #include "core/GameManager.h"
-#include "core/RoomTuning.h"
 #include "core/Util.h"
 #include "platform/anim/Animator.h"
 #include "platform/runtime/GameObject.h"
@@ -9,10 +8,6 @@
 #include "scratch/BufManager.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
-
-namespace {
-constexpr const char* kSection = "PrizeEffect";
-}  // namespace
 
 std::string PrizeEffect::PrizeText(int grade, double prize, int intStat, int taxRate) {
   std::string text = "+ ";
@@ -53,17 +48,8 @@ bool PrizeEffect::OnAnimationEvent(std::string_view name, const AnimationEventAr
   return true;
 }
 
-int PrizeEffect::PoolSize(const RoomTuning& tuning) {
-  const int n = tuning.Int(kSection, "_Int_PoolSize");
-  if (n < 1) tuning.Fail(kSection, "_Int_PoolSize", "the ticket needs at least one prize text, not " + std::to_string(n));
-  return n;
-}
-
-void PrizeEffect::ApplyTuning(const RoomTuning& tuning) {
-  const Color colour = tuning.Colour(kSection, "_Color_PrizeText");
-  const int size = tuning.Int(kSection, "_Int_FontSize");
-  if (size < 1) tuning.Fail(kSection, "_Int_FontSize", "must be at least 1, not " + std::to_string(size));
+void PrizeEffect::ApplyTuning(const PrizeEffectTuning& tuning) {
   if (!_Text_PrizeText) return;
-  _Text_PrizeText->SetColor(colour);
-  _Text_PrizeText->SetFontSize(size);
+  _Text_PrizeText->SetColor(tuning._Color_PrizeText);
+  _Text_PrizeText->SetFontSize(tuning._Int_FontSize);
 }

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/PrizeEffectTuning.h"
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/runtime/Component.h"
 
 class Animator;
 class GameManager;
-class RoomTuning;
 class Stamp;
 class Text;
 
@@ -36,10 +36,9 @@ public:
   // the Int percentage, "(+" Int "%)". `prize` is already doubled when double income runs.
   static std::string PrizeText(int grade, double prize, int intStat, int taxRate);
 
-  // Effects the ticket holds, from the room's "PrizeEffect" section.
-  static int PoolSize(const RoomTuning& tuning);
-  // The label's colour and size from the room's "PrizeEffect" section.
-  void ApplyTuning(const RoomTuning& tuning);
+  // The label's colour and size from the room's prize text values (the builder makes
+  // `_Int_PoolSize` effects).
+  void ApplyTuning(const PrizeEffectTuning& tuning);
 
   bool OnAnimationEvent(std::string_view name, const AnimationEventArg& arg) override;
   // A hidden effect's animation never reaches its end, so it would stay busy for good.

@@ -1,12 +1,10 @@
 #include "scratch/ScratchMotion.h"
 
-#include "core/RoomTuning.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
-constexpr const char* kSection = "ScratchMotion";
 constexpr const char* kSheetStem = "Sprite/Lottery/ScratchMotion/scratch_spoon";
 // The spoon rests a little below where it is laid out, so the stroke starts on the cover.
 constexpr float kRestDrop = 20.0f;
@@ -125,34 +123,13 @@ Routine ScratchMotion::ShowPiece() {
 
 // ---------------------------------------------------------------- tuning
 
-void ScratchMotion::ApplyTuning(const RoomTuning& t) {
-  const float spd = t.Float(kSection, "_Float_AnimSpd");
-  if (!(spd > 0.0f)) t.Fail(kSection, "_Float_AnimSpd", "must be above 0 seconds");
-  const float spdPiece = t.Float(kSection, "_Float_AnimSpd_Piece");
-  if (!(spdPiece > 0.0f)) t.Fail(kSection, "_Float_AnimSpd_Piece", "must be above 0 seconds");
-  const int unit = t.Int(kSection, "_Int_FrameUnit");
-  // A motion runs through `unit` slots from a multiple of `unit`; only a divisor of 8 stays in them.
-  if (unit != 1 && unit != 2 && unit != 4 && unit != 8)
-    t.Fail(kSection, "_Int_FrameUnit", "must divide 8 (1, 2, 4 or 8), not " + std::to_string(unit));
-  std::vector<Color> back = t.ColourArray(kSection, "_Arr_BackColor");
-  std::vector<Color> piece = t.ColourArray(kSection, "_Arr_PieceColor");
-  if (back.empty()) t.Fail(kSection, "_Arr_BackColor", "needs a colour for every back-colour index");
-  if (piece.size() != back.size())
-    t.Fail(kSection, "_Arr_PieceColor", "needs as many colours as _Arr_BackColor (" + std::to_string(back.size()) + ")");
-  std::vector<std::string> covers = t.StringArray(kSection, "_Arr_ScratchBack");
-  if (covers.size() < static_cast<size_t>(8 * unit))
-    t.Fail(kSection, "_Arr_ScratchBack", "needs at least 8 x _Int_FrameUnit = " + std::to_string(8 * unit) + " frames");
-  std::vector<std::string> pieces = t.StringArray(kSection, "_Arr_ScratchPiece");
-  if (pieces.empty()) t.Fail(kSection, "_Arr_ScratchPiece", "needs at least one crumb frame");
-  std::vector<std::string> cats = t.StringArray(kSection, "_Arr_ScratchCat");
-  if (cats.empty()) t.Fail(kSection, "_Arr_ScratchCat", "needs a cat frame for every scratch of a ticket");
-
-  _Float_AnimSpd = spd;
-  _Float_AnimSpd_Piece = spdPiece;
-  _Int_FrameUnit = unit;
-  _Arr_BackColor = std::move(back);
-  _Arr_PieceColor = std::move(piece);
-  _Arr_ScratchBack = std::move(covers);
-  _Arr_ScratchPiece = std::move(pieces);
-  _Arr_ScratchCat = std::move(cats);
+void ScratchMotion::ApplyTuning(const ScratchMotionTuning& tuning) {
+  _Float_AnimSpd = tuning._Float_AnimSpd;
+  _Float_AnimSpd_Piece = tuning._Float_AnimSpd_Piece;
+  _Int_FrameUnit = tuning._Int_FrameUnit;
+  _Arr_BackColor = tuning._Arr_BackColor;
+  _Arr_PieceColor = tuning._Arr_PieceColor;
+  _Arr_ScratchBack = tuning._Arr_ScratchBack;
+  _Arr_ScratchPiece = tuning._Arr_ScratchPiece;
+  _Arr_ScratchCat = tuning._Arr_ScratchCat;
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ScratchMotionTuning.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Vec2.h"
 
 class Image;
-class RoomTuning;
 
 // What a scratch looks like on the ticket: the cover rubbed off frame by frame under the spoon
 // (its look follows the class tier), crumbs flying, and the cat layer that replaces all three while
@@ -62,9 +62,9 @@ public:
   // Frame `frame` of that sheet.
   static std::string SheetFrameName(int index, int frame);
 
-  // The room's "ScratchMotion" section: timing, frame unit, tints and frame lists, checked
-  // against the rules the motion relies on.
-  void ApplyTuning(const RoomTuning& tuning);
+  // The room's motion values: timing, frame unit, tints and frame lists, checked against the
+  // rules the motion relies on when the room's tuning was read.
+  void ApplyTuning(const ScratchMotionTuning& tuning);
 
   void Awake() override;
   // Hiding stops the routines, so their busy flags must not outlive them.

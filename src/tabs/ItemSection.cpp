@@ -2,12 +2,10 @@
 
 #include "core/GameManager.h"
 #include "core/LotteryInfo.h"
-#include "core/RoomTuning.h"
 #include "platform/ui/Image.h"
 #include "tabs/FriendInfo.h"
 
 namespace {
-constexpr std::string_view kSection = "TapView";
 
 void Show(Image* badge, const std::vector<std::string>& sprites, bool met) {
   const size_t i = met ? 1 : 0;
@@ -15,21 +13,9 @@ void Show(Image* badge, const std::vector<std::string>& sprites, bool met) {
 }
 }  // namespace
 
-void ItemSection::ApplyTuning(const RoomTuning& tuning) {
-  const nlohmann::json& s = tuning.Field(kSection, "_MoonSection");
-  auto number = [&](const char* field, bool whole) {
-    const std::string name = std::string("_MoonSection.") + field;
-    if (!s.is_object()) tuning.Fail(kSection, "_MoonSection", "expected an object of the section's values");
-    const auto it = s.find(field);
-    if (it == s.end()) tuning.Fail(kSection, name, "missing");
-    if (whole ? !it->is_number_integer() : !it->is_number())
-      tuning.Fail(kSection, name, whole ? "expected a whole number" : "expected a number");
-    return it->get<double>();
-  };
-  _Int_TargeIndex = static_cast<int>(number("_Int_TargeIndex", true));
-  _Float_SectionHight = static_cast<float>(number("_Float_SectionHight", false));
-  if (_Int_TargeIndex < 0) tuning.Fail(kSection, "_MoonSection._Int_TargeIndex", "must not be negative");
-  if (_Float_SectionHight < 0) tuning.Fail(kSection, "_MoonSection._Float_SectionHight", "must not be negative");
+void ItemSection::ApplyTuning(const ItemSectionTuning& tuning) {
+  _Int_TargeIndex = tuning._Int_TargeIndex;
+  _Float_SectionHight = tuning._Float_SectionHight;
 }
 
 bool ItemSection::IsLotteryGoalMet() const {

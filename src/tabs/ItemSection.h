@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ItemSectionTuning.h"
 #include "platform/runtime/Component.h"
 
 class GameManager;
 class Image;
 class RectTransform;
-class RoomTuning;
 
 // The block in the item list that shows the three goals which open the room key (item 46):
 // ticket 27 at its top level, every item up to 45 owned, and the last class of every friend
@@ -27,8 +27,8 @@ public:
   std::vector<std::string> _Arr_FriendSprite;
   std::vector<std::string> _Arr_ItemSprite;
 
-  // The section's place and height from the room's "TapView" section ("_MoonSection").
-  void ApplyTuning(const RoomTuning& tuning);
+  // The section's place and height from the room's goal block values.
+  void ApplyTuning(const ItemSectionTuning& tuning);
 
   // Shows each badge's sprite for whether its goal is met.
   void Init_MoonSection();

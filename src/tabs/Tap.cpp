@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/RoomTuning.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -14,48 +13,15 @@ namespace {
 // Below the last row the content keeps a little room, so the last cell never sits on the edge.
 constexpr float kContentTail = 20.0f;
 
-// The values of list `index`: element `index` of the section's "_Arr_Tap", an object of the
-// list's field names plus "cells", its pool size.
-const nlohmann::json& ListEntry(const RoomTuning& t, int index) {
-  const nlohmann::json& lists = t.Field(Tap::kSection, "_Arr_Tap");
-  if (!lists.is_array() || index < 0 || static_cast<size_t>(index) >= lists.size())
-    t.Fail(Tap::kSection, "_Arr_Tap", "expected a list with one object per tab list, list " + std::to_string(index) + " is missing");
-  const nlohmann::json& e = lists[static_cast<size_t>(index)];
-  if (!e.is_object()) t.Fail(Tap::kSection, "_Arr_Tap[" + std::to_string(index) + "]", "expected an object of the list's values");
-  return e;
-}
-
-double ListNumber(const RoomTuning& t, int index, const char* field, bool whole) {
-  const nlohmann::json& e = ListEntry(t, index);
-  const std::string name = "_Arr_Tap[" + std::to_string(index) + "]." + field;
-  const auto it = e.find(field);
-  if (it == e.end()) t.Fail(Tap::kSection, name, "missing");
-  if (whole ? !it->is_number_integer() : !it->is_number())
-    t.Fail(Tap::kSection, name, whole ? "expected a whole number" : "expected a number");
-  return it->get<double>();
-}
-
 }  // namespace
 
-int Tap::PoolSize(const RoomTuning& tuning, int index) {
-  const int n = static_cast<int>(ListNumber(tuning, index, "cells", true));
-  if (n < 0 || n > 64)
-    tuning.Fail(kSection, "_Arr_Tap[" + std::to_string(index) + "].cells", "must be from 0 to 64, not " + std::to_string(n));
-  return n;
-}
-
-void Tap::ApplyTuning(const RoomTuning& tuning, int index) {
-  _Float_Padding_Top = static_cast<float>(ListNumber(tuning, index, "_Float_Padding_Top", false));
-  _Float_Padding_Left = static_cast<float>(ListNumber(tuning, index, "_Float_Padding_Left", false));
-  _Float_Spacing_x = static_cast<float>(ListNumber(tuning, index, "_Float_Spacing_x", false));
-  _Float_Spacing_y = static_cast<float>(ListNumber(tuning, index, "_Float_Spacing_y", false));
-  _Int_VisibleCellColumn = static_cast<int>(ListNumber(tuning, index, "_Int_VisibleCellColumn", true));
-  _Int_VisibleCellRow = static_cast<int>(ListNumber(tuning, index, "_Int_VisibleCellRow", true));
-  const std::string at = "_Arr_Tap[" + std::to_string(index) + "].";
-  if (_Float_Spacing_x < 0) tuning.Fail(kSection, at + "_Float_Spacing_x", "must not be negative");
-  if (_Float_Spacing_y < 0) tuning.Fail(kSection, at + "_Float_Spacing_y", "must not be negative");
-  if (_Int_VisibleCellColumn < 1) tuning.Fail(kSection, at + "_Int_VisibleCellColumn", "a list has at least one column");
-  if (_Int_VisibleCellRow < 1) tuning.Fail(kSection, at + "_Int_VisibleCellRow", "a list shows at least one row");
+void Tap::ApplyTuning(const TapTuning& tuning) {
+  _Float_Padding_Top = tuning._Float_Padding_Top;
+  _Float_Padding_Left = tuning._Float_Padding_Left;
+  _Float_Spacing_x = tuning._Float_Spacing_x;
+  _Float_Spacing_y = tuning._Float_Spacing_y;
+  _Int_VisibleCellColumn = tuning._Int_VisibleCellColumn;
+  _Int_VisibleCellRow = tuning._Int_VisibleCellRow;
 }
 
 RectTransform* Tap::Content() const { return _ScrollView ? _ScrollView->Content() : nullptr; }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
+#include "core/TapTuning.h"
 #include "platform/runtime/Component.h"
 
 class Cell;
 class RectTransform;
-class RoomTuning;
 class ScrollView;
 
 // One scrolling list of the tab panel. Any number of entries is shown with a small fixed pool
@@ -41,11 +40,8 @@ public:
   // The rectangle of each pooled cell, in pool order; empty until the layout is built.
   std::optional<std::vector<RectTransform*>> _Arr_ChildRect;
 
-  // The list's values from the room's "TapView" section: element `index` of each of its
-  // per-list arrays. Throws the section's one-line error on a missing or unusable value.
-  void ApplyTuning(const RoomTuning& tuning, int index);
-  // How many cells list `index` pools in this room.
-  static int PoolSize(const RoomTuning& tuning, int index);
+  // The list's layout values; its pool size (`cells`) is the builder's to make.
+  void ApplyTuning(const TapTuning& tuning);
 
   // Builds the layout: the entry count, the pitches and the content height.
   virtual void Initchild();
@@ -62,8 +58,6 @@ public:
 
   // Number of entries once the layout is built.
   int EntryCount() const { return _Int_MaxItemNum < 0 ? 0 : _Int_MaxItemNum; }
-
-  static constexpr std::string_view kSection = "TapView";
 
 protected:
   // Columns, never below one.

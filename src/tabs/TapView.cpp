@@ -19,10 +19,11 @@ constexpr int kTitleSizeUnit = 3;
 constexpr float kTargetMargin = 6.0f;
 }  // namespace
 
-void TapView::ApplyTuning(const RoomTuning& tuning) {
-  _Float_TapViewShowAnimFrame = tuning.Float(Tap::kSection, "_Float_TapViewShowAnimFrame");
-  if (!(_Float_TapViewShowAnimFrame >= 1.0f && _Float_TapViewShowAnimFrame <= 600.0f))
-    tuning.Fail(Tap::kSection, "_Float_TapViewShowAnimFrame", "the slide takes from 1 to 600 frames");
+// The room files hold one list entry per tab.
+static_assert(RoomTuning::kTapLists == TapView::kTapCount);
+
+void TapView::ApplyTuning(const TapViewTuning& tuning) {
+  _Float_TapViewShowAnimFrame = tuning._Float_TapViewShowAnimFrame;
 }
 
 void TapView::Awake() {

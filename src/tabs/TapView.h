@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TapViewTuning.h"
 #include "platform/runtime/Component.h"
 
 class Button;
@@ -11,7 +12,6 @@ class GameManager;
 class Image;
 class NoticeView;
 class RectTransform;
-class RoomTuning;
 class Tap;
 class Text;
 
@@ -49,8 +49,8 @@ public:
   float _Float_MAXTapView_Y = 0.0f;
   int _Int_ActiveIndex = -1;  // the open tab, -1 while closed
 
-  // `_Float_TapViewShowAnimFrame` from the room's "TapView" section.
-  void ApplyTuning(const RoomTuning& tuning);
+  // `_Float_TapViewShowAnimFrame` from the room's panel values.
+  void ApplyTuning(const TapViewTuning& tuning);
 
   // The slide distance, from the target's height.
   void Awake() override;

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/AutoPlayer.h"
-#include "app/HeadlessRunner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
@@ -16,6 +16,8 @@
 #include "rooms/UiBuilder.h"
 #include "scratch/ScratchTestRoom.h"
 #include "scratch/SoundControl.h"
+#include "support/ScriptRun.h"
+#include "support/TempDir.h"
 #include "tabs/Cell.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/Tap.h"
@@ -25,25 +27,13 @@ namespace {
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-autoplay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   int Run(const std::string& script) {
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir_;
+    LaunchOptions o = HeadlessOptions(dir_);
     o.seed = 1;
-    std::ostringstream out, err;
-    HeadlessRunner runner(o, out, err);
-    std::istringstream in(script);
-    const int code = runner.Run(in, "t.scn");
-    out_ = out.str();
-    err_ = err.str();
-    return code;
+    const ScriptResult r = RunScript(o, script);
+    out_ = r.out;
+    err_ = r.err;
+    return r.code;
   }
   std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
     std::vector<std::string> lines;
@@ -53,7 +43,7 @@ protected:
     return lines;
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"autoplay"};
   std::string out_, err_;
 };
 
@@ -129,6 +119,7 @@ protected:
     tickets_[1]._Int_RequireItemIndex = 0;
   }
   void TearDown() override {
+    // The room goes before the input that may still hold its objects.
     if (engine_) engine_->UnloadRoom();
     input_.reset();
     ScratchTestRoom::TearDown();
@@ -149,7 +140,8 @@ protected:
             GameObject& obj = ui.Rect(*content, "_Arr_Cell[" + std::to_string(k) + "]", {0, 0}, {688, 120}, {0, 1});
             obj.GetRectTransform()->SetPivot({0, 0});
             FakeJobCell& cell = obj.AddComponent<FakeJobCell>();
-            cell._Btn_Buy = &ui.AddButton(obj, {.name = "_Btn_Buy", .pos = {-98, 0}, .size = {180, 88}, .anchor = {1, 0.5f}, .sprite = "UI/Button_Orange"});
+            cell._Btn_Buy = &ui.AddButton(
+                obj, {.name = "_Btn_Buy", .pos = {-98, 0}, .size = {180, 88}, .anchor = {1, 0.5f}, .sprite = "UI/Button_Orange"});
             cell._Btn_Buy->AddListener([this, &cell] { BuyJob(cell._Int_Index); });
             jobs._Arr_Cell.push_back(&cell);
           }
@@ -177,11 +169,14 @@ protected:
   }
   std::vector<AutoPlayer::Shelf> Shelves() {
     std::vector<AutoPlayer::Shelf> shelves = AutoPlayer::KnownShelves();
-    shelves.push_back({TapView::_INDEX_PARTTIME, [this](GameManager& gm, std::vector<AutoPlayer::Offer>& o) { ReadJobOffers(gm, o); },
-                       [](Cell& cell) -> Button* {
-                         auto* row = dynamic_cast<FakeJobCell*>(&cell);
-                         return row ? row->_Btn_Buy : nullptr;
-                       }});
+    AutoPlayer::Shelf jobs;
+    jobs.tab = TapView::_INDEX_PARTTIME;
+    jobs.read = [this](GameManager& gm, std::vector<AutoPlayer::Offer>& o) { ReadJobOffers(gm, o); };
+    jobs.buyButton = [](Cell& cell) -> Button* {
+      auto* row = dynamic_cast<FakeJobCell*>(&cell);
+      return row ? row->_Btn_Buy : nullptr;
+    };
+    shelves.push_back(std::move(jobs));
     return shelves;
   }
   // Plays `seconds` with no scratching worth speaking of (the room has no scratch button).
@@ -198,33 +193,36 @@ protected:
   std::vector<std::string> bought_;
 };
 
-TEST_F(AutoPlayerShelves, BuysTheCheapestOfferOfEveryTabWhereverItSits) {
-  // Ticket 0 is at level 1 after start-up; its next level costs 388.9 and ticket 1 opens only
-  // once it is at its top. Job rows 9 and 1 lie below and above the list's first window.
-  const struct {
-    const char* name;
-    std::map<int, double> jobs;
-    double money;
-    std::vector<std::string> bought;
-  } cases[] = {
-      {"a job below the window first, then one back up, then the ticket",
-       {{9, 50.0}, {1, 60.0}}, 500.0, {"job 9", "job 1", "ticket 0"}},
-      {"the ticket first when it is the cheapest", {{9, 5000.0}}, 600.0, {"ticket 0"}},
-      {"nothing in the lottery tab within reach: the job tab is still looked at", {{11, 300.0}}, 350.0, {"job 11"}},
-      {"nothing anywhere within reach", {{3, 900.0}}, 100.0, {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    jobPrices_ = c.jobs;
-    bought_.clear();
-    LaunchPanel();
-    gm_->AddMoney(c.money);
-    Play(10);
-    EXPECT_EQ(bought_, c.bought);
-  }
+// Ticket 0 is at level 1 after start-up; its next level costs 388.9, the one after 583.35, and
+// ticket 1 opens only once it is at its top. The list of jobs shows its first six rows.
+struct ShelfCase {
+  const char* name;
+  std::map<int, double> jobs;  // price of each job row on sale
+  double money;
+  std::vector<std::string> bought;
+};
+void PrintTo(const ShelfCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoPlayerShelfCases : public AutoPlayerShelves, public ::testing::WithParamInterface<ShelfCase> {};
+
+TEST_P(AutoPlayerShelfCases, BuyTheCheapestOfferOfEveryTabWhereverItSits) {
+  const ShelfCase& c = GetParam();
+  jobPrices_ = c.jobs;
+  LaunchPanel();
+  gm_->AddMoney(c.money);
+  Play(10);
+  EXPECT_EQ(bought_, c.bought);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, AutoPlayerShelfCases,
+    ::testing::Values(ShelfCase{"a job below the window, then one back above it, then the ticket",
+                                {{9, 50.0}, {1, 60.0}}, 500.0, {"job 9", "job 1", "ticket 0"}},
+                      ShelfCase{"the ticket first when it is the cheapest", {{9, 5000.0}}, 600.0, {"ticket 0"}},
+                      ShelfCase{"tickets in a row while each is the cheapest", {{11, 5000.0}}, 1000.0, {"ticket 0", "ticket 0"}},
+                      ShelfCase{"nothing in the lottery tab within reach: the job tab is still looked at", {{11, 300.0}}, 350.0,
+                                {"job 11"}},
+                      ShelfCase{"nothing anywhere within reach", {{3, 900.0}}, 100.0, {}}));
 
 TEST_F(AutoPlayerShelves, OpensTheTabOfTheBestOfferThroughItsButton) {
   jobPrices_ = {{0, 10.0}};

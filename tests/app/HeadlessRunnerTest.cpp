@@ -1,41 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "platform/runtime/Log.h"
+#include "platform/store/PreferenceStore.h"
+#include "support/ScriptRun.h"
+#include "support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string out;
-  std::string err;
-};
+using RunResult = ScriptResult;
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
+  LaunchOptions Options(const std::string& rooms = "test") const { return HeadlessOptions(dir_, rooms); }
+  RunResult Run(const std::string& script, const std::string& rooms = "test") { return RunScript(Options(rooms), script); }
+  // The string stored under `key` once the run is over.
+  std::string Stored(const std::string& key) {
+    auto store = PreferenceStore::Open(dir_ / "prefs.db");
+    return store->GetString(key, "<absent>");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  RunResult Run(const std::string& script) {
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir_;
-    o.roomSet = "test";
-    std::ostringstream out, err;
-    HeadlessRunner runner(o, out, err);
-    std::istringstream in(script);
-    const int code = runner.Run(in, "t.scn");
-    return {code, out.str(), err.str()};
-  }
-  std::filesystem::path dir_;
+  TempDir dir_{"runner"};
 };
 
 struct ErrorCase {
@@ -79,7 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"launch\ndrag ScrollList 0\n", "usage: drag PATH DX DY [FRAMES]", 2},
                       ErrorCase{"launch\ndrag ScrollList 0 -100 0\n", "usage: drag PATH DX DY [FRAMES]", 2},
                       ErrorCase{"launch\nwheel ScrollList up\n", "usage: wheel PATH STEPS", 2},
-                      ErrorCase{"drag ScrollList 0 -100\n", "\"drag\" needs a running game", 1}));
+                      ErrorCase{"drag ScrollList 0 -100\n", "\"drag\" needs a running game", 1},
+                      ErrorCase{"key space\n", "\"key\" needs a running game", 1},
+                      ErrorCase{"launch\nkey enter\n", "unknown key \"enter\"", 2},
+                      ErrorCase{"launch\nkey\n", "usage: key ", 2},
+                      ErrorCase{"expect-log   # nothing to look for\n", "usage: expect-log TEXT", 1},
+                      ErrorCase{"launch  # go\nfly  # away\n", "unknown command \"fly\"", 2},
+                      ErrorCase{"launch\nexpect _Text_Counter taps=1 # one tap?\n",
+                                "expected _Text_Counter to show \"taps=1\", it shows \"taps=0\"", 2}));
 
 TEST_F(HeadlessRunnerTest, PrintAndPrefsWriteOneLineEach) {
   const RunResult r = Run(
@@ -99,6 +97,152 @@ TEST_F(HeadlessRunnerTest, PrintAndPrefsWriteOneLineEach) {
             "missing=<absent>\n"
             "a=F:0.25\n"
             "b=S:hello world\n");
+}
+
+// `prefs` and `pref` show a string the way `print` shows a label: one entry is one line, and
+// what they show can be pasted back into a script.
+TEST_F(HeadlessRunnerTest, StoredStringsAreShownEscapedAndReadBack) {
+  const RunResult r = Run(
+      "set-pref note S two\\nlines with a \\\"quote\\\" and a \\\\ and \\#7\n"
+      "prefs\n"
+      "pref note\n"
+      "expect-pref note S:two\\nlines with a \\\"quote\\\" and a \\\\ and \\#7\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Stored("note"), "two\nlines with a \"quote\" and a \\ and #7");
+  const std::string shown = "note=S:two\\nlines with a \\\"quote\\\" and a \\\\ and \\#7\n";
+  EXPECT_EQ(r.out, shown + shown);
+}
+
+struct CommentCase {
+  const char* line;    // set-pref k S <line>
+  const char* stored;  // what reaches the store
+};
+void PrintTo(const CommentCase& c, std::ostream* os) { *os << c.line; }
+
+class HeadlessRunnerComments : public HeadlessRunnerTest, public ::testing::WithParamInterface<CommentCase> {};
+
+TEST_P(HeadlessRunnerComments, EndAtAHashAfterABlank) {
+  const CommentCase c = GetParam();
+  const RunResult r = Run("# a script\n   # an indented note\nset-pref k S " + std::string(c.line) + "\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Stored("k"), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, HeadlessRunnerComments,
+                         ::testing::Values(CommentCase{"plain", "plain"},
+                                           CommentCase{"plain   # the blanks before go too", "plain"},
+                                           CommentCase{"plain\t# after a tab", "plain"},
+                                           CommentCase{"two words # and a note", "two words"},
+                                           CommentCase{"item#2 # a hash inside a word stays", "item#2"},
+                                           CommentCase{"No. \\#1", "No. #1"},
+                                           CommentCase{"\\# first", "# first"},
+                                           CommentCase{"a \\#b # c", "a #b"},
+                                           CommentCase{"back\\\\#slash", "back\\#slash"},
+                                           CommentCase{"end\\\\ # note", "end\\"}));
+
+// The example the README gives runs as it is written there, flags and all.
+TEST_F(HeadlessRunnerTest, TheReadmeExampleRunsAsWritten) {
+  std::ifstream readme(std::filesystem::path(SG_SOURCE_DIR) / "README.md");
+  ASSERT_TRUE(readme) << "README.md not found";
+  std::stringstream text;
+  text << readme.rdbuf();
+  const std::string all = text.str();
+  const std::string opening = "<<'SCN'\n";
+  const size_t begin = all.find(opening);
+  ASSERT_NE(begin, std::string::npos) << "the README has no example script";
+  const size_t end = all.find("\nSCN\n", begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::string script = all.substr(begin + opening.size(), end - begin - opening.size() + 1);
+  const size_t lineStart = all.rfind('\n', begin) + 1;
+  const std::string command = all.substr(lineStart, begin - lineStart);
+  EXPECT_NE(command.find("--headless"), std::string::npos) << command;
+  EXPECT_NE(command.find("--script -"), std::string::npos) << command;
+
+  LaunchOptions o = Options("game");
+  const size_t seed = command.find("--seed ");
+  ASSERT_NE(seed, std::string::npos) << command;
+  o.seed = std::stoull(command.substr(seed + 7));
+  std::ostringstream out, err;
+  HeadlessRunner runner(o, out, err);
+  std::istringstream in(script);
+  EXPECT_EQ(runner.Run(in, "README.md"), 0) << err.str() << "\n" << script;
+}
+
+// The command list of the README and the runner's table name the same commands, in the same order.
+TEST(HeadlessRunnerReadme, ListsEveryCommandOfTheTable) {
+  std::ifstream readme(std::filesystem::path(SG_SOURCE_DIR) / "README.md");
+  ASSERT_TRUE(readme) << "README.md not found";
+  std::vector<std::string> listed;
+  std::string line;
+  bool inList = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("#", 0) == 0) inList = line == "### Script commands";
+    if (!inList || line.rfind("- `", 0) != 0) continue;
+    const std::string form = line.substr(3, line.find('`', 3) - 3);
+    listed.push_back(form.substr(0, form.find(' ')));
+  }
+  const std::vector<std::string_view> names = HeadlessRunner::CommandNames();
+  EXPECT_EQ(listed, std::vector<std::string>(names.begin(), names.end()));
+}
+
+TEST(HeadlessRunnerHelp, ShowsEveryCommandWithItsArguments) {
+  const std::string help = HeadlessRunner::ScriptHelp();
+  for (std::string_view name : HeadlessRunner::CommandNames())
+    EXPECT_NE(help.find("\n  " + std::string(name) + " "), std::string::npos) << name;
+  EXPECT_NE(help.find("set-pref KEY I|F|S VALUE"), std::string::npos) << help;
+}
+
+// Every log line reaches the terminal from Info up while the runner captures it, and expect-log
+// finds each line once: a second expect-log looks only at what came after the first.
+TEST_F(HeadlessRunnerTest, ExpectLogLooksAtTheLinesSinceTheLastOne) {
+  std::ostringstream out, err;
+  {
+    HeadlessRunner runner(Options(), out, err);
+    Log::Warning("the cellar is flooded");
+    Log::Debug("a quiet note");
+    std::istringstream in(
+        "expect-log cellar is flooded\n"
+        "launch\n"
+        "key f11\n"
+        "expect-log full screen on\n"
+        "key f11\n"
+        "expect-log full screen off\n"
+        "expect-log quiet note\n");
+    EXPECT_EQ(runner.Run(in, "t.scn"), 1);
+  }
+  Log::Warning("after the run");
+  EXPECT_EQ(err.str(),
+            "the cellar is flooded\n"
+            "t.scn:7: no log line since the last expect-log contains \"quiet note\" (none was written)\n");
+}
+
+TEST_F(HeadlessRunnerTest, ExpectLogNamesTheLastLineWhenNoneMatches) {
+  std::ostringstream out, err;
+  HeadlessRunner runner(Options(), out, err);
+  Log::Info("one");
+  Log::Info("two \"quoted\"");
+  std::istringstream in("expect-log three\n");
+  EXPECT_EQ(runner.Run(in, "t.scn"), 1);
+  EXPECT_NE(err.str().find("t.scn:1: no log line since the last expect-log contains \"three\" (2 written, the last: "
+                           "\"two \\\"quoted\\\"\")"),
+            std::string::npos)
+      << err.str();
+}
+
+// The scripted game services belong to the run: what the game reported before a restart is
+// still on record after it, and the relaunched game reports into the same services.
+TEST_F(HeadlessRunnerTest, TheScriptedServicesOutliveARestart) {
+  std::ostringstream out, err;
+  HeadlessRunner runner(Options("game"), out, err);
+  std::istringstream in(
+      "launch\n"
+      "tap ScratchButton 5\n"
+      "restart\n"
+      "frames 2\n");
+  ASSERT_EQ(runner.Run(in, "t.scn"), 0) << err.str();
+  const auto& reports = runner.GetDevice().gameServices.Achievements();
+  const auto done = std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.id.find("SCRATCH_DONE") != std::string::npos; });
+  EXPECT_EQ(done, 1) << "the first payout reports once; after the restart it is stored as done";
 }
 
 TEST_F(HeadlessRunnerTest, WaitRunsGameSecondsAndFramesWhileTimeStandsStill) {

@@ -1,53 +1,38 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+
+#include "support/GameBinary.h"
+#include "support/TempDir.h"
 
 // The real program, started headless on a copy of the shipped data with one thing broken: it
 // must refuse to start, say so in one line that names the file and the fault, and exit 1.
 namespace {
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
 class ShippedDataStart : public ::testing::Test {
 protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base_ = fs::temp_directory_path() / ("sg-start-" + std::string(info->name()) + "-" + std::to_string(::getpid()) +
-                                         "-" + std::to_string(std::random_device{}()));
-    fs::remove_all(base_);
-    fs::create_directories(base_);
     fs::copy(fs::path(SG_SOURCE_DIR) / "data", base_ / "assets", fs::copy_options::recursive);
     std::ofstream(base_ / "start.scn") << "launch\nexpect-state room 0\n";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
   }
 
   fs::path Table() const { return base_ / "assets" / "lang" / "language.xml"; }
 
   // Runs the game on `assets`; the exit code, and stdout and stderr together in `output`.
   int Run(const fs::path& assets, std::string& output) {
-    const fs::path log = base_ / "log.txt";
-    const std::string command = Quoted(SG_GAME_BINARY) + " --headless --data-dir " + Quoted(base_ / "save") +
-                                " --assets " + Quoted(assets) + " --script " + Quoted(base_ / "start.scn") + " > " +
-                                Quoted(log) + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::stringstream text;
-    text << std::ifstream(log).rdbuf();
-    output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const GameRun run = RunGameBinary({"--headless", "--data-dir", (base_ / "save").string(), "--assets", assets.string(),
+                                       "--script", (base_ / "start.scn").string()},
+                                      base_ / "log.txt");
+    output = run.output;
+    return run.code;
   }
 
-  fs::path base_;
+  TempDir base_{"start"};
 };
 
 TEST_F(ShippedDataStart, TheUntouchedCopyStarts) {

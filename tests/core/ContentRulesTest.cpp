@@ -34,13 +34,13 @@ protected:
     for (int room = 0; room < 3; ++room) {
       rooms_.push_back(RoomTuning::Load(DataRoot(), room));
       std::vector<PlacedObject> objects;
-      for (const auto& o : rooms_.back().Field("Items", "_Arr_Items")) {
+      for (const ItemObjectTuning& o : rooms_.back().items._Arr_Items) {
         PlacedObject p;
-        p.cls = o.at("class").get<std::string>();
-        p.tag = o.at("tag").get<std::string>();
-        p.parts = o.at("parts").get<int>();
-        p.subParts = o.at("subParts").get<int>();
-        p.animated = o.value("animated", false);
+        p.cls = o.className;
+        p.tag = o.tag;
+        p.parts = o.parts;
+        p.subParts = o.subParts;
+        p.animated = o.animated;
         objects.push_back(p);
       }
       objects_.push_back(objects);
@@ -403,43 +403,27 @@ TEST_F(ContentRules, EveryRoomTaxesAtThirtyThreePercent) {
 }
 
 TEST_F(ContentRules, OfflineTimeLimitIsWholeSeconds) {
-  bool any = false;
   for (const RoomTuning& r : rooms_) {
-    if (!r.Has("Clock", "_Double_OffLineTime_MAX")) continue;
-    any = true;
-    const double limit = r.Double("Clock", "_Double_OffLineTime_MAX");
+    const double limit = r.clock._Double_OffLineTime_MAX;
     EXPECT_GT(limit, 0.0) << r.FileLabel();
     EXPECT_EQ(limit, static_cast<double>(static_cast<long long>(limit)))
         << r.FileLabel() << ": also the reminder's delay";
   }
-  if (!any) GTEST_SKIP() << "no room sets Clock._Double_OffLineTime_MAX yet";
 }
 
 TEST_F(ContentRules, TaskTuningOffersEveryKind) {
-  bool any = false;
-  for (const RoomTuning& r : rooms_) {
-    if (!r.Has("TaskControl", "_Int_MaxTaskNum")) continue;
-    any = true;
-    EXPECT_GE(r.Int("TaskControl", "_Int_MaxTaskNum"), 2) << r.FileLabel();
-  }
-  if (!any) GTEST_SKIP() << "no room sets TaskControl._Int_MaxTaskNum yet";
+  // The room reader refuses sections it does not know, and tasks have none yet: _Int_MaxTaskNum
+  // of at least 2 is checked here once their section is read.
+  GTEST_SKIP() << "no room has task tuning yet";
 }
 
 TEST_F(ContentRules, FeverAndScratchMotionTuningFit) {
-  bool any = false;
   for (const RoomTuning& r : rooms_) {
-    if (r.Has("FeverGauge", "_Int_MaxGauge")) {
-      any = true;
-      EXPECT_GT(r.Int("FeverGauge", "_Int_MaxGauge"), 0) << r.FileLabel();
-      EXPECT_GE(r.ColourArray("FeverGauge", "_Arr_BarColor").size(), 3u) << r.FileLabel();
-    }
-    if (r.Has("ScratchMotion", "_Int_FrameUnit")) {
-      any = true;
-      const int unit = r.Int("ScratchMotion", "_Int_FrameUnit");
-      EXPECT_TRUE(unit == 1 || unit == 2 || unit == 4 || unit == 8) << r.FileLabel() << ": a motion must end by slot 7";
-    }
+    EXPECT_GT(r.feverGauge._Int_MaxGauge, 0) << r.FileLabel();
+    EXPECT_GE(r.feverGauge._Arr_BarColor.size(), 3u) << r.FileLabel();
+    const int unit = r.scratchMotion._Int_FrameUnit;
+    EXPECT_TRUE(unit == 1 || unit == 2 || unit == 4 || unit == 8) << r.FileLabel() << ": a motion must end by slot 7";
   }
-  if (!any) GTEST_SKIP() << "no room sets FeverGauge or ScratchMotion tuning yet";
 }
 
 TEST_F(ContentRules, LanguageTableNamesEveryRecordInEnglishAndKorean) {

@@ -6,7 +6,6 @@
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
-#include "core/ExampleTicket.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "core/PrefKeys.h"
@@ -19,6 +18,9 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/ExampleTicket.h"
+#include "support/StartUpRoom.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,9 +28,6 @@ namespace {
 class GameManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-gm-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
     prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
     ctx_.SetPrefs(prefs_.get());
     ctx_.SetService<GameServices>(&services_);
@@ -37,28 +36,19 @@ protected:
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Builds a room with a game manager, a wallet and a ticket, and runs its first frame.
   void Launch(int sceneNum = 0) {
     engine_ = std::make_unique<Engine>(ctx_);
     engine_->Rooms().Register(sceneNum, "R", [this, sceneNum](Room& room) {
-      gm_ = &room.CreateObject("GameManager").AddComponent<GameManager>();
+      const StartUpObjects o = AddStartUpObjects(room, tickets_);
+      gm_ = o.gm;
+      money_ = o.money;
+      lottery_ = o.lottery;
       gm_->_Int_SceneNum = sceneNum;
       gm_->_Int_MAXLeaderboradCount = 10;
-      money_ = &room.CreateObject("MoneyControl").AddComponent<MoneyControl>();
-      money_->T_Money = &room.CreateObject("T_Money").AddComponent<Text>();
-      money_->T_Money_Short = &room.CreateObject("T_Money_Short").AddComponent<Text>();
-      gm_->_MoneyControl = money_;
-      lottery_ = &room.CreateObject("Lottery").AddComponent<Lottery>();
-      lottery_->_GameManager = gm_;
-      gm_->_Lottery = lottery_;
-      gm_->_Arr_LotteryInfo = tickets_;
-      GameObject& cover = room.CreateObject("_Image_Cover");
-      gm_->_Image_Cover = &cover.AddComponent<Image>();
-      gm_->_Image_Cover->SetColor({0, 0, 0, 1});
-      cover.SetActive(false);
+      o.cover->SetColor({0, 0, 0, 1});
     });
     for (int other = 0; other < 3; ++other)
       if (other != sceneNum) engine_->Rooms().Register(other, "Other", [](Room&) {});
@@ -66,7 +56,7 @@ protected:
     engine_->RunFrame(1.0 / 60);
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"gm"};
   AppContext ctx_;
   ScriptedGameServices services_;
   std::unique_ptr<PreferenceStore> prefs_;

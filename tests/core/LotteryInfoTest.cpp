@@ -3,20 +3,12 @@
 #include <vector>
 
 #include "core/LotteryInfo.h"
+#include "support/ExampleTicket.h"
 
 namespace {
 
 // The ticket we balance the level curve against: a 1-in-1000 jackpot on a 10-coin prize unit.
-LotteryInfo SampleTicket() {
-  LotteryInfo t;
-  t._Arr_probabilty = {1, 10, 100, 889};
-  t._Double_BasicPrize = 10.0;
-  t._Int_CostIncFactor = 5;
-  t._Int_MAXRequiredCount = 10;
-  t._Int_MAXLevel = 20;
-  t._Double_IncreaseRate = 0.5;
-  return t;
-}
+LotteryInfo SampleTicket() { return ExampleTicket(0, 1); }
 
 TEST(LotteryInfo, StartsWithNothingDerived) {
   const LotteryInfo t;

@@ -8,6 +8,7 @@
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
 #include "core/PPHelper.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/ExampleTicket.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -33,9 +36,6 @@ TEST(LotteryWeights, LukRaisesEveryGradeButTheLast) {
 class LotteryTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-lottery-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
     prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
     ctx_.SetPrefs(prefs_.get());
     engine_ = std::make_unique<Engine>(ctx_);
@@ -54,21 +54,14 @@ protected:
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
+  // The worked ticket with three hit points, laid out as kind `type`, drawn from `weights`.
   static LotteryInfo Ticket(int type, std::vector<int> weights) {
-    LotteryInfo t;
+    LotteryInfo t = ExampleTicket(0, 3);
     t._Int_LotteryType = type;
-    t._Int_MAXHP = 3;
     t._Arr_probabilty = std::move(weights);
-    t._Int_MAXRequiredCount = 10;
-    t._Int_MAXLevel = 20;
-    t._Int_CostIncFactor = 5;
-    t._Double_BasicPrize = 10;
-    t._Double_IncreaseRate = 0.5;
     t._Arr_SlotSprite = {"plain"};
-    t._Sprite_WinSlot = "win";
     return t;
   }
   int WinningSlots() const {
@@ -77,7 +70,7 @@ protected:
     return n;
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"lottery"};
   AppContext ctx_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Engine> engine_;
@@ -148,14 +141,17 @@ TEST_F(LotteryTest, ThePrizeListScalesWithTheLevelAndTheHeadlineDoesNot) {
 }
 
 TEST(PPHelperTest, KeysByTypeLetter) {
-  const auto dir = std::filesystem::temp_directory_path() / "sg-pphelper";
-  std::filesystem::remove_all(dir);
+  const TempDir dir("pphelper");
   auto store = PreferenceStore::Open(dir / "prefs.db");
   PPHelper::setPP(*store, "s", "hello", "S");
   PPHelper::setPP(*store, "i", "-42", "I");
   PPHelper::setPP(*store, "f", "0.25", "F");
   PPHelper::setPP(*store, "x", "9", "Q");     // an unknown letter stores nothing
-  PPHelper::setPP(*store, "bad", "nine", "I");  // an unreadable number stores 0
+  {
+    LogCapture log;
+    PPHelper::setPP(*store, "bad", "nine", "I");  // an unreadable number stores 0, and says so
+    EXPECT_EQ(log.Count("snapshot value of bad is not a number", LogLevel::Warning), 1) << log.Text();
+  }
   EXPECT_EQ(PPHelper::getPP(*store, "s", "S"), "hello");
   EXPECT_EQ(PPHelper::getPP(*store, "i", "I"), "-42");
   EXPECT_EQ(PPHelper::getPP(*store, "f", "F"), "0.25");
@@ -166,7 +162,6 @@ TEST(PPHelperTest, KeysByTypeLetter) {
   EXPECT_EQ(PPHelper::getPP(*store, "absent", "F"), "0");
   EXPECT_EQ(PPHelper::getPP(*store, "s", "Q"), "");
   store.reset();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

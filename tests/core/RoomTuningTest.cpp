@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -12,9 +13,12 @@
 
 namespace {
 using Json = nlohmann::json;
+using Pointer = Json::json_pointer;
 namespace fs = std::filesystem;
 
-class RecordsRoomTuning : public ::testing::Test {
+const fs::path kShipped = fs::path(SG_SOURCE_DIR) / "data";
+
+class RoomTuningLoad : public ::testing::Test {
 protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
@@ -24,24 +28,19 @@ protected:
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  static Json Room1() {
-    return Json::parse(R"({
-      "GameManager": {"_Int_SceneNum": 1, "_Int_TaxRate": 33, "_Int_MAXLeaderboradCount": 100,
-                      "_Color_Cover": [0.1, 0.0, 0.2, 1.0]},
-      "BackGround": {"_Str_Path": "Sprite/BackGround/Room1_"},
-      "FeverGauge": {"_Int_MaxGauge": 1000, "_Float_Speed": 0.5, "_Bool_On": true, "_Str_Name": "gauge",
-                     "_Arr_BarColor": [[1, 1, 1, 1], [1, 0.5, 0, 1], [1, 0, 0, 1]], "_Arr_Steps": [1, 2, 4],
-                     "_Arr_Names": ["a", "b"], "_Arr_Widths": [1.5, 2], "_Int_Broken": "ten"}
-    })");
+  static Json Shipped(int room) {
+    std::ifstream in(kShipped / "rooms" / ("room" + std::to_string(room) + ".json"));
+    return Json::parse(in);
   }
-
-  void Write(const Json& room, int index = 1) {
-    std::ofstream(root_ / "rooms" / ("room" + std::to_string(index) + ".json")) << room.dump();
+  void Write(const Json& doc, int room) {
+    std::ofstream(root_ / "rooms" / ("room" + std::to_string(room) + ".json")) << doc.dump();
   }
-
-  std::string ErrorOf(const std::function<void()>& read) {
+  void WriteText(const std::string& text, int room) {
+    std::ofstream(root_ / "rooms" / ("room" + std::to_string(room) + ".json")) << text;
+  }
+  std::string ErrorOf(int room) {
     try {
-      read();
+      RoomTuning::Load(root_, room);
     } catch (const std::runtime_error& e) {
       return e.what();
     }
@@ -51,44 +50,133 @@ protected:
   fs::path root_;
 };
 
-TEST_F(RecordsRoomTuning, EveryShippedRoomLoads) {
+TEST_F(RoomTuningLoad, EveryShippedRoomLoads) {
   for (int room = 0; room < 3; ++room) {
-    const RoomTuning t = RoomTuning::Load(fs::path(SG_SOURCE_DIR) / "data", room);
+    SCOPED_TRACE(room);
+    const RoomTuning t = RoomTuning::Load(kShipped, room);
+    EXPECT_EQ(t.FileLabel(), "data/rooms/room" + std::to_string(room) + ".json");
     EXPECT_EQ(t._Int_SceneNum, room);
-    EXPECT_EQ(t._Int_TaxRate, 33);
-    EXPECT_GE(t._Int_MAXLeaderboradCount, 1);
     EXPECT_EQ(t._Color_Cover.a, 1.0f);
     EXPECT_FALSE(t._Str_BackGroundPath.empty());
+    EXPECT_EQ(t.taps.size(), static_cast<size_t>(RoomTuning::kTapLists));
+    EXPECT_FALSE(t.items._Arr_Items.empty());
   }
 }
 
-TEST_F(RecordsRoomTuning, ReadsTheGameManagerValuesAndKeepsTheRest) {
-  Write(Room1());
+// Every value lands in its own member: distinct values in every field catch two fields read
+// into each other's place.
+TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
+  Json doc = Shipped(1);
+  doc["GameManager"] = {{"_Int_SceneNum", 1},
+                        {"_Int_TaxRate", 31},
+                        {"_Int_MAXLeaderboradCount", 77},
+                        {"_Color_Cover", {0.1, 0.0, 0.2, 1.0}}};
+  doc["BackGround"] = {{"_Str_Path", "Sprite/BackGround/Other_"}};
+  doc["Clock"] = {{"_Double_OffLineTime_MAX", 7200.0}};
+  doc["FeverGauge"] = {{"_Int_IncUnit", 11},
+                       {"_Int_MaxGauge", 900},
+                       {"_Int_Threshold", 600},
+                       {"_Int_DecUnit", 7},
+                       {"_Int_DecBoostThreshold", 4},
+                       {"_Arr_BarColor", {{1, 1, 1, 1}, {1, 0.5, 0, 1}, {1, 0, 0, 1}}}};
+  doc["MPSMeter"] = {{"_Float_MaxLifeTime", 8.5}, {"_Float_RefreshTime", 0.25}};
+  doc["Player"] = {{"_Float_MoveSpeed", 0.03},
+                   {"_Float_Max_x", 1.5},
+                   {"_Float_Min_x", -2.5},
+                   {"_Int_FeverFrameCount", 2},
+                   {"_Arr_BasicSprite", {"L0", "L1", "L2", "L3", "L4", "L5", "L6"}},
+                   {"_Arr_FeverSprite", {"F0", "F1"}}};
+  doc["PrizeEffect"] = {{"_Int_PoolSize", 3}, {"_Color_PrizeText", {1, 0.5, 0.25, 1}}, {"_Int_FontSize", 28}};
+  Json covers = Json::array();
+  for (int i = 0; i < 16; ++i) covers.push_back("B" + std::to_string(i));
+  doc["ScratchMotion"] = {{"_Float_AnimSpd", 0.06},
+                          {"_Float_AnimSpd_Piece", 0.04},
+                          {"_Int_FrameUnit", 2},
+                          {"_Arr_BackColor", {{1, 1, 1, 1}, {1, 0.9, 0.8, 1}}},
+                          {"_Arr_PieceColor", {{0.5, 0.5, 0.5, 1}, {0.6, 0.5, 0.4, 1}}},
+                          {"_Arr_ScratchBack", covers},
+                          {"_Arr_ScratchPiece", {"P0", "P1", "P2"}},
+                          {"_Arr_ScratchCat", {"C0", "C1"}}};
+  doc["TapView"]["_Float_TapViewShowAnimFrame"] = 10;
+  doc["TapView"]["_Arr_Tap"][0] = {{"cells", 6},
+                                   {"_Float_Padding_Top", 6},
+                                   {"_Float_Padding_Left", 4},
+                                   {"_Float_Spacing_x", 2},
+                                   {"_Float_Spacing_y", 12},
+                                   {"_Int_VisibleCellColumn", 3},
+                                   {"_Int_VisibleCellRow", 5}};
+  doc["TapView"]["_MoonSection"] = {{"_Int_TargeIndex", 44}, {"_Float_SectionHight", 171}};
+  doc["Items"]["_Arr_Items"] = {
+      {{"class", "Item_Table"}, {"tag", ""}, {"name", "Table"}, {"parts", 4}, {"subParts", 3}},
+      {{"class", "Item"}, {"tag", "Spoon"}, {"name", "Outfit"}, {"parts", 1}, {"subParts", 0}, {"animated", true}}};
+  Write(doc, 1);
   const RoomTuning t = RoomTuning::Load(root_, 1);
-  EXPECT_EQ(t.FileLabel(), "data/rooms/room1.json");
-  EXPECT_EQ(t._Int_MAXLeaderboradCount, 100);
+
+  EXPECT_EQ(t._Int_TaxRate, 31);
+  EXPECT_EQ(t._Int_MAXLeaderboradCount, 77);
   EXPECT_EQ(t._Color_Cover, (Color{0.1f, 0.0f, 0.2f, 1.0f}));
-  EXPECT_EQ(t._Str_BackGroundPath, "Sprite/BackGround/Room1_");
-  EXPECT_TRUE(t.HasSection("FeverGauge"));
-  EXPECT_FALSE(t.HasSection("TaskControl"));
-  EXPECT_TRUE(t.Has("FeverGauge", "_Int_MaxGauge"));
-  EXPECT_FALSE(t.Has("FeverGauge", "_Int_Threshold"));
-  EXPECT_EQ(t.Int("FeverGauge", "_Int_MaxGauge"), 1000);
-  EXPECT_EQ(t.Float("FeverGauge", "_Float_Speed"), 0.5f);
-  EXPECT_EQ(t.Double("FeverGauge", "_Int_MaxGauge"), 1000.0);
-  EXPECT_TRUE(t.Bool("FeverGauge", "_Bool_On"));
-  EXPECT_EQ(t.String("FeverGauge", "_Str_Name"), "gauge");
-  EXPECT_EQ(t.IntArray("FeverGauge", "_Arr_Steps"), (std::vector<int>{1, 2, 4}));
-  EXPECT_EQ(t.StringArray("FeverGauge", "_Arr_Names"), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(t.FloatArray("FeverGauge", "_Arr_Widths"), (std::vector<float>{1.5f, 2.0f}));
-  const std::vector<Color> bar = t.ColourArray("FeverGauge", "_Arr_BarColor");
-  ASSERT_EQ(bar.size(), 3u);
-  EXPECT_EQ(bar[1], (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+  EXPECT_EQ(t._Str_BackGroundPath, "Sprite/BackGround/Other_");
+  EXPECT_EQ(t.clock._Double_OffLineTime_MAX, 7200.0);
+
+  EXPECT_EQ(t.feverGauge._Int_IncUnit, 11);
+  EXPECT_EQ(t.feverGauge._Int_MaxGauge, 900);
+  EXPECT_EQ(t.feverGauge._Int_Threshold, 600);
+  EXPECT_EQ(t.feverGauge._Int_DecUnit, 7);
+  EXPECT_EQ(t.feverGauge._Int_DecBoostThreshold, 4);
+  ASSERT_EQ(t.feverGauge._Arr_BarColor.size(), 3u);
+  EXPECT_EQ(t.feverGauge._Arr_BarColor[1], (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+
+  EXPECT_FLOAT_EQ(t.mpsMeter._Float_MaxLifeTime, 8.5f);
+  EXPECT_FLOAT_EQ(t.mpsMeter._Float_RefreshTime, 0.25f);
+
+  EXPECT_FLOAT_EQ(t.player._Float_MoveSpeed, 0.03f);
+  EXPECT_FLOAT_EQ(t.player._Float_Max_x, 1.5f);
+  EXPECT_FLOAT_EQ(t.player._Float_Min_x, -2.5f);
+  EXPECT_EQ(t.player._Int_FeverFrameCount, 2);
+  EXPECT_EQ(t.player._Arr_BasicSprite.size(), 7u);
+  EXPECT_EQ(t.player._Arr_FeverSprite, (std::vector<std::string>{"F0", "F1"}));
+
+  EXPECT_EQ(t.prizeEffect._Int_PoolSize, 3);
+  EXPECT_EQ(t.prizeEffect._Color_PrizeText, (Color{1.0f, 0.5f, 0.25f, 1.0f}));
+  EXPECT_EQ(t.prizeEffect._Int_FontSize, 28);
+
+  EXPECT_FLOAT_EQ(t.scratchMotion._Float_AnimSpd, 0.06f);
+  EXPECT_FLOAT_EQ(t.scratchMotion._Float_AnimSpd_Piece, 0.04f);
+  EXPECT_EQ(t.scratchMotion._Int_FrameUnit, 2);
+  EXPECT_EQ(t.scratchMotion._Arr_BackColor.size(), 2u);
+  EXPECT_EQ(t.scratchMotion._Arr_PieceColor[1], (Color{0.6f, 0.5f, 0.4f, 1.0f}));
+  EXPECT_EQ(t.scratchMotion._Arr_ScratchBack.size(), 16u);
+  EXPECT_EQ(t.scratchMotion._Arr_ScratchBack[15], "B15");
+  EXPECT_EQ(t.scratchMotion._Arr_ScratchPiece, (std::vector<std::string>{"P0", "P1", "P2"}));
+  EXPECT_EQ(t.scratchMotion._Arr_ScratchCat, (std::vector<std::string>{"C0", "C1"}));
+
+  EXPECT_FLOAT_EQ(t.tapView._Float_TapViewShowAnimFrame, 10.0f);
+  const TapTuning& list = t.taps.at(0);
+  EXPECT_EQ(list.cells, 6);
+  EXPECT_FLOAT_EQ(list._Float_Padding_Top, 6.0f);
+  EXPECT_FLOAT_EQ(list._Float_Padding_Left, 4.0f);
+  EXPECT_FLOAT_EQ(list._Float_Spacing_x, 2.0f);
+  EXPECT_FLOAT_EQ(list._Float_Spacing_y, 12.0f);
+  EXPECT_EQ(list._Int_VisibleCellColumn, 3);
+  EXPECT_EQ(list._Int_VisibleCellRow, 5);
+  EXPECT_EQ(t.taps.at(4).cells, 0);
+  EXPECT_EQ(t.itemSection._Int_TargeIndex, 44);
+  EXPECT_FLOAT_EQ(t.itemSection._Float_SectionHight, 171.0f);
+
+  ASSERT_EQ(t.items._Arr_Items.size(), 2u);
+  const ItemObjectTuning& table = t.items._Arr_Items[0];
+  EXPECT_EQ(table.className, "Item_Table");
+  EXPECT_EQ(table.tag, "");
+  EXPECT_EQ(table.name, "Table");
+  EXPECT_EQ(table.parts, 4);
+  EXPECT_EQ(table.subParts, 3);
+  EXPECT_FALSE(table.animated);
+  EXPECT_EQ(t.items._Arr_Items[1].tag, "Spoon");
+  EXPECT_TRUE(t.items._Arr_Items[1].animated);
 }
 
-TEST_F(RecordsRoomTuning, BackgroundNamesCoverEveryClassTheRoomShows) {
-  Write(Room1());
-  const std::vector<std::string> names = RoomTuning::Load(root_, 1).BackGroundSpriteNames();
+TEST_F(RoomTuningLoad, BackgroundNamesCoverEveryClassTheRoomShows) {
+  const std::vector<std::string> names = RoomTuning::Load(kShipped, 1).BackGroundSpriteNames();
   // Room 1 folds classes 6 and up into background 6.
   EXPECT_EQ(names, (std::vector<std::string>{"Sprite/BackGround/Room1_0", "Sprite/BackGround/Room1_1",
                                              "Sprite/BackGround/Room1_2", "Sprite/BackGround/Room1_3",
@@ -96,85 +184,245 @@ TEST_F(RecordsRoomTuning, BackgroundNamesCoverEveryClassTheRoomShows) {
                                              "Sprite/BackGround/Room1_6", "Sprite/BackGround/Room1_0_KR"}));
 }
 
-TEST_F(RecordsRoomTuning, TypedReadersNameTheFileAndField) {
-  Write(Room1());
-  const RoomTuning t = RoomTuning::Load(root_, 1);
-  const struct {
-    std::function<void()> read;
-    const char* message;
-  } cases[] = {
-      {[&] { t.Int("FeverGauge", "_Int_Broken"); },
-       "data/rooms/room1.json: FeverGauge._Int_Broken: expected a whole number, not \"ten\""},
-      {[&] { t.Int("FeverGauge", "_Int_Threshold"); }, "data/rooms/room1.json: FeverGauge._Int_Threshold: missing"},
-      {[&] { t.Int("FeverGauge", "_Float_Speed"); },
-       "data/rooms/room1.json: FeverGauge._Float_Speed: expected a whole number, not 0.5"},
-      {[&] { t.Section("TaskControl"); }, "data/rooms/room1.json: TaskControl: missing section"},
-      {[&] { t.Bool("FeverGauge", "_Int_MaxGauge"); },
-       "data/rooms/room1.json: FeverGauge._Int_MaxGauge: expected true or false, not 1000"},
-      {[&] { t.String("FeverGauge", "_Int_MaxGauge"); },
-       "data/rooms/room1.json: FeverGauge._Int_MaxGauge: expected a text, not 1000"},
-      {[&] { t.Colour("FeverGauge", "_Arr_Steps"); },
-       "data/rooms/room1.json: FeverGauge._Arr_Steps: expected a colour [r, g, b, a], not [1,2,4]"},
-      {[&] { t.IntArray("FeverGauge", "_Arr_Widths"); },
-       "data/rooms/room1.json: FeverGauge._Arr_Widths[0]: expected a whole number, not 1.5"},
-      {[&] { t.ColourArray("FeverGauge", "_Arr_Steps"); },
-       "data/rooms/room1.json: FeverGauge._Arr_Steps[0]: expected a colour [r, g, b, a], not 1"},
-      {[&] { t.StringArray("FeverGauge", "_Int_MaxGauge"); },
-       "data/rooms/room1.json: FeverGauge._Int_MaxGauge: expected a list, not 1000"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.message);
-}
-
-struct BrokenRoom {
-  const char* what;
-  std::function<void(Json&)> breakIt;
-  const char* message;
+// One broken value of the shipped room 1 and the one line that must stop the start.
+struct Broken {
+  const char* name;
+  const char* at;    // JSON pointer into the room file
+  Json value;        // the value written there; a discarded value removes the field instead
+  const char* line;  // after "data/rooms/room1.json: "
 };
 
-TEST_F(RecordsRoomTuning, BrokenRoomsStopTheLoad) {
-  const BrokenRoom cases[] = {
-      {"wrong room number", [](Json& j) { j["GameManager"]["_Int_SceneNum"] = 2; },
-       "data/rooms/room1.json: GameManager._Int_SceneNum: must be this room's number 1, not 2"},
-      {"see-through cover",
-       [](Json& j) {
-         j["GameManager"]["_Color_Cover"] = {0, 0, 0, 0.5};
-       },
-       "data/rooms/room1.json: GameManager._Color_Cover: the fade cover must be opaque (alpha 1)"},
-      {"cover channel out of range",
-       [](Json& j) {
-         j["GameManager"]["_Color_Cover"] = {0, 255, 0, 1};
-       },
-       "data/rooms/room1.json: GameManager._Color_Cover: colour channels are numbers from 0 to 1, not 255"},
-      {"tax above 100", [](Json& j) { j["GameManager"]["_Int_TaxRate"] = 133; },
-       "data/rooms/room1.json: GameManager._Int_TaxRate: must be a percentage from 0 to 100, not 133"},
-      {"leaderboard never", [](Json& j) { j["GameManager"]["_Int_MAXLeaderboradCount"] = 0; },
-       "data/rooms/room1.json: GameManager._Int_MAXLeaderboradCount: must be at least 1, not 0"},
-      {"no background", [](Json& j) { j.erase("BackGround"); }, "data/rooms/room1.json: BackGround: missing section"},
-      {"section not an object",
-       [](Json& j) {
-         j["GameManager"] = {1, 2};
-       },
-       "data/rooms/room1.json: GameManager: expected an object of fields, not [1,2]"},
-      {"empty background path", [](Json& j) { j["BackGround"]["_Str_Path"] = ""; },
-       "data/rooms/room1.json: BackGround._Str_Path: must not be empty"},
-  };
-  for (const BrokenRoom& c : cases) {
-    Json room = Room1();
-    c.breakIt(room);
-    Write(room);
-    EXPECT_EQ(ErrorOf([&] { RoomTuning::Load(root_, 1); }), c.message) << c.what;
+void PrintTo(const Broken& c, std::ostream* os) { *os << c.name; }
+
+const Json kRemove = Json(Json::value_t::discarded);
+
+class RoomTuningBroken : public RoomTuningLoad, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(RoomTuningBroken, StopsTheLoadWithOneLineNamingFileAndField) {
+  const Broken& c = GetParam();
+  Json doc = Shipped(1);
+  const Pointer at(c.at);
+  if (c.value.is_discarded()) {
+    Json& parent = doc[at.parent_pointer()];
+    if (parent.is_array())
+      parent.erase(std::stoul(at.back()));
+    else
+      parent.erase(at.back());
+  } else {
+    doc[at] = c.value;
+  }
+  Write(doc, 1);
+  const std::string error = ErrorOf(1);
+  EXPECT_EQ(error, std::string("data/rooms/room1.json: ") + c.line);
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+Json Names(const char* stem, int n) {
+  Json names = Json::array();
+  for (int i = 0; i < n; ++i) names.push_back(stem + std::to_string(i));
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoomTuningBroken,
+    ::testing::Values(
+        // --- the file's shape ---
+        Broken{"unknown_section", "/TaskControl", Json::object(), "TaskControl: unknown section"},
+        Broken{"missing_section", "/FeverGauge", kRemove, "FeverGauge: missing: expected an object of fields"},
+        Broken{"section_not_an_object", "/GameManager", {1, 2}, "GameManager: expected an object of fields, not [1,2]"},
+        Broken{"unknown_field", "/FeverGauge/_Int_MaxGuage", 1000, "FeverGauge: unknown field \"_Int_MaxGuage\""},
+        // --- game manager and background ---
+        Broken{"wrong_room_number", "/GameManager/_Int_SceneNum", 2,
+               "GameManager._Int_SceneNum: must be this room's number 1, not 2"},
+        Broken{"see_through_cover", "/GameManager/_Color_Cover", {0, 0, 0, 0.5},
+               "GameManager._Color_Cover: the fade cover must be opaque (alpha 1)"},
+        Broken{"cover_channel_out_of_range", "/GameManager/_Color_Cover", {0, 255, 0, 1},
+               "GameManager._Color_Cover: expected a colour [r, g, b, a] with channels from 0 to 1, not [0,255,0,1]"},
+        Broken{"tax_above_100", "/GameManager/_Int_TaxRate", 133,
+               "GameManager._Int_TaxRate: expected a whole number from 0 to 100, not 133"},
+        Broken{"leaderboard_never", "/GameManager/_Int_MAXLeaderboradCount", 0,
+               "GameManager._Int_MAXLeaderboradCount: expected a whole number from 1 up, not 0"},
+        Broken{"empty_background_path", "/BackGround/_Str_Path", "",
+               "BackGround._Str_Path: expected a non-empty text, not \"\""},
+        // --- clock ---
+        Broken{"clock_missing", "/Clock", kRemove, "Clock: missing: expected an object of fields"},
+        Broken{"clock_no_field", "/Clock/_Double_OffLineTime_MAX", kRemove,
+               "Clock._Double_OffLineTime_MAX: missing: expected a number"},
+        Broken{"clock_text", "/Clock/_Double_OffLineTime_MAX", "8h",
+               "Clock._Double_OffLineTime_MAX: expected a number, not \"8h\""},
+        Broken{"clock_zero", "/Clock/_Double_OffLineTime_MAX", 0,
+               "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not 0"},
+        Broken{"clock_negative", "/Clock/_Double_OffLineTime_MAX", -60,
+               "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not -60"},
+        Broken{"clock_fraction", "/Clock/_Double_OffLineTime_MAX", 28800.5,
+               "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not 28800.5"},
+        Broken{"clock_longer_than_a_reminder_waits", "/Clock/_Double_OffLineTime_MAX", 3e9,
+               "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not 3e+09"},
+        // --- fever gauge ---
+        Broken{"gauge_maximum_zero", "/FeverGauge/_Int_MaxGauge", 0,
+               "FeverGauge._Int_MaxGauge: expected a whole number from 1 up, not 0"},
+        Broken{"gauge_maximum_negative", "/FeverGauge/_Int_MaxGauge", -5,
+               "FeverGauge._Int_MaxGauge: expected a whole number from 1 up, not -5"},
+        Broken{"threshold_zero", "/FeverGauge/_Int_Threshold", 0,
+               "FeverGauge._Int_Threshold: expected a whole number from 1 up, not 0"},
+        Broken{"threshold_above_maximum", "/FeverGauge/_Int_Threshold", 1000000,
+               "FeverGauge._Int_Threshold: must not be above _Int_MaxGauge 1000, not 1000000"},
+        Broken{"threshold_missing", "/FeverGauge/_Int_Threshold", kRemove,
+               "FeverGauge._Int_Threshold: missing: expected a whole number from 1 up"},
+        Broken{"tap_unit_negative", "/FeverGauge/_Int_IncUnit", -1,
+               "FeverGauge._Int_IncUnit: expected a whole number from 0 up, not -1"},
+        Broken{"drain_unit_negative", "/FeverGauge/_Int_DecUnit", -1,
+               "FeverGauge._Int_DecUnit: expected a whole number from 0 up, not -1"},
+        Broken{"drain_unit_text", "/FeverGauge/_Int_DecUnit", "two",
+               "FeverGauge._Int_DecUnit: expected a whole number from 0 up, not \"two\""},
+        Broken{"boost_negative", "/FeverGauge/_Int_DecBoostThreshold", -1,
+               "FeverGauge._Int_DecBoostThreshold: expected a whole number from 0 up, not -1"},
+        Broken{"two_bar_colours", "/FeverGauge/_Arr_BarColor", {{1, 1, 1, 1}, {1, 0, 0, 1}},
+               "FeverGauge._Arr_BarColor: expected a list of at least 3 elements, not 2 elements"},
+        Broken{"bar_colour_not_a_colour", "/FeverGauge/_Arr_BarColor/1", 1,
+               "FeverGauge._Arr_BarColor[1]: expected a colour [r, g, b, a] with channels from 0 to 1, not 1"},
+        // --- income meter ---
+        Broken{"refresh_zero", "/MPSMeter/_Float_RefreshTime", 0,
+               "MPSMeter._Float_RefreshTime: expected a number above 0, not 0"},
+        Broken{"refresh_negative", "/MPSMeter/_Float_RefreshTime", -1.5,
+               "MPSMeter._Float_RefreshTime: expected a number above 0, not -1.5"},
+        Broken{"lifetime_zero", "/MPSMeter/_Float_MaxLifeTime", 0,
+               "MPSMeter._Float_MaxLifeTime: expected a number above 0, not 0"},
+        Broken{"lifetime_text", "/MPSMeter/_Float_MaxLifeTime", "long",
+               "MPSMeter._Float_MaxLifeTime: expected a number above 0, not \"long\""},
+        Broken{"lifetime_beyond_a_float", "/MPSMeter/_Float_MaxLifeTime", 1e300,
+               "MPSMeter._Float_MaxLifeTime: expected a number that fits a float, not 1e+300"},
+        // --- avatar ---
+        Broken{"turning_points_crossed", "/Player/_Float_Min_x", 3.0,
+               "Player._Float_Min_x: the left turning point must lie left of _Float_Max_x 2.2, not at 3"},
+        Broken{"turning_points_equal", "/Player/_Float_Min_x", 2.2,
+               "Player._Float_Min_x: the left turning point must lie left of _Float_Max_x 2.2, not at 2.2"},
+        Broken{"standing_still", "/Player/_Float_MoveSpeed", 0,
+               "Player._Float_MoveSpeed: expected a number above 0, not 0"},
+        Broken{"walking_backwards", "/Player/_Float_MoveSpeed", -0.02,
+               "Player._Float_MoveSpeed: expected a number above 0, not -0.02"},
+        Broken{"overlay_hold_negative", "/Player/_Int_FeverFrameCount", -1,
+               "Player._Int_FeverFrameCount: expected a whole number from 0 up, not -1"},
+        Broken{"no_overlay_frames", "/Player/_Arr_FeverSprite", Json::array(),
+               "Player._Arr_FeverSprite: expected a list of at least 1 element, not 0 elements"},
+        Broken{"empty_look_name", "/Player/_Arr_BasicSprite/3", "",
+               "Player._Arr_BasicSprite[3]: expected a non-empty text, not \"\""},
+        Broken{"too_few_looks", "/Player/_Arr_BasicSprite", Names("L", 6),
+               "Player._Arr_BasicSprite: this room shows 7 classes, so it needs as many looks, not 6"},
+        // --- prize texts ---
+        Broken{"no_prize_texts", "/PrizeEffect/_Int_PoolSize", 0,
+               "PrizeEffect._Int_PoolSize: expected a whole number from 1 to 64, not 0"},
+        Broken{"prize_texts_by_the_thousand", "/PrizeEffect/_Int_PoolSize", 4000,
+               "PrizeEffect._Int_PoolSize: expected a whole number from 1 to 64, not 4000"},
+        Broken{"prize_font_zero", "/PrizeEffect/_Int_FontSize", 0,
+               "PrizeEffect._Int_FontSize: expected a whole number from 1 to 200, not 0"},
+        Broken{"prize_colour_missing", "/PrizeEffect/_Color_PrizeText", kRemove,
+               "PrizeEffect._Color_PrizeText: missing: expected a colour [r, g, b, a] with channels from 0 to 1"},
+        // --- scratch motion ---
+        Broken{"frame_unit_3", "/ScratchMotion/_Int_FrameUnit", 3,
+               "ScratchMotion._Int_FrameUnit: must divide 8 (1, 2, 4 or 8), not 3"},
+        Broken{"frame_unit_0", "/ScratchMotion/_Int_FrameUnit", 0,
+               "ScratchMotion._Int_FrameUnit: must divide 8 (1, 2, 4 or 8), not 0"},
+        Broken{"frame_unit_16", "/ScratchMotion/_Int_FrameUnit", 16,
+               "ScratchMotion._Int_FrameUnit: must divide 8 (1, 2, 4 or 8), not 16"},
+        Broken{"too_few_cover_frames", "/ScratchMotion/_Arr_ScratchBack", Names("B", 15),
+               "ScratchMotion._Arr_ScratchBack: needs at least 8 x _Int_FrameUnit = 16 frames, not 15"},
+        Broken{"crumb_tints_short", "/ScratchMotion/_Arr_PieceColor", {{1, 1, 1, 1}},
+               "ScratchMotion._Arr_PieceColor: needs as many colours as _Arr_BackColor (6), not 1"},
+        Broken{"no_cover_tints", "/ScratchMotion/_Arr_BackColor", Json::array(),
+               "ScratchMotion._Arr_BackColor: expected a list of at least 1 element, not 0 elements"},
+        Broken{"no_crumb_frames", "/ScratchMotion/_Arr_ScratchPiece", Json::array(),
+               "ScratchMotion._Arr_ScratchPiece: expected a list of at least 1 element, not 0 elements"},
+        Broken{"no_cat_frames", "/ScratchMotion/_Arr_ScratchCat", Json::array(),
+               "ScratchMotion._Arr_ScratchCat: expected a list of at least 1 element, not 0 elements"},
+        Broken{"cat_frame_not_a_name", "/ScratchMotion/_Arr_ScratchCat/2", 7,
+               "ScratchMotion._Arr_ScratchCat[2]: expected a non-empty text, not 7"},
+        Broken{"motion_speed_zero", "/ScratchMotion/_Float_AnimSpd", 0,
+               "ScratchMotion._Float_AnimSpd: expected a number above 0, not 0"},
+        Broken{"crumb_speed_negative", "/ScratchMotion/_Float_AnimSpd_Piece", -1,
+               "ScratchMotion._Float_AnimSpd_Piece: expected a number above 0, not -1"},
+        // --- tab panel, its lists and the goal block ---
+        Broken{"slide_of_no_frames", "/TapView/_Float_TapViewShowAnimFrame", 0,
+               "TapView._Float_TapViewShowAnimFrame: expected a number from 1 to 600, not 0"},
+        Broken{"four_lists", "/TapView/_Arr_Tap/4", kRemove,
+               "TapView._Arr_Tap: expected a list of 5 elements, not 4 elements"},
+        Broken{"list_not_an_object", "/TapView/_Arr_Tap/3", 12,
+               "TapView._Arr_Tap[3]: expected an object of fields, not 12"},
+        Broken{"no_columns", "/TapView/_Arr_Tap/2/_Int_VisibleCellColumn", 0,
+               "TapView._Arr_Tap[2]._Int_VisibleCellColumn: expected a whole number from 1 up, not 0"},
+        Broken{"no_rows", "/TapView/_Arr_Tap/0/_Int_VisibleCellRow", 0,
+               "TapView._Arr_Tap[0]._Int_VisibleCellRow: expected a whole number from 1 up, not 0"},
+        Broken{"negative_spacing", "/TapView/_Arr_Tap/0/_Float_Spacing_y", -1,
+               "TapView._Arr_Tap[0]._Float_Spacing_y: expected a number from 0 up, not -1"},
+        Broken{"negative_pool", "/TapView/_Arr_Tap/1/cells", -3,
+               "TapView._Arr_Tap[1].cells: expected a whole number from 0 to 64, not -3"},
+        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/2/cells", 4,
+               "TapView._Arr_Tap[2].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"padding_text", "/TapView/_Arr_Tap/0/_Float_Padding_Top", "six",
+               "TapView._Arr_Tap[0]._Float_Padding_Top: expected a number, not \"six\""},
+        Broken{"unknown_list_field", "/TapView/_Arr_Tap/1/_Float_Spacing_z", 3,
+               "TapView._Arr_Tap[1]: unknown field \"_Float_Spacing_z\""},
+        Broken{"negative_section_height", "/TapView/_MoonSection/_Float_SectionHight", -5,
+               "TapView._MoonSection._Float_SectionHight: expected a number from 0 up, not -5"},
+        Broken{"negative_section_entry", "/TapView/_MoonSection/_Int_TargeIndex", -1,
+               "TapView._MoonSection._Int_TargeIndex: expected a whole number from 0 up, not -1"},
+        // --- the objects items are placed on ---
+        Broken{"items_not_a_list", "/Items/_Arr_Items", Json::object(),
+               "Items._Arr_Items: expected a list, not {}"},
+        Broken{"unknown_object_class", "/Items/_Arr_Items/2/class", "Item_Sofa",
+               "Items._Arr_Items record 2 (\"Chandelier\"): class: must be Item, Item_Closet or Item_Table, not "
+               "\"Item_Sofa\""},
+        Broken{"object_without_parts", "/Items/_Arr_Items/1/parts", 0,
+               "Items._Arr_Items record 1 (\"Piano\"): parts: expected a whole number from 1 to 64, not 0"},
+        Broken{"more_secondary_parts_than_parts", "/Items/_Arr_Items/4/subParts", 4,
+               "Items._Arr_Items record 4 (\"Gallery\"): subParts: expected a whole number from 0 to 3, not 4"},
+        Broken{"object_without_a_name", "/Items/_Arr_Items/3/name", "",
+               "Items._Arr_Items record 3: name: expected a non-empty text, not \"\""},
+        Broken{"object_tag_missing", "/Items/_Arr_Items/0/tag", kRemove,
+               "Items._Arr_Items record 0 (\"Outfit\"): tag: missing: expected a text"},
+        Broken{"animated_as_text", "/Items/_Arr_Items/5/animated", "yes",
+               "Items._Arr_Items record 5 (\"Cinema\"): animated: expected true or false, not \"yes\""},
+        Broken{"unknown_object_field", "/Items/_Arr_Items/6/colour", "red",
+               "Items._Arr_Items record 6 (\"Cellar\"): unknown field \"colour\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoomTuningLoad, EachRoomWantsALookForEveryClassItShows) {
+  // Rooms 0 and 1 fold the top classes together; room 2 shows all eight.
+  const struct {
+    int room, looks;
+    bool ok;
+  } cases[] = {{0, 5, false}, {0, 6, true}, {1, 6, false}, {1, 7, true}, {2, 7, false}, {2, 8, true}};
+  for (const auto& c : cases) {
+    Json doc = Shipped(c.room);
+    doc["Player"]["_Arr_BasicSprite"] = Names("L", c.looks);
+    Write(doc, c.room);
+    const std::string error = ErrorOf(c.room);
+    if (c.ok)
+      EXPECT_EQ(error, "(no error)") << "room " << c.room << " with " << c.looks << " looks";
+    else
+      EXPECT_NE(error.find("Player._Arr_BasicSprite: this room shows"), std::string::npos) << error;
   }
 }
 
-TEST_F(RecordsRoomTuning, MissingOrBrokenFileNamesIt) {
-  EXPECT_EQ(ErrorOf([&] { RoomTuning::Load(root_, 2); }).rfind("data/rooms/room2.json: cannot open ", 0), 0u);
-  std::ofstream(root_ / "rooms" / "room2.json") << "{\"GameManager\": ";
-  const std::string message = ErrorOf([&] { RoomTuning::Load(root_, 2); });
-  EXPECT_EQ(message.rfind("data/rooms/room2.json: not valid JSON: ", 0), 0u) << message;
+TEST_F(RoomTuningLoad, MissingOrBrokenFileNamesIt) {
+  EXPECT_EQ(ErrorOf(2).rfind("data/rooms/room2.json: cannot open ", 0), 0u) << ErrorOf(2);
+  WriteText("{\"GameManager\": ", 2);
+  std::string message = ErrorOf(2);
+  EXPECT_EQ(message.rfind("data/rooms/room2.json: ", 0), 0u) << message;
+  EXPECT_NE(message.find("not valid JSON"), std::string::npos) << message;
   EXPECT_EQ(message.find('\n'), std::string::npos);
-  std::ofstream(root_ / "rooms" / "room2.json") << "[]";
-  EXPECT_EQ(ErrorOf([&] { RoomTuning::Load(root_, 2); }),
-            "data/rooms/room2.json: expected an object of sections, not []");
+  WriteText("[]", 2);
+  EXPECT_EQ(ErrorOf(2), "data/rooms/room2.json: expected an object of fields, not []");
+  // A number beyond a double stops the parse itself; it still names the file and the field.
+  std::ifstream in(kShipped / "rooms" / "room2.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string field = "\"_Int_MaxGauge\": 1000";
+  ASSERT_NE(text.find(field), std::string::npos);
+  text.replace(text.find(field), field.size(), "\"_Int_MaxGauge\": 1e400");
+  WriteText(text, 2);
+  message = ErrorOf(2);
+  EXPECT_EQ(message.rfind("data/rooms/room2.json: ", 0), 0u) << message;
+  EXPECT_NE(message.find("FeverGauge._Int_MaxGauge"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ExampleTicket.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
@@ -33,6 +32,9 @@
 #include "rooms/DialogBuilder.h"
 #include "rooms/UiBuilder.h"
 #include "scratch/SoundControl.h"
+#include "support/ExampleTicket.h"
+#include "support/StartUpRoom.h"
+#include "support/TempDir.h"
 
 // The room's dialogs as the game builds them, over what the game manager's start-up needs
 // (wallet, one ticket, fade cover, clock, wording). Taps go through hit-testing; frames and the
@@ -66,10 +68,6 @@ protected:
 </table>)";
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-dialogs-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
     prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
     ctx_.SetPrefs(prefs_.get());
     ctx_.SetHeadless(true);
@@ -87,7 +85,6 @@ protected:
     animation_.reset();
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Builds the room and runs its first frame (the game manager's start-up).
@@ -98,18 +95,7 @@ protected:
     engine_->AddHook(input_.get());
     tickets_ = {ExampleTicket(0, 1000)};
     engine_->Rooms().Register(0, "R", [this](Room& room) {
-      gm_ = &room.CreateObject("GameManager").AddComponent<GameManager>();
-      MoneyControl& money = room.CreateObject("MoneyControl").AddComponent<MoneyControl>();
-      money.T_Money = &room.CreateObject("T_Money").AddComponent<Text>();
-      money.T_Money_Short = &room.CreateObject("T_Money_Short").AddComponent<Text>();
-      gm_->_MoneyControl = &money;
-      Lottery& lottery = room.CreateObject("Lottery").AddComponent<Lottery>();
-      lottery._GameManager = gm_;
-      gm_->_Lottery = &lottery;
-      gm_->_Arr_LotteryInfo = tickets_;
-      GameObject& cover = room.CreateObject("_Image_Cover");
-      gm_->_Image_Cover = &cover.AddComponent<Image>();
-      cover.SetActive(false);
+      gm_ = AddStartUpObjects(room, tickets_).gm;
       clockObj_ = &room.CreateObject("Clock").AddComponent<Clock>();
       gm_->_Clock = clockObj_;
       LanguageControl& language = room.CreateObject("LanguageControl").AddComponent<LanguageControl>();
@@ -147,7 +133,7 @@ protected:
     RunFrames(1);
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"dialogs"};
   AppContext ctx_;
   ScriptedShell shell_;
   SimulatedClock clock_;

@@ -12,6 +12,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "presentation/LanguageControl.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -37,9 +38,6 @@ constexpr const char* kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
 class LanguageControlTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-lang-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
     prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
     ctx_.SetPrefs(prefs_.get());
     ctx_.SetShell(&shell_);
@@ -47,7 +45,6 @@ protected:
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Builds a room holding only the language control; it wakes when the room is built.
@@ -62,7 +59,7 @@ protected:
     return *lc_;
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"lang"};
   std::unique_ptr<PreferenceStore> prefs_;
   ScriptedShell shell_;
   AppContext ctx_;

@@ -50,22 +50,13 @@ protected:
   }
 
   // How many entries the rooms may ask for: the largest count a room sets, and never fewer than
-  // the table was written for.
-  size_t Tuned(const char* section, const char* field, int written) const {
-    int count = written;
-    for (const RoomTuning& r : rooms_)
-      if (r.Has(section, field)) count = std::max(count, r.Int(section, field));
-    return static_cast<size_t>(count);
+  // the table was written for. No room file tunes tasks, the tutorial or the comments yet (the
+  // room reader refuses sections it does not know), so the written counts hold until those
+  // sections arrive with their tuning structs and are read from `rooms_` here.
+  size_t Tuned(const char* /*section*/, const char* /*field*/, int written) const {
+    return static_cast<size_t>(written);
   }
-  size_t TunedClassLines(int tier, int written) const {
-    int count = written;
-    for (const RoomTuning& r : rooms_) {
-      if (!r.Has("Comment_Player", "_Arr_MaxNumOfComment")) continue;
-      const auto& perTier = r.Field("Comment_Player", "_Arr_MaxNumOfComment");
-      if (static_cast<size_t>(tier) < perTier.size()) count = std::max(count, perTier[static_cast<size_t>(tier)].get<int>());
-    }
-    return static_cast<size_t>(count);
-  }
+  size_t TunedClassLines(int /*tier*/, int written) const { return static_cast<size_t>(written); }
 
   // Every key the game looks up, for every record that exists.
   std::vector<std::string> LookedUpKeys() const {

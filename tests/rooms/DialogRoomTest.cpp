@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/Application.h"
-#include "app/HeadlessRunner.h"
 #include "app/LaunchOptions.h"
 #include "persistence/Clock.h"
 #include "platform/net/ScriptedNetwork.h"
@@ -26,6 +25,8 @@
 #include "presentation/NoticeView_YorN.h"
 #include "presentation/PopControl.h"
 #include "presentation/ToastControl.h"
+#include "support/ScriptRun.h"
+#include "support/TempDir.h"
 
 // The dialogs in the game's own room: where other features find them, and what they are drawn with.
 namespace {
@@ -34,9 +35,6 @@ namespace fs = std::filesystem;
 class DialogRoom : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("sg-dialog-room-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
     options_.headless = true;
     options_.dataDir = dir_;
     app_ = std::make_unique<Application>(options_, clock_, network_, shell_, 1);
@@ -46,11 +44,10 @@ protected:
   }
   void TearDown() override {
     app_.reset();
-    fs::remove_all(dir_);
   }
   Room& GetRoom() { return *app_->GetEngine().CurrentRoom(); }
 
-  fs::path dir_;
+  TempDir dir_{"dialog-room"};
   LaunchOptions options_;
   SimulatedClock clock_;
   ScriptedNetwork network_;
@@ -134,18 +131,12 @@ TEST_F(DialogRoom, ThePopUpsSmallButtonsDrawTheirWordsSmaller) {
 
 // A script that quits the game through the confirmation, and what the runner makes of it.
 TEST(DialogQuitInAScript, TheRunnerTellsOfTheQuitAndRefusesLaterCommands) {
-  const fs::path dir = fs::temp_directory_path() / "sg-dialog-quit-script";
-  fs::remove_all(dir);
-  LaunchOptions o;
-  o.headless = true;
-  o.dataDir = dir;
-  std::ostringstream out, err;
-  HeadlessRunner runner(o, out, err);
-  std::istringstream script("launch\ntap QuitButton\ntap NoticeView_YorN/BtnYES\nwait 1\nframes 1\n");
-  EXPECT_EQ(runner.Run(script, "q.scn"), 1);
-  EXPECT_EQ(out.str(), "quit requested\n");
-  EXPECT_EQ(err.str(), "q.scn:5: \"frames\" needs a running game: the game has quit\n");
-  fs::remove_all(dir);
+  const TempDir dir("dialog-quit");
+  const ScriptResult r =
+      RunScript(HeadlessOptions(dir), "launch\ntap QuitButton\ntap NoticeView_YorN/BtnYES\nwait 1\nframes 1\n", "q.scn");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "quit requested\n");
+  EXPECT_EQ(r.err, "q.scn:5: \"frames\" needs a running game: the game has quit\n");
 }
 
 }  // namespace

@@ -3,12 +3,8 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/RoomTuning.h"
 #include "platform/ui/RectTransform.h"
@@ -428,40 +424,13 @@ TEST_F(FeverGaugeTest, RoutinesDoNotTakeNewMemoryWhileNobodyTaps) {
 
 // ---------------------------------------------------------------- tuning
 
-class FeverGaugeTuning : public ::testing::Test {
-protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("sg-fever-tuning-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "rooms");
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  static nlohmann::json ShippedRoom0() {
-    std::ifstream in(std::filesystem::path(SG_SOURCE_DIR) / "data" / "rooms" / "room0.json");
-    return nlohmann::json::parse(in);
-  }
-  std::string ErrorOf(const nlohmann::json& room) {
-    std::ofstream(root_ / "rooms" / "room0.json") << room.dump();
-    const RoomTuning t = RoomTuning::Load(root_, 0);
-    FeverGauge gauge;
-    try {
-      gauge.ApplyTuning(t);
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return "(no error)";
-  }
-
-  std::filesystem::path root_;
-};
-
-TEST_F(FeverGaugeTuning, EveryShippedRoomHasAUsableGauge) {
+// The checks of the section's values are the room reader's (RoomTuningTest); here each shipped
+// room's values, as the gauge takes them, must make a gauge that plays.
+TEST(FeverGaugeShippedTuning, EveryRoomHasAUsableGauge) {
   for (int room = 0; room < 3; ++room) {
-    const RoomTuning t = RoomTuning::Load(std::filesystem::path(SG_SOURCE_DIR) / "data", room);
+    SCOPED_TRACE(room);
     FeverGauge gauge;
-    ASSERT_NO_THROW(gauge.ApplyTuning(t)) << "room " << room;
+    gauge.ApplyTuning(RoomTuning::Load(std::filesystem::path(SG_SOURCE_DIR) / "data", room).feverGauge);
     EXPECT_GT(gauge._Int_MaxGauge, 0);
     EXPECT_LE(gauge._Int_Threshold, gauge._Int_MaxGauge);
     EXPECT_GT(gauge._Int_IncUnit, gauge._Int_DecUnit) << "a tap must outweigh one drain tick";
@@ -469,36 +438,6 @@ TEST_F(FeverGaugeTuning, EveryShippedRoomHasAUsableGauge) {
     EXPECT_NE(gauge._Arr_BarColor[1], gauge._Arr_BarColor[2]) << "the flash needs two colours";
     EXPECT_NE(gauge._Arr_BarColor[0], gauge._Arr_BarColor[1]);
   }
-}
-
-TEST_F(FeverGaugeTuning, BrokenValuesAreRefusedNamingTheField) {
-  struct Case {
-    const char* field;
-    nlohmann::json value;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"_Int_MaxGauge", 0, "FeverGauge._Int_MaxGauge: must be at least 1, not 0"},
-      {"_Int_MaxGauge", -5, "FeverGauge._Int_MaxGauge: must be at least 1"},
-      {"_Int_Threshold", 0, "FeverGauge._Int_Threshold: must be at least 1"},
-      {"_Int_Threshold", 1000000, "FeverGauge._Int_Threshold: must not be above _Int_MaxGauge"},
-      {"_Int_IncUnit", -1, "FeverGauge._Int_IncUnit: must be at least 0"},
-      {"_Int_DecUnit", -1, "FeverGauge._Int_DecUnit: must be at least 0"},
-      {"_Int_DecBoostThreshold", -1, "FeverGauge._Int_DecBoostThreshold: must be at least 0"},
-      {"_Int_DecUnit", "two", "FeverGauge._Int_DecUnit: expected a whole number"},
-      {"_Arr_BarColor", nlohmann::json::parse("[[1, 1, 1, 1], [1, 0, 0, 1]]"),
-       "FeverGauge._Arr_BarColor: needs 3 colours (normal, then the two fever flashes), not 2"},
-  };
-  for (const Case& c : cases) {
-    nlohmann::json room = ShippedRoom0();
-    room["FeverGauge"][c.field] = c.value;
-    const std::string error = ErrorOf(room);
-    EXPECT_NE(error.find(std::string("data/rooms/room0.json: ") + c.message), std::string::npos)
-        << c.field << " = " << c.value.dump() << ": " << error;
-  }
-  nlohmann::json room = ShippedRoom0();
-  room["FeverGauge"].erase("_Int_Threshold");
-  EXPECT_NE(ErrorOf(room).find("FeverGauge._Int_Threshold: missing"), std::string::npos);
 }
 
 }  // namespace

@@ -2,12 +2,8 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/RoomTuning.h"
 #include "core/Util.h"
@@ -210,61 +206,15 @@ TEST_F(MPSMeterTest, FramesWithoutCreditsReuseTheLogsStorage) {
 
 // ---------------------------------------------------------------- tuning
 
-class MPSMeterTuning : public ::testing::Test {
-protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("sg-mps-tuning-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "rooms");
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  std::string ErrorOf(const char* field, const nlohmann::json& value) {
-    std::ifstream in(std::filesystem::path(SG_SOURCE_DIR) / "data" / "rooms" / "room0.json");
-    nlohmann::json room = nlohmann::json::parse(in);
-    room["MPSMeter"][field] = value;
-    std::ofstream(root_ / "rooms" / "room0.json") << room.dump();
-    MPSMeter meter;
-    try {
-      meter.ApplyTuning(RoomTuning::Load(root_, 0));
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return "(no error)";
-  }
-
-  std::filesystem::path root_;
-};
-
-TEST_F(MPSMeterTuning, EveryShippedRoomHasAMeter) {
+// The checks of the section's values are the room reader's (RoomTuningTest).
+TEST(MPSMeterShippedTuning, EveryRoomHasAMeter) {
   for (int room = 0; room < 3; ++room) {
     MPSMeter meter;
-    ASSERT_NO_THROW(meter.ApplyTuning(RoomTuning::Load(std::filesystem::path(SG_SOURCE_DIR) / "data", room)));
+    meter.ApplyTuning(RoomTuning::Load(std::filesystem::path(SG_SOURCE_DIR) / "data", room).mpsMeter);
     // Long enough to show an amount four seconds on, refreshed more often than that.
     EXPECT_GT(meter._Float_MaxLifeTime, 4.0f);
     EXPECT_LT(meter._Float_RefreshTime, meter._Float_MaxLifeTime);
   }
-}
-
-TEST_F(MPSMeterTuning, TimesMustBePositive) {
-  struct Case {
-    const char* field;
-    nlohmann::json value;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"_Float_RefreshTime", 0, "MPSMeter._Float_RefreshTime: must be more than 0 seconds"},
-      {"_Float_RefreshTime", -1.5, "MPSMeter._Float_RefreshTime: must be more than 0 seconds"},
-      {"_Float_MaxLifeTime", 0, "MPSMeter._Float_MaxLifeTime: must be more than 0 seconds"},
-      {"_Float_MaxLifeTime", "long", "MPSMeter._Float_MaxLifeTime: expected a number"},
-  };
-  for (const Case& c : cases) {
-    const std::string error = ErrorOf(c.field, c.value);
-    EXPECT_NE(error.find(std::string("data/rooms/room0.json: ") + c.message), std::string::npos)
-        << c.field << " = " << c.value.dump() << ": " << error;
-  }
-  EXPECT_EQ(ErrorOf("_Float_RefreshTime", 0.25), "(no error)");
 }
 
 }  // namespace

@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/GameManager.h"
-#include "core/RoomTuning.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -249,68 +242,24 @@ TEST_F(PlayerTest, AFirstPrizeStopsTheWalkForACheerWithTheFanfare) {
 
 // --- tuning --------------------------------------------------------------------------------------
 
-RoomTuning TuningWith(int room, const nlohmann::json& section) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sg-player-tuning-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "rooms");
-  nlohmann::json doc = {{"GameManager", {{"_Int_SceneNum", room}, {"_Int_TaxRate", 33}, {"_Int_MAXLeaderboradCount", 100},
-                                         {"_Color_Cover", {0, 0, 0, 1}}}},
-                        {"BackGround", {{"_Str_Path", "Sprite/BackGround/Room0_"}}},
-                        {"Player", section}};
-  std::ofstream(dir / "rooms" / ("room" + std::to_string(room) + ".json")) << doc.dump();
-  RoomTuning t = RoomTuning::Load(dir, room);
-  std::filesystem::remove_all(dir);
-  return t;
-}
-
-nlohmann::json Section(int looks) {
-  std::vector<std::string> names;
-  for (int i = 0; i < looks; ++i) names.push_back("L" + std::to_string(i));
-  return {{"_Float_MoveSpeed", 0.02}, {"_Float_Max_x", 1.5}, {"_Float_Min_x", -2.5}, {"_Int_FeverFrameCount", 3},
-          {"_Arr_BasicSprite", names}, {"_Arr_FeverSprite", {"F0", "F1"}}};
-}
-
-TEST_F(PlayerTest, TuningSetsTheWalkAndTheSpritesAndWantsALookForEveryClassTheRoomShows) {
+// The room reader checks the values (RoomTuningTest), a look for every class the room shows
+// among them; the avatar takes every one of them.
+TEST_F(PlayerTest, TuningSetsTheWalkAndTheSprites) {
   Build(0);
-  player->ApplyTuning(TuningWith(0, Section(6)));
+  PlayerTuning t;
+  t._Float_MoveSpeed = 0.02f;
+  t._Float_Max_x = 1.5f;
+  t._Float_Min_x = -2.5f;
+  t._Int_FeverFrameCount = 3;
+  t._Arr_BasicSprite = {"L0", "L1", "L2", "L3", "L4", "L5"};
+  t._Arr_FeverSprite = {"F0", "F1"};
+  player->ApplyTuning(t);
   EXPECT_FLOAT_EQ(player->_Float_MoveSpeed, 0.02f);
   EXPECT_FLOAT_EQ(player->_Float_Max_x, 1.5f);
   EXPECT_FLOAT_EQ(player->_Float_Min_x, -2.5f);
   EXPECT_EQ(player->_Int_FeverFrameCount, 3);
-  EXPECT_EQ(player->_Arr_BasicSprite.size(), 6u);
+  EXPECT_EQ(player->_Arr_BasicSprite, t._Arr_BasicSprite);
   EXPECT_EQ(player->_Arr_FeverSprite, (std::vector<std::string>{"F0", "F1"}));
-  const struct {
-    int room, looks;
-    bool ok;
-  } cases[] = {{0, 5, false}, {0, 6, true}, {1, 6, false}, {1, 7, true}, {2, 7, false}, {2, 8, true}};
-  for (const auto& c : cases) {
-    bool ok = true;
-    try {
-      player->ApplyTuning(TuningWith(c.room, Section(c.looks)));
-    } catch (const std::runtime_error& e) {
-      ok = false;
-      EXPECT_NE(std::string(e.what()).find("Player._Arr_BasicSprite"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(ok, c.ok) << "room " << c.room << " with " << c.looks << " looks";
-  }
-}
-
-TEST_F(PlayerTest, TuningRefusesAWalkOrAnOverlayThatCannotWork) {
-  Build(0);
-  const struct {
-    const char* field;
-    nlohmann::json value;
-  } cases[] = {{"_Float_Min_x", 1.5},         {"_Float_Min_x", 3.0},        {"_Float_MoveSpeed", 0},
-               {"_Int_FeverFrameCount", -1}, {"_Arr_FeverSprite", nlohmann::json::array()}};
-  for (const auto& c : cases) {
-    nlohmann::json s = Section(8);
-    s[c.field] = c.value;
-    try {
-      player->ApplyTuning(TuningWith(0, s));
-      ADD_FAILURE() << c.field << " = " << c.value.dump() << " was taken";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("Player.") + c.field), std::string::npos) << e.what();
-    }
-  }
 }
 
 }  // namespace

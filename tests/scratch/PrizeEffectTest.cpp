@@ -16,6 +16,7 @@
 #include "scratch/PrizeEffect.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
+#include "support/ExampleTicket.h"
 #include "PresentationScene.h"
 
 namespace {
@@ -38,20 +39,7 @@ TEST(PrizeEffectText, ShowsTheTaxedAmountAndTheIntOnlyOnTheTopGrades) {
         << "grade " << c.grade << " prize " << c.prize << " Int " << c.intStat;
 }
 
-LotteryInfo Ticket() {
-  LotteryInfo t;
-  t._Int_LotteryIndex = 0;
-  t._Int_MAXHP = 3;
-  t._Arr_probabilty = {1, 10, 100, 889};
-  t._Int_MAXRequiredCount = 10;
-  t._Int_MAXLevel = 20;
-  t._Int_CostIncFactor = 5;
-  t._Double_BasicPrize = 10;
-  t._Double_IncreaseRate = 0.5;
-  t._Arr_SlotSprite = {"a", "b"};
-  t._Sprite_WinSlot = "win";
-  return t;
-}
+LotteryInfo Ticket() { return ExampleTicket(0, 3); }
 
 // A ticket with three prize texts, one stamp and one celebration, as the room lays them out; the
 // game manager only lends its tax rate, Int stat, buffs and sound player (it never starts).

@@ -47,19 +47,21 @@ TEST(ScratchMotionContent, EverySpriteThePresentationNamesIsShipped) {
   for (int room = 0; room < 3; ++room) {
     const RoomTuning t = RoomTuning::Load(kData, room);
     const std::string label = t.FileLabel();
-    for (const char* field : {"_Arr_ScratchBack", "_Arr_ScratchPiece", "_Arr_ScratchCat"})
-      for (const std::string& name : t.StringArray("ScratchMotion", field)) expectShipped(name, label + " " + field);
-    for (const char* field : {"_Arr_BasicSprite", "_Arr_FeverSprite"})
-      for (const std::string& name : t.StringArray("Player", field)) expectShipped(name, label + " " + field);
+    const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+        {"_Arr_ScratchBack", &t.scratchMotion._Arr_ScratchBack}, {"_Arr_ScratchPiece", &t.scratchMotion._Arr_ScratchPiece},
+        {"_Arr_ScratchCat", &t.scratchMotion._Arr_ScratchCat},   {"_Arr_BasicSprite", &t.player._Arr_BasicSprite},
+        {"_Arr_FeverSprite", &t.player._Arr_FeverSprite}};
+    for (const auto& [field, names] : lists)
+      for (const std::string& name : *names) expectShipped(name, label + " " + field);
     // One cat frame for every scratch of the longest ticket, a tint for every ticket colour.
-    EXPECT_GE(t.StringArray("ScratchMotion", "_Arr_ScratchCat").size(), static_cast<size_t>(maxHp)) << label;
-    EXPECT_GT(t.ColourArray("ScratchMotion", "_Arr_BackColor").size(), static_cast<size_t>(maxColour)) << label;
+    EXPECT_GE(t.scratchMotion._Arr_ScratchCat.size(), static_cast<size_t>(maxHp)) << label;
+    EXPECT_GT(t.scratchMotion._Arr_BackColor.size(), static_cast<size_t>(maxColour)) << label;
     // The first cover frame is the untouched coating.
-    EXPECT_EQ(t.StringArray("ScratchMotion", "_Arr_ScratchBack").front(), "Sprite/Lottery/Cover") << label;
+    EXPECT_EQ(t.scratchMotion._Arr_ScratchBack.front(), "Sprite/Lottery/Cover") << label;
 
     // Turned round, a look is mirrored about its pivot and moved 1.7 units right: it must come
     // to lie where it stood.
-    for (const std::string& name : t.StringArray("Player", "_Arr_BasicSprite")) {
+    for (const std::string& name : t.player._Arr_BasicSprite) {
       const SpriteImage* look = art->Find(name);
       if (!look) continue;
       const float middleRightOfPivot = (0.5f - look->pivot.x) * static_cast<float>(look->width) / look->pixelsPerUnit;
@@ -84,12 +86,11 @@ TEST(PlayerContent, EveryRoomsTuningIsTaken) {
     const RoomTuning t = RoomTuning::Load(kData, room);
     Player player;
     ScratchMotion motion;
-    PrizeEffect effect;
-    EXPECT_NO_THROW(player.ApplyTuning(t)) << t.FileLabel();
-    EXPECT_NO_THROW(motion.ApplyTuning(t)) << t.FileLabel();
-    EXPECT_NO_THROW(effect.ApplyTuning(t)) << t.FileLabel();
-    EXPECT_GE(PrizeEffect::PoolSize(t), 1) << t.FileLabel();
-    EXPECT_LT(player._Float_Min_x, player._Float_Max_x);
+    player.ApplyTuning(t.player);
+    motion.ApplyTuning(t.scratchMotion);
+    EXPECT_LT(player._Float_Min_x, player._Float_Max_x) << t.FileLabel();
+    EXPECT_EQ(motion._Arr_ScratchCat, t.scratchMotion._Arr_ScratchCat) << t.FileLabel();
+    EXPECT_GE(t.prizeEffect._Int_PoolSize, 1) << t.FileLabel();
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
-#include "core/ExampleTicket.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "platform/services/ScriptedGameServices.h"
@@ -16,6 +15,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scratch/ScratchMotion.h"
+#include "support/ExampleTicket.h"
+#include "support/StartUpRoom.h"
+#include "support/TempDir.h"
 #include "PresentationScene.h"
 
 namespace {
@@ -27,22 +29,13 @@ LotteryInfo Ticket(int maxHp) { return ExampleTicket(0, maxHp); }
 class ScratchMotionInPlay : public PresentationScene {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-motion-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
     prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
     ctx.SetPrefs(prefs_.get());
     ctx.SetService<GameServices>(&services_);
     Load([this](Room& room) {
-      gm = &room.CreateObject("GameManager").AddComponent<GameManager>();
-      MoneyControl& money = room.CreateObject("MoneyControl").AddComponent<MoneyControl>();
-      money.T_Money = &room.CreateObject("T_Money").AddComponent<Text>();
-      money.T_Money_Short = &room.CreateObject("T_Money_Short").AddComponent<Text>();
-      gm->_MoneyControl = &money;
-      lottery = &room.CreateObject("Lottery").AddComponent<Lottery>();
-      lottery->_GameManager = gm;
-      gm->_Lottery = lottery;
-      gm->_Arr_LotteryInfo = tickets_;
+      const StartUpObjects o = AddStartUpObjects(room, tickets_, false);
+      gm = o.gm;
+      lottery = o.lottery;
 
       GameObject& obj = room.CreateObject("ScratchMotion", &lottery->GetGameObject());
       obj.AddComponent<RectTransform>();
@@ -68,7 +61,6 @@ protected:
   void TearDown() override {
     engine.UnloadRoom();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   void Tap() { gm->OnClickedScratchButton(); }
@@ -77,7 +69,7 @@ protected:
     for (int guard = 0; motion->GetIsAnimating() && guard < 100; ++guard) Frames(1);
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"motion"};
   ScriptedGameServices services_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::vector<LotteryInfo> tickets_{Ticket(5)};

@@ -1,15 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "core/RoomTuning.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scratch/ScratchMotion.h"
@@ -277,66 +270,26 @@ TEST_F(ScratchMotionTest, HidingMidMotionDoesNotLeaveTheLayerBusy) {
 
 // --- tuning --------------------------------------------------------------------------------------
 
-RoomTuning TuningWith(const nlohmann::json& section) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sg-scratch-motion-tuning-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "rooms");
-  nlohmann::json room = {{"GameManager", {{"_Int_SceneNum", 0}, {"_Int_TaxRate", 33}, {"_Int_MAXLeaderboradCount", 100},
-                                          {"_Color_Cover", {0, 0, 0, 1}}}},
-                         {"BackGround", {{"_Str_Path", "Sprite/BackGround/Room0_"}}},
-                         {"ScratchMotion", section}};
-  std::ofstream(dir / "rooms" / "room0.json") << room.dump();
-  RoomTuning t = RoomTuning::Load(dir, 0);
-  std::filesystem::remove_all(dir);
-  return t;
-}
-
-nlohmann::json GoodSection() {
-  return {{"_Float_AnimSpd", 0.05},
-          {"_Float_AnimSpd_Piece", 0.04},
-          {"_Int_FrameUnit", 2},
-          {"_Arr_BackColor", {{1, 1, 1, 1}, {1, 0.9, 0.8, 1}}},
-          {"_Arr_PieceColor", {{0.5, 0.5, 0.5, 1}, {0.6, 0.5, 0.4, 1}}},
-          {"_Arr_ScratchBack", Names("B", 16)},
-          {"_Arr_ScratchPiece", Names("P", 3)},
-          {"_Arr_ScratchCat", Names("C", 8)}};
-}
-
+// The room reader checks the values (RoomTuningTest); the motion takes every one of them.
 TEST_F(ScratchMotionTest, TuningSetsEveryAuthoredValue) {
-  sm->ApplyTuning(TuningWith(GoodSection()));
+  ScratchMotionTuning t;
+  t._Float_AnimSpd = 0.05f;
+  t._Float_AnimSpd_Piece = 0.04f;
+  t._Int_FrameUnit = 4;
+  t._Arr_BackColor = {{1, 1, 1, 1}, {1, 0.9f, 0.8f, 1}, {0.2f, 0.2f, 0.2f, 1}};
+  t._Arr_PieceColor = {{0.5f, 0.5f, 0.5f, 1}, {0.6f, 0.5f, 0.4f, 1}, {0.1f, 0.1f, 0.1f, 1}};
+  t._Arr_ScratchBack = Names("K", 32);
+  t._Arr_ScratchPiece = Names("Q", 3);
+  t._Arr_ScratchCat = Names("D", 5);
+  sm->ApplyTuning(t);
   EXPECT_FLOAT_EQ(sm->_Float_AnimSpd, 0.05f);
   EXPECT_FLOAT_EQ(sm->_Float_AnimSpd_Piece, 0.04f);
-  EXPECT_EQ(sm->_Int_FrameUnit, 2);
-  EXPECT_EQ(sm->_Arr_BackColor.size(), 2u);
+  EXPECT_EQ(sm->_Int_FrameUnit, 4);
+  EXPECT_EQ(sm->_Arr_BackColor.size(), 3u);
   EXPECT_EQ(sm->_Arr_PieceColor[1], (Color{0.6f, 0.5f, 0.4f, 1}));
-  EXPECT_EQ(sm->_Arr_ScratchBack, Names("B", 16));
-  EXPECT_EQ(sm->_Arr_ScratchPiece, Names("P", 3));
-  EXPECT_EQ(sm->_Arr_ScratchCat, Names("C", 8));
-}
-
-TEST_F(ScratchMotionTest, TuningRefusesValuesTheMotionCannotRunOn) {
-  const struct {
-    const char* field;
-    nlohmann::json value;
-  } cases[] = {{"_Int_FrameUnit", 3},
-               {"_Int_FrameUnit", 0},
-               {"_Int_FrameUnit", 16},
-               {"_Arr_ScratchBack", Names("B", 15)},
-               {"_Arr_PieceColor", {{1, 1, 1, 1}}},
-               {"_Arr_BackColor", nlohmann::json::array()},
-               {"_Arr_ScratchPiece", nlohmann::json::array()},
-               {"_Arr_ScratchCat", nlohmann::json::array()},
-               {"_Float_AnimSpd", 0},
-               {"_Float_AnimSpd_Piece", -1}};
-  for (const auto& c : cases) {
-    nlohmann::json section = GoodSection();
-    section[c.field] = c.value;
-    try {
-      sm->ApplyTuning(TuningWith(section));
-      ADD_FAILURE() << c.field << " = " << c.value.dump() << " was taken";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("ScratchMotion.") + c.field), std::string::npos) << e.what();
-    }
-  }
+  EXPECT_EQ(sm->_Arr_ScratchBack, Names("K", 32));
+  EXPECT_EQ(sm->_Arr_ScratchPiece, Names("Q", 3));
+  EXPECT_EQ(sm->_Arr_ScratchCat, Names("D", 5));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
-#include "core/ExampleTicket.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "platform/runtime/AppContext.h"
@@ -19,8 +18,9 @@
 #include "platform/runtime/Time.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "support/ExampleTicket.h"
+#include "support/StartUpRoom.h"
+#include "support/TempDir.h"
 
 // A room with what the game manager's start-up needs (wallet, one ticket, fade cover) and a
 // hook to add the objects under test. Frames are simulated, never waited for.
@@ -29,10 +29,6 @@ protected:
   static constexpr double kFrame = 1.0 / 60;
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-scratch-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
     prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
     ctx_.SetPrefs(prefs_.get());
     ctx_.SetService<GameServices>(&services_);
@@ -40,7 +36,6 @@ protected:
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // One ticket of `maxHp` hit points.
@@ -58,19 +53,10 @@ protected:
     engine_.reset();
     engine_ = std::make_unique<Engine>(ctx_);
     engine_->Rooms().Register(0, "R", [this, extra](Room& room) {
-      gm_ = &room.CreateObject("GameManager").AddComponent<GameManager>();
-      gm_->_Int_SceneNum = 0;
-      money_ = &room.CreateObject("MoneyControl").AddComponent<MoneyControl>();
-      money_->T_Money = &room.CreateObject("T_Money").AddComponent<Text>();
-      money_->T_Money_Short = &room.CreateObject("T_Money_Short").AddComponent<Text>();
-      gm_->_MoneyControl = money_;
-      lottery_ = &room.CreateObject("Lottery").AddComponent<Lottery>();
-      lottery_->_GameManager = gm_;
-      gm_->_Lottery = lottery_;
-      gm_->_Arr_LotteryInfo = tickets_;
-      GameObject& cover = room.CreateObject("_Image_Cover");
-      gm_->_Image_Cover = &cover.AddComponent<Image>();
-      cover.SetActive(false);
+      const StartUpObjects o = AddStartUpObjects(room, tickets_);
+      gm_ = o.gm;
+      money_ = o.money;
+      lottery_ = o.lottery;
       if (extra) extra(room, *gm_);
     });
     for (int other = 1; other < 3; ++other) engine_->Rooms().Register(other, "Other", [](Room&) {});
@@ -84,7 +70,7 @@ protected:
   int64_t Frame() { return ctx_.GetTime().FrameCount(); }
   double Now() { return ctx_.GetTime().GameTime(); }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"scratch"};
   AppContext ctx_;
   ScriptedGameServices services_;
   std::unique_ptr<PreferenceStore> prefs_;

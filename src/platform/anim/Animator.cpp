@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -411,7 +411,7 @@ void Animator::Warn(std::string_view problem, std::string_view name) const {
   AnimationSystem* system = system_ ? system_ : Context().Service<AnimationSystem>();
   if (system && !system->FirstReport(controller_, problem, name)) return;
   const char* controller = controller_ ? controller_->Name().c_str() : "";
-  std::fprintf(stderr, "animator on \"%s\" (controller \"%s\"): %.*s \"%.*s\"\n", GetGameObject().Name().c_str(),
-               controller, static_cast<int>(problem.size()), problem.data(), static_cast<int>(name.size()),
-               name.data());
+  Log::Printf(LogLevel::Warning, "animator on \"%s\" (controller \"%s\"): %.*s \"%.*s\"",
+              GetGameObject().Name().c_str(), controller, static_cast<int>(problem.size()), problem.data(),
+              static_cast<int>(name.size()), name.data());
 }

@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/runtime/Log.h"
 
 namespace {
 constexpr int kDeviceRate = AudioClip::kSampleRate;
 constexpr int kDeviceChunk = 1024;  // frames per device buffer: about 23 ms
 
 // The sound libraries probe their drivers noisily on stderr (ALSA lists every missing card).
-// The game promises a single line about the device, so the probe runs with stderr parked.
+// The game promises a single line about the device, so the probe runs with stderr parked; that
+// line itself goes through the log once the probe is over. Known limit: a line another thread
+// wrote to the terminal during the probe would be parked too; the probe runs at start-up, before
+// anything that logs from a thread of its own has begun.
 class QuietStderr {
 public:
   QuietStderr() {
@@ -114,7 +118,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string_view driv
     if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
   if (!failure.empty()) {
-    std::fprintf(stderr, "audio: no sound device (%s); the game runs silent\n", failure.c_str());
+    Log::Printf(LogLevel::Warning, "audio: no sound device (%s); the game runs silent", failure.c_str());
     return nullptr;
   }
   return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::make_unique<Impl>()));

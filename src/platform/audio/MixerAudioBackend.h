@@ -14,7 +14,7 @@ public:
   static constexpr int kChannels = 32;
 
   // Opens the default sound device, or the one of SDL audio driver `driver` when given.
-  // Returns null, after exactly one line on stderr, when no device can be opened.
+  // Returns null, after exactly one line in the log, when no device can be opened.
   static std::unique_ptr<MixerAudioBackend> Open(std::string_view driver = {});
   ~MixerAudioBackend() override;
   MixerAudioBackend(const MixerAudioBackend&) = delete;

@@ -7,14 +7,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iostream>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "platform/runtime/Log.h"
+
 static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-static void Log(const std::filesystem::path& root, const std::string& message) {
-  std::cerr << "data directory " << Quoted(root.string()) << ": " << message << "\n";
+static void Warn(const std::filesystem::path& root, const std::string& message) {
+  Log::Warning("data directory " + Quoted(root.string()) + ": " + message);
 }
 
 // Names come from game code, but a save slot or cloud id spliced into one must still never
@@ -42,15 +44,19 @@ static bool WriteAll(int fd, std::string_view text) {
 }
 
 DataDirectory::DataDirectory(std::filesystem::path root) : root_(std::move(root)) {
+  // Everything the player owns lives here, the store first among them: without the directory
+  // the game cannot start, and saying so once, here, beats a second message from the store.
   std::error_code ec;
+  const auto status = std::filesystem::status(root_, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+    throw std::runtime_error("data directory " + Quoted(root_.string()) + " is a file, not a directory");
   std::filesystem::create_directories(root_, ec);
-  // Not fatal: the game still runs, and every write reports its own failure.
-  if (ec) Log(root_, "could not be created (" + ec.message() + ")");
+  if (ec) throw std::runtime_error("data directory " + Quoted(root_.string()) + " could not be created (" + ec.message() + ")");
 }
 
 std::filesystem::path DataDirectory::PathOf(std::string_view name) const {
   if (!IsSafeName(name)) {
-    Log(root_, "refused the file name " + Quoted(name) + " (it must stay inside the directory)");
+    Warn(root_, "refused the file name " + Quoted(name) + " (it must stay inside the directory)");
     return {};
   }
   return root_ / std::filesystem::path(name);
@@ -75,7 +81,7 @@ std::optional<std::string> DataDirectory::ReadText(std::string_view name) const 
   }
   // read() fails at the end of the file as well; only bad() or a failed open is an error.
   if (in.bad() || !in.is_open()) {
-    Log(root_, "could not read " + Quoted(name));
+    Warn(root_, "could not read " + Quoted(name));
     return std::nullopt;
   }
   return text;
@@ -87,7 +93,7 @@ bool DataDirectory::WriteText(std::string_view name, std::string_view text) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) {
-    Log(root_, "could not create the directory of " + Quoted(name) + " (" + ec.message() + ")");
+    Warn(root_, "could not create the directory of " + Quoted(name) + " (" + ec.message() + ")");
     return false;
   }
 
@@ -96,7 +102,7 @@ bool DataDirectory::WriteText(std::string_view name, std::string_view text) {
   std::string temp = path.string() + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    Log(root_, "could not write " + Quoted(name) + " (" + std::strerror(errno) + ")");
+    Warn(root_, "could not write " + Quoted(name) + " (" + std::strerror(errno) + ")");
     return false;
   }
   const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -105,7 +111,7 @@ bool DataDirectory::WriteText(std::string_view name, std::string_view text) {
   if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
     const int error = !written ? writeErrno : errno;
     ::unlink(temp.c_str());
-    Log(root_, "could not write " + Quoted(name) + " (" + std::strerror(error) + ")");
+    Warn(root_, "could not write " + Quoted(name) + " (" + std::strerror(error) + ")");
     return false;
   }
   // The rename itself lives in the directory, which needs its own sync to survive power loss.
@@ -124,11 +130,11 @@ bool DataDirectory::Delete(std::string_view name) {
   const auto status = std::filesystem::symlink_status(path, ec);
   if (!std::filesystem::exists(status)) return true;
   if (std::filesystem::is_directory(status)) {
-    Log(root_, "will not delete " + Quoted(name) + ": it is a directory");
+    Warn(root_, "will not delete " + Quoted(name) + ": it is a directory");
     return false;
   }
   if (!std::filesystem::remove(path, ec) && ec) {
-    Log(root_, "could not delete " + Quoted(name) + " (" + ec.message() + ")");
+    Warn(root_, "could not delete " + Quoted(name) + " (" + ec.message() + ")");
     return false;
   }
   return true;

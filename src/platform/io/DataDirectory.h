@@ -9,10 +9,12 @@
 // "savedata.json" or "cloud/savedata.json".
 //
 // A name that is empty, absolute, or has a "." or ".." component is refused (logged, and the
-// operation reports failure), so no name can reach outside the directory.
+// operation reports failure), so no name can reach outside the directory. Problems with single
+// files go to the log as warnings; the operation reports them too.
 class DataDirectory {
 public:
-  // Uses `root`, creating it and its parents when missing.
+  // Uses `root`, creating it and its parents when missing. Throws std::runtime_error, with one
+  // line naming the directory, when it is a file or cannot be created.
   explicit DataDirectory(std::filesystem::path root);
 
   // The directory itself.

@@ -40,6 +40,28 @@ bool DesktopWindow::Open(const std::string& title, Renderer& renderer, std::stri
   return true;
 }
 
+void DesktopWindow::ToggleFullScreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // The desktop's own resolution: no mode switch, and the canvas letter-boxes as it does in a window.
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (renderer_) renderer_->Invalidate();
+}
+
+const char* DesktopWindow::KeyName(int32_t keycode) {
+  switch (keycode) {
+    case SDLK_SPACE: return "space";
+    case SDLK_1: case SDLK_KP_1: return "1";
+    case SDLK_2: case SDLK_KP_2: return "2";
+    case SDLK_3: case SDLK_KP_3: return "3";
+    case SDLK_4: case SDLK_KP_4: return "4";
+    case SDLK_5: case SDLK_KP_5: return "5";
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_F11: return "f11";
+    default: return nullptr;
+  }
+}
+
 int DesktopWindow::PointerOf(int64_t finger, bool press) {
   for (int i = 0; i < kMaxFingers; ++i)
     if (fingerDown_[i] && fingers_[i] == finger) return i + 1;
@@ -67,6 +89,12 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
       switch (ev.type) {
         case SDL_QUIT:
           running = false;
+          break;
+        case SDL_KEYDOWN:
+          // A held key is one press: holding Space is not a way to scratch without tapping. Keys
+          // with Ctrl, Alt or the system key held belong to the desktop's shortcuts.
+          if (ev.key.repeat == 0 && onKey_ && (ev.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
+            if (const char* name = KeyName(ev.key.keysym.sym)) onKey_(name);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/Vec2.h"
 
@@ -13,7 +14,8 @@ struct SDL_Window;
 
 // The game's desktop window: a portrait 720 x 1280 canvas scaled into a resizable window.
 // Mouse and touch become taps in canvas units; focus and minimise become the application's
-// focus and pause events; closing the window ends the loop.
+// focus and pause events; closing the window ends the loop. The keys the game plays with reach
+// the key handler by name ("space", "1" to "5", "escape", "f11"); held keys do not repeat.
 class DesktopWindow {
 public:
   DesktopWindow() = default;
@@ -26,6 +28,10 @@ public:
   bool Open(const std::string& title, Renderer& renderer, std::string& error);
   // Closes the window by itself after `frames` frames (0: never), as a player closing it would.
   void SetQuitAfterFrames(int frames) { quitAfterFrames_ = frames; }
+  // Receives the name of each key the game plays with, as it goes down.
+  void SetKeyHandler(std::function<void(std::string_view)> onKey) { onKey_ = std::move(onKey); }
+  // Full screen on the window's display, or back to the window it was.
+  void ToggleFullScreen();
   // Runs frames until the window is closed or `quitRequested` answers true.
   void Run(Engine& engine, const std::function<bool()>& quitRequested, const std::function<void(bool)>& onFocus,
            const std::function<void(bool)>& onPause);
@@ -38,6 +44,8 @@ public:
 
 private:
   static constexpr int kMaxFingers = 10;
+  // The game's name of a key, or null for a key the game does not use.
+  static const char* KeyName(int32_t keycode);
   // The pointer id of finger `finger`; a new finger takes a free slot when `press` is true.
   // -1 when it has none (more fingers than slots, or a release of an unknown finger).
   int PointerOf(int64_t finger, bool press);
@@ -49,4 +57,5 @@ private:
   std::array<int64_t, kMaxFingers> fingers_{};
   std::array<bool, kMaxFingers> fingerDown_{};
   Vec2 mouse_{};  // where the mouse last was, in canvas units
+  std::function<void(std::string_view)> onKey_;
 };

@@ -2,15 +2,15 @@
 
 #include <SDL_ttf.h>
 
-#include <cstdio>
-
 #include "platform/render/FontCatalog.h"
+#include "platform/runtime/Log.h"
 
 FontCache::FontCache(const FontCatalog& catalog) : catalog_(catalog) {
   // SDL_ttf counts its starts, so every cache may start and stop it on its own; it needs no
   // video subsystem, which keeps headless runs free of any display.
   ttfStarted_ = TTF_Init() == 0;
-  if (!ttfStarted_) std::fprintf(stderr, "labels will not be drawn: SDL_ttf did not start: %s\n", TTF_GetError());
+  if (!ttfStarted_)
+    Log::Printf(LogLevel::Warning, "labels will not be drawn: SDL_ttf did not start: %s", TTF_GetError());
 }
 
 FontCache::~FontCache() {
@@ -40,7 +40,7 @@ TTF_Font* FontCache::GetFile(const std::filesystem::path& file, int pointSize) {
   TTF_Font* font = TTF_OpenFont(files_[index].c_str(), pointSize);
   if (!font && !reported_[index]) {
     reported_[index] = true;
-    std::fprintf(stderr, "labels in \"%s\" will not be drawn: %s\n", files_[index].c_str(), TTF_GetError());
+    Log::Printf(LogLevel::Warning, "labels in \"%s\" will not be drawn: %s", files_[index].c_str(), TTF_GetError());
   }
   fonts_.emplace(key, font);
   return font;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/runtime/Log.h"
 
 namespace {
 // Frames a piece is kept without being drawn: long enough for a panel that blinks, short enough
@@ -69,7 +70,7 @@ SDL_Texture* PieceCache::Make(const Source* source, const Look& look) {
   ++made_;
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!tex) {
-    std::fprintf(stderr, "cannot make a %dx%d piece: %s\n", w, h, SDL_GetError());
+    Log::Printf(LogLevel::Warning, "cannot make a %dx%d piece: %s", w, h, SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 #include "platform/render/PieceCache.h"
@@ -17,6 +16,7 @@
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Room.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -120,7 +120,7 @@ Renderer::Target* Renderer::Software() {
   t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
   if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
   if (!t->renderer) {
-    std::fprintf(stderr, "cannot draw off screen: %s\n", SDL_GetError());
+    Log::Printf(LogLevel::Warning, "cannot draw off screen: %s", SDL_GetError());
     return nullptr;
   }
   t->textures = std::make_unique<TextureCache>(t->renderer);
@@ -454,8 +454,8 @@ void Renderer::AddText(const Text& text, const RectTransform& rect, const Rect& 
 void Renderer::ReportMissing(std::string_view sprite) {
   if (reportedMissing_.find(sprite) != reportedMissing_.end()) return;
   reportedMissing_.emplace(sprite);
-  std::fprintf(stderr, "no sprite called \"%.*s\": drawn as a plain rectangle\n", static_cast<int>(sprite.size()),
-               sprite.data());
+  Log::Printf(LogLevel::Warning, "no sprite called \"%.*s\": drawn as a plain rectangle",
+              static_cast<int>(sprite.size()), sprite.data());
 }
 
 // --- drawing ---

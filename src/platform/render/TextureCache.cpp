@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/render/SpriteImage.h"
+#include "platform/runtime/Log.h"
 
 TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) { entries_.reserve(256); }
 
@@ -22,7 +22,7 @@ SDL_Texture* TextureCache::Upload(Entry& e, int width, int height, const void* a
     // ARGB8888 is what SDL's software renderer blits fastest onto its own surfaces.
     e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!e.texture) {
-      std::fprintf(stderr, "cannot make a %dx%d texture: %s\n", width, height, SDL_GetError());
+      Log::Printf(LogLevel::Warning, "cannot make a %dx%d texture: %s", width, height, SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);

@@ -1,7 +1,6 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -9,6 +8,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/FrameHook.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 
 namespace {
@@ -28,6 +28,11 @@ bool ChainFailed(Routine::Handle h, std::string& what) {
     }
   }
   return false;
+}
+
+// A routine that threw has lost the rest of its work: that is a fault in the game, not a note.
+void ReportFailure(std::string_view name, const std::string& what) {
+  Log::Printf(LogLevel::Error, "routine \"%.*s\" failed: %s", static_cast<int>(name.size()), name.data(), what.c_str());
 }
 }  // namespace
 
@@ -247,8 +252,8 @@ void Engine::RunUpdates() {
 bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routine) {
   if (!routine.Valid()) return false;
   if (!owner.IsActiveAndEnabled()) {
-    std::fprintf(stderr, "routine \"%.*s\" not started: its object \"%s\" is hidden\n", static_cast<int>(name.size()),
-                 name.data(), owner.GetGameObject().Name().c_str());
+    Log::Printf(LogLevel::Warning, "routine \"%.*s\" not started: its object \"%s\" is hidden",
+                static_cast<int>(name.size()), name.data(), owner.GetGameObject().Name().c_str());
     return false;
   }
   Routine::Handle h = routine.Release();
@@ -267,7 +272,7 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
   r.running = false;
   std::string what;
   if (ChainFailed(r.root, what)) {
-    std::fprintf(stderr, "routine \"%.*s\" failed: %s\n", static_cast<int>(r.Name().size()), r.Name().data(), what.c_str());
+    ReportFailure(r.Name(), what);
     r.dead = true;
   }
   if (r.dead || r.root.done()) {
@@ -347,8 +352,7 @@ void Engine::ResumeRoutines() {
     RoutineRecord& r = routines_[i];
     r.running = false;
     if (ChainFailed(r.root, what)) {
-      std::fprintf(stderr, "routine \"%.*s\" failed: %s\n", static_cast<int>(r.Name().size()), r.Name().data(),
-                   what.c_str());
+      ReportFailure(r.Name(), what);
       r.dead = true;
     }
     if (r.dead || r.root.done()) FinishRoutine(r);

@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -30,20 +29,35 @@ LogState& State() {
   return state;
 }
 
+// Set while this thread is inside a sink's Write. A sink that logs in turn (say, about its own
+// trouble) would otherwise wait forever on the lock its own thread holds.
+thread_local bool insideSink = false;
+
+bool IsBreak(char c) { return c == '\n' || c == '\r'; }
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
-  LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  // One line per entry: a message that carries a line break of its own is folded.
-  if (line.find('\n') != std::string_view::npos) {
-    std::string folded(line);
-    while (!folded.empty() && folded.back() == '\n') folded.pop_back();
+  // One line per entry: a message that carries line breaks of its own (a library's error text,
+  // a Windows-style "\r\n") is folded, and breaks at its end are dropped.
+  std::string folded;
+  if (line.find_first_of("\r\n") != std::string_view::npos) {
+    folded.assign(line);
+    while (!folded.empty() && IsBreak(folded.back())) folded.pop_back();
     for (char& c : folded)
-      if (c == '\n') c = ' ';
-    (s.sink ? *s.sink : static_cast<LogSink&>(s.terminal)).Write(level, folded);
+      if (IsBreak(c)) c = ' ';
+    line = folded;
+  }
+  LogState& s = State();
+  if (insideSink) {
+    s.terminal.Write(level, line);
     return;
   }
+  std::lock_guard lock(s.mutex);
+  struct Inside {
+    Inside() { insideSink = true; }
+    ~Inside() { insideSink = false; }
+  } inside;
   (s.sink ? *s.sink : static_cast<LogSink&>(s.terminal)).Write(level, line);
 }
 
@@ -54,8 +68,14 @@ void Log::Printf(LogLevel level, const char* format, ...) {
   va_copy(copy, args);
   const int n = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
-  std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
+  if (n < 0) {
+    // Nothing could be formatted: the bare format still tells a reader where the line came from.
+    va_end(args);
+    Write(level, format);
+    return;
+  }
+  std::string line(static_cast<size_t>(n), '\0');
+  std::vsnprintf(line.data(), line.size() + 1, format, args);
   va_end(args);
   Write(level, line);
 }

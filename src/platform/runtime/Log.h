@@ -20,7 +20,8 @@ public:
 // Known limit, on purpose: the installed sink is the single piece of process-wide state outside
 // AppContext. Diagnostics come from places no room reaches (the font loader, the store, the art
 // painter's worker threads), and a restart in-process keeps writing to the same log, which is
-// what the runner capturing it wants. Writes are serialised, so workers may log.
+// what the runner capturing it wants. Writes are serialised, so workers may log. A sink that
+// logs from inside its own Write reaches the terminal instead of waiting on itself.
 class Log {
 public:
   static void Write(LogLevel level, std::string_view line);

@@ -1,6 +1,6 @@
 #include "platform/runtime/RoomLoader.h"
 
-#include <cstdio>
+#include "platform/runtime/Log.h"
 
 void RoomLoader::Register(int index, std::string name, Builder builder) {
   for (auto& e : entries_) {
@@ -21,7 +21,7 @@ const RoomLoader::Entry* RoomLoader::Lookup(int index) const {
 
 bool RoomLoader::Load(int index) {
   if (!Lookup(index)) {
-    std::fprintf(stderr, "room %d does not exist; staying in the current room\n", index);
+    Log::Printf(LogLevel::Warning, "room %d does not exist; staying in the current room", index);
     return false;
   }
   pending_ = index;
@@ -35,8 +35,8 @@ bool RoomLoader::Load(std::string_view name) {
       return true;
     }
   }
-  std::fprintf(stderr, "room \"%.*s\" does not exist; staying in the current room\n", static_cast<int>(name.size()),
-               name.data());
+  Log::Printf(LogLevel::Warning, "room \"%.*s\" does not exist; staying in the current room",
+              static_cast<int>(name.size()), name.data());
   return false;
 }
 

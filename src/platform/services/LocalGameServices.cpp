@@ -2,9 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-
 #include "platform/io/DataDirectory.h"
+#include "platform/runtime/Log.h"
 
 bool LocalGameServices::Update(const char* file, std::string_view id, double value, bool keepHighest) {
   nlohmann::json doc = nlohmann::json::object();
@@ -12,7 +11,7 @@ bool LocalGameServices::Update(const char* file, std::string_view id, double val
     doc = nlohmann::json::parse(*text, nullptr, false);
     // A damaged record file is started afresh rather than blocking every report after it.
     if (doc.is_discarded() || !doc.is_object()) {
-      std::fprintf(stderr, "%s was unreadable; starting it again\n", file);
+      Log::Printf(LogLevel::Warning, "%s was unreadable; starting it again", file);
       doc = nlohmann::json::object();
     }
   }

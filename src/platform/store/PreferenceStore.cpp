@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceStore.h"
 
+#include "platform/runtime/Log.h"
 #include "platform/store/StoreError.h"
 
 #include <sqlite3.h>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -238,8 +238,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     throw CannotOpen(file, error);
   }
   if (skipped > 0) {
-    std::cerr << "preference store " << Quoted(file) << ": ignored " << skipped
-              << " entries of an unknown kind\n";
+    Log::Warning("preference store " + Quoted(file) + ": ignored " + std::to_string(skipped) +
+                 " entries of an unknown kind");
   }
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db, std::move(entries)));
 }
@@ -366,8 +366,9 @@ bool PreferenceStore::Flush() noexcept {
   } catch (const std::exception& e) {
     error = e.what();
   }
-  std::cerr << "preference store " << Quoted(file_) << ": flush failed (" << OneLine(error) << "); "
-            << dirty_.size() << " pending writes kept for the next flush\n";
+  // Error, not Warning: until a later flush works, the player's latest progress is not on disk.
+  Log::Error("preference store " + Quoted(file_) + ": flush failed (" + OneLine(error) + "); " +
+             std::to_string(dirty_.size()) + " pending writes kept for the next flush");
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/time/DateTimeText.h"
 
 #include <date/date.h>
+#include <date/tz.h>
 
 #include <sstream>
 
@@ -18,4 +19,15 @@ std::optional<DeviceClock::TimePoint> DateTimeText::ParseIsoUtc(std::string_view
 
 std::string DateTimeText::FormatIsoUtc(DeviceClock::TimePoint t) {
   return date::format("%Y-%m-%dT%H:%M:%SZ", std::chrono::time_point_cast<std::chrono::seconds>(t));
+}
+
+bool DateTimeText::IsKnownTimeZone(std::string_view name) {
+  // UTC needs no database: the game's default works on a machine without one.
+  if (name == "UTC") return true;
+  if (name.empty()) return false;
+  try {
+    return date::locate_zone(name) != nullptr;
+  } catch (const std::exception&) {
+    return false;  // not in the database, or no database to look in
+  }
 }

@@ -13,4 +13,6 @@ public:
   static std::optional<DeviceClock::TimePoint> ParseIsoUtc(std::string_view text);
   // Writes "2026-12-23T10:00:00Z".
   static std::string FormatIsoUtc(DeviceClock::TimePoint t);
+  // Whether `name` is a zone of the time-zone database ("Asia/Seoul", "UTC"); names match exactly.
+  static bool IsKnownTimeZone(std::string_view name);
 };

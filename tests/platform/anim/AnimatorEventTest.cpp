@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AnimScene.h"
+#include "platform/runtime/LogCapture.h"
 
 namespace {
 
@@ -155,10 +156,10 @@ TEST_F(AnimatorEvents, UnhandledEventLogsOncePerControllerAndEventName) {
   };
   first.GetGameObject().AddComponent<TakesTaken>();
   second.GetGameObject().AddComponent<TakesTaken>();
-  ::testing::internal::CaptureStderr();
+  LogCapture capture;
   Frames(60);  // ten loops of two animators
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const std::string err = capture.Text(LogLevel::Warning);
+  EXPECT_EQ(capture.Lines().size(), 1u) << capture.Text();
   EXPECT_NE(err.find("\"Nobody\""), std::string::npos) << err;
   EXPECT_EQ(err.find("Taken"), std::string::npos) << err;
 }
@@ -241,3 +242,32 @@ TEST_F(AnimatorEvents, EventsAfterAnExitPointThatIsNotTakenStillFireThatFrame) {
 }
 
 }  // namespace
+
+namespace {
+// Makes an animated object from its Update on the frame given.
+class Spawner : public Component {
+public:
+  std::function<void()> spawn;
+  int64_t onFrame = 0;
+  void Update() override {
+    if (GetTime().FrameCount() == onFrame && spawn) spawn();
+  }
+};
+}  // namespace
+
+TEST_F(AnimatorEvents, AnimatorMadeDuringAFrameFirstStepsAfterItsObjectStarted) {
+  const AnimatorController* c = Controller(R"({"states": [{"name": "S", "length": 1.0,
+                                             "events": [{"time": 0, "function": "Go"}]}]})");
+  Spawner& spawner = CurrentRoom().CreateObject("Spawner").AddComponent<Spawner>();
+  spawner.onFrame = 3;
+  bool startedWhenHeard = false;
+  spawner.spawn = [&] {
+    Animator& made = Animated(c, "Made");
+    Log(made).react = [&, &log = Log(made)](std::string_view) { startedWhenHeard = log.Started(); };
+  };
+  Frames(3);
+  EXPECT_TRUE(fired.empty()) << "nothing of frame 3 reaches an object that has not started";
+  Frames(1);
+  EXPECT_EQ(FramesOf("Go"), (Frames_{4}));
+  EXPECT_TRUE(startedWhenHeard);
+}

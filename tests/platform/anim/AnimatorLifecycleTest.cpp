@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AnimScene.h"
+#include "platform/runtime/LogCapture.h"
 
 namespace {
 
@@ -49,13 +50,14 @@ TEST_F(AnimatorLifecycle, UnknownNamesLogOnceAndChangeNothing) {
   Animator& a = Animated(Controller(kTwoStates));
   Frames(10);
   const double before = a.StateTime();
-  ::testing::internal::CaptureStderr();
+  LogCapture log;
   for (int i = 0; i < 3; ++i) {
     a.Play("Nope");
     a.SetInteger("Missing", 4);
     a.SetBool("Level", true);  // an int used as a bool
   }
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = log.Text(LogLevel::Warning);
+  EXPECT_EQ(log.Lines().size(), 3u) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   EXPECT_NE(err.find("\"Nope\""), std::string::npos) << err;
   EXPECT_NE(err.find("\"Missing\""), std::string::npos) << err;

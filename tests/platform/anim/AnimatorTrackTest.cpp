@@ -5,6 +5,7 @@
 
 #include "AnimScene.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -165,11 +166,11 @@ TEST_F(AnimatorTracks, AStateWritesOnlyWhatItAnimates) {
 }
 
 TEST_F(AnimatorTracks, MissingTargetLogsOnceAndTheOtherTracksStillRun) {
-  ::testing::internal::CaptureStderr();
+  LogCapture capture;
   Animator& a = Run(Linear("Nowhere", "scale", "[0, 0]", "[2, 2]") + "," + Linear("", "rotation", "0", "90"));
   Frames(30);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const std::string err = capture.Text(LogLevel::Warning);
+  EXPECT_EQ(capture.Lines().size(), 1u) << capture.Text();
   EXPECT_NE(err.find("Nowhere"), std::string::npos) << err;
   EXPECT_NEAR(a.GetGameObject().GetTransform().LocalRotation(), 45.0f, 1e-3);
 }

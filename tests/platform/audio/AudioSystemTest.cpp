@@ -13,6 +13,7 @@
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/runtime/Room.h"
 
 namespace {
@@ -50,11 +51,16 @@ protected:
 };
 
 TEST_F(AudioSystemWindow, NoDeviceRunsSilentAfterOneLogLine) {
+  // The driver's own noise is parked; what the game has to say goes through the log.
+  LogCapture log;
   ::testing::internal::CaptureStderr();
   Start("no_such_driver", 1);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-  EXPECT_NE(log.find("audio"), std::string::npos) << log;
+  const std::string noise = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(noise, "");
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u) << log.Text();
+  EXPECT_EQ(lines[0].level, LogLevel::Warning);
+  EXPECT_NE(lines[0].text.find("audio"), std::string::npos) << lines[0].text;
   EXPECT_FALSE(audio_->Audible());
 
   // The play states run on exactly as with sound.

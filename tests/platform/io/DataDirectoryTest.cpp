@@ -1,12 +1,14 @@
 #include "platform/io/DataDirectory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
-#include <random>
+#include <string>
 #include <vector>
+
+#include "platform/runtime/Log.h"
+#include "support/TempDir.h"
 
 // Every file under `dir`, relative to it, so a stray temporary or an escaped write shows up.
 static std::vector<std::string> FilesUnder(const std::filesystem::path& dir) {
@@ -18,25 +20,24 @@ static std::vector<std::string> FilesUnder(const std::filesystem::path& dir) {
   return names;
 }
 
+// The lines the data directory writes to the log while it is alive.
+class LogLines final : public LogSink {
+public:
+  LogLines() : scope_(*this) {}
+  void Write(LogLevel, std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+
+private:
+  ScopedLogSink scope_;
+};
+
 class DataDirectoryTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base_ = std::filesystem::temp_directory_path() /
-            ("sg-data-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + "-" +
-             std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(base_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
-  }
-
   // The data directory sits two levels below base_, so that the constructor has to create
   // a tree, and escapes land beside it in base_ where the tests can look for them.
   std::filesystem::path RootPath() const { return base_ / "home" / "data"; }
 
-  std::filesystem::path base_;
+  TempDir base_{"data"};
 };
 
 TEST_F(DataDirectoryTest, CreatesItsDirectoryTree) {
@@ -88,9 +89,9 @@ TEST_F(DataDirectoryTest, DeletedFilesAreGone) {
   EXPECT_TRUE(data.Delete("cloud/savedata.json")) << "deleting what is already gone succeeds";
   EXPECT_EQ(data.ReadText("savedata.json"), "y") << "only the named file goes";
 
-  ::testing::internal::CaptureStderr();
+  LogLines log;
   EXPECT_FALSE(data.Delete("cloud")) << "a directory is not a file to delete";
-  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(RootPath() / "cloud"));
 }
 
@@ -112,17 +113,44 @@ TEST_F(DataDirectoryTest, NamesThatCouldLeaveTheDirectoryAreRefused) {
   };
   for (const std::string& name : names) {
     SCOPED_TRACE("name \"" + name + "\"");
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(data.WriteText(name, "escaped"));
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-
-    ::testing::internal::CaptureStderr();
+    {
+      LogLines log;
+      EXPECT_FALSE(data.WriteText(name, "escaped"));
+      EXPECT_EQ(log.lines.size(), 1u);
+    }
+    LogLines quiet;  // the refusals below are logged as well; they are not what this checks
     EXPECT_EQ(data.ReadText(name), std::nullopt);
     EXPECT_FALSE(data.Exists(name));
     EXPECT_FALSE(data.Delete(name));
     EXPECT_EQ(data.PathOf(name), std::filesystem::path());
-    ::testing::internal::GetCapturedStderr();
   }
   EXPECT_EQ(FilesUnder(base_), std::vector<std::string>{"home/data/cloud/savedata.json"});
+}
+
+// The store lives in the directory, so a root that cannot be a directory stops the game with
+// one line naming it (and nothing in the log besides), and leaves the file in its way alone.
+TEST_F(DataDirectoryTest, ARootThatCannotBeADirectoryIsRefusedInOneLine) {
+  std::filesystem::create_directories(base_);
+  std::ofstream(base_ / "file") << "kept";
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {base_ / "file", "is a file, not a directory"},
+      {base_ / "file" / "data", "could not be created"},
+  };
+  for (const auto& [root, reason] : cases) {
+    SCOPED_TRACE(root.string());
+    LogLines log;
+    try {
+      DataDirectory data(root);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("data directory \"" + root.string() + "\" " + reason, 0), 0u) << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    EXPECT_TRUE(log.lines.empty());
+  }
+  std::ifstream in(base_ / "file");
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "kept");
 }

@@ -1,12 +1,12 @@
 #include "platform/io/PlatformPaths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -14,19 +14,7 @@ namespace fs = std::filesystem;
 // A scratch folder per test, where program layouts are laid out by hand.
 class PlatformPathsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base_ = fs::temp_directory_path() / ("sg-paths-" + std::string(info->name()) + "-" + std::to_string(::getpid()) +
-                                         "-" + std::to_string(std::random_device{}()));
-    fs::remove_all(base_);
-    fs::create_directories(base_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
-
-  fs::path base_;
+  TempDir base_{"paths"};
 };
 
 TEST_F(PlatformPathsTest, EachLayoutFindsItsOwnData) {

@@ -185,9 +185,9 @@ TEST_F(ArtCatalogue, OutfitsFitOverThePlayer) {
   ASSERT_NE(body, nullptr);
   std::vector<std::set<int>> outfitObjects(kRooms);
   for (int room = 0; room < kRooms; ++room) {
-    const auto& objects = (*rooms_)[static_cast<size_t>(room)].Field("Items", "_Arr_Items");
+    const auto& objects = (*rooms_)[static_cast<size_t>(room)].items._Arr_Items;
     for (size_t i = 0; i < objects.size(); ++i)
-      if (objects[i].at("tag").get<std::string>() == "Spoon") outfitObjects[static_cast<size_t>(room)].insert(static_cast<int>(i));
+      if (objects[i].tag == "Spoon") outfitObjects[static_cast<size_t>(room)].insert(static_cast<int>(i));
   }
   size_t outfits = 0;
   for (const ItemInfo& item : records_->_Arr_ItemInfo) {

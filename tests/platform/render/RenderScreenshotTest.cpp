@@ -7,30 +7,18 @@
 #include <sstream>
 #include <string>
 
-#include "app/HeadlessRunner.h"
+#include "support/ScriptRun.h"
+#include "support/TempDir.h"
 
 namespace {
 
 // The headless runner on the runtime's test rooms, writing into a fresh folder.
 class RenderScreenshot : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   int Run(const std::string& script) {
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir_ / "data";
-    o.roomSet = "test";
-    std::ostringstream out;
-    HeadlessRunner runner(o, out, err_);
-    std::istringstream in(script);
-    return runner.Run(in, "t.scn");
+    const ScriptResult r = RunScript(HeadlessOptions(dir_ / "data", "test"), script);
+    err_ << r.err;
+    return r.code;
   }
 
   static SDL_Color PixelOf(SDL_Surface* s, int x, int y) {
@@ -41,7 +29,7 @@ protected:
     return c;
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"shot"};
   std::ostringstream err_;
 };
 

@@ -2,11 +2,12 @@
 
 #include <functional>
 
+#include "platform/render/RenderTestRoom.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/render/RenderTestRoom.h"
 
 class RenderUi : public RenderTestRoom {};
 
@@ -210,13 +211,10 @@ TEST_F(RenderUi, ADisabledButtonIsGreyed) {
 TEST_F(RenderUi, AnUnknownSpriteIsAPlainRectangleReportedOnce) {
   GameObject& canvas = MakeCanvas();
   MakeImage(canvas, "Lost", {0, 0, 100, 100}, {0, 0, 1, 1}, "no_such_sprite");
-  ::testing::internal::CaptureStderr();
+  LogCapture log;
   EXPECT_EQ(DrawnAt(50, 50), kBlue);
   EXPECT_EQ(DrawnAt(50, 50), kBlue);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  const size_t first = log.find("no_such_sprite");
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(log.find("no_such_sprite", first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.Count("no_such_sprite", LogLevel::Warning), 1) << log.Text();
 }
 
 TEST_F(RenderUi, AReplacedSpriteIsDrawnAfresh) {

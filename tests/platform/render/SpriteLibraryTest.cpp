@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "platform/render/FontCatalog.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -57,17 +56,12 @@ SpriteImage Solid(const std::string& name, uint8_t value) {
 // A folder of art files of its own, removed afterwards.
 class ArtFolder {
 public:
-  explicit ArtFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / ("sg-art-" + name + "-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ArtFolder() { std::filesystem::remove_all(path_); }
-  void Write(const std::string& file, const std::string& text) const { std::ofstream(path_ / file) << text; }
-  const std::filesystem::path& Path() const { return path_; }
+  explicit ArtFolder(const std::string& name) : dir_("art-" + name) {}
+  void Write(const std::string& file, const std::string& text) const { std::ofstream(dir_ / file) << text; }
+  const std::filesystem::path& Path() const { return dir_.Path(); }
 
 private:
-  std::filesystem::path path_;
+  TempDir dir_;
 };
 
 std::string BuildError(const std::filesystem::path& dir) {

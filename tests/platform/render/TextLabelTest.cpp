@@ -5,6 +5,7 @@
 #include "platform/render/FontCache.h"
 #include "platform/render/RenderTestRoom.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/runtime/LogCapture.h"
 
 class TextLabels : public RenderTestRoom {
 protected:
@@ -295,12 +296,9 @@ TEST_F(TextLabels, AScaledLabelIsDrawnToItsScaledRectangle) {
 
 TEST_F(TextLabels, AFontThatCannotOpenIsReportedOnceAndDrawsNothing) {
   FontCache cache(fonts);
-  ::testing::internal::CaptureStderr();
+  LogCapture log;
   EXPECT_EQ(cache.GetFile("/nonexistent/font.ttf", 20), nullptr);
   EXPECT_EQ(cache.GetFile("/nonexistent/font.ttf", 24), nullptr);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  const size_t first = log.find("will not be drawn");
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(log.find("will not be drawn", first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.Count("will not be drawn", LogLevel::Warning), 1) << log.Text();
   EXPECT_NE(cache.Get("DejaVuSans", 20), nullptr);
 }

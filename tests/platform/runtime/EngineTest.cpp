@@ -7,6 +7,7 @@
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/FrameHook.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 
@@ -14,12 +15,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 // Records every callback it receives, tagged with its name.
 class Probe : public Component {
 public:
-  Probe(Log& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+  Probe(CallLog& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
   void Awake() override { log_.push_back(tag_ + ".Awake"); }
   void OnEnable() override { log_.push_back(tag_ + ".OnEnable"); }
   void OnDisable() override { log_.push_back(tag_ + ".OnDisable"); }
@@ -58,13 +59,13 @@ public:
   }
 
 private:
-  Log& log_;
+  CallLog& log_;
   std::string tag_;
 };
 
 class HookProbe : public FrameHook {
 public:
-  explicit HookProbe(Log& log) : log_(log) {}
+  explicit HookProbe(CallLog& log) : log_(log) {}
   bool OnPointer(const PointerEvent&) override {
     log_.push_back("hook.Pointer");
     return true;
@@ -75,12 +76,12 @@ public:
   void OnRoomLoaded(Room& r) override { log_.push_back("hook.Loaded" + std::to_string(r.Index())); }
 
 private:
-  Log& log_;
+  CallLog& log_;
 };
 
 class RoutineProbe : public Component {
 public:
-  explicit RoutineProbe(Log& log) : log_(log) {}
+  explicit RoutineProbe(CallLog& log) : log_(log) {}
   Routine Once() {
     log_.push_back("routine.step1");
     co_await NextFrame();
@@ -88,7 +89,7 @@ public:
   }
 
 private:
-  Log& log_;
+  CallLog& log_;
 };
 
 // Hands every pointer event to one probe, as a button hands its click to its handler. The tap
@@ -111,15 +112,17 @@ public:
 struct Fixture : ::testing::Test {
   AppContext ctx;
   Engine engine{ctx};
-  Log log;
+  CallLog log;
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
   }
-  static int Count(const Log& l, const std::string& s) { return static_cast<int>(std::count(l.begin(), l.end(), s)); }
+  static int Count(const CallLog& l, const std::string& s) {
+    return static_cast<int>(std::count(l.begin(), l.end(), s));
+  }
   // The log without physics steps, for tests about the other callbacks.
-  static Log NoFixed(const Log& l) {
-    Log out;
+  static CallLog NoFixed(const CallLog& l) {
+    CallLog out;
     for (const auto& s : l)
       if (s.find(".FixedUpdate") == std::string::npos) out.push_back(s);
     return out;
@@ -138,23 +141,23 @@ TEST_F(EngineFrame, OneFrameRunsTheStepsInOrder) {
   });
   engine.Rooms().Register(1, "R1", [&](Room& room) { room.CreateObject("b").AddComponent<Probe>(log, "b"); });
   engine.LoadRoomNow(0);
-  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "hook.Loaded0"}));
+  EXPECT_EQ(log, (CallLog{"a.Awake", "a.OnEnable", "hook.Loaded0"}));
 
   log.clear();
   rp->StartRoutine("Once", rp->Once());
-  EXPECT_EQ(log, (Log{"routine.step1"}));  // the first step runs inside the start call
+  EXPECT_EQ(log, (CallLog{"routine.step1"}));  // the first step runs inside the start call
 
   log.clear();
   engine.PushPointer({PointerEvent::Kind::Down, {1, 1}});
   engine.Rooms().Load(1);
   // The first frame of 1/60 s holds no fixed step yet (0.0167 < 0.02); the second holds one.
   engine.RunFrame(kFrame);
-  EXPECT_EQ(log, (Log{"a.Start", "hook.Pointer", "a.Update", "routine.step2", "hook.Animate", "b.Awake",
+  EXPECT_EQ(log, (CallLog{"a.Start", "hook.Pointer", "a.Update", "routine.step2", "hook.Animate", "b.Awake",
                       "b.OnEnable", "hook.Loaded1", "hook.Draw"}));
 
   log.clear();
   engine.RunFrame(kFrame);
-  EXPECT_EQ(log, (Log{"b.Start", "b.FixedUpdate", "hook.Physics", "b.Update", "hook.Animate", "hook.Draw"}));
+  EXPECT_EQ(log, (CallLog{"b.Start", "b.FixedUpdate", "hook.Physics", "b.Update", "hook.Animate", "hook.Draw"}));
   engine.RemoveHook(&hook);  // the hook goes before the fixture's engine does
 }
 
@@ -185,7 +188,7 @@ TEST_F(EngineFrame, RoomLoadTakesEffectAfterTheCurrentFrame) {
   log.clear();
   Frames(1);
   // a2 still updates in the frame in which the load was asked for.
-  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "a2.Update", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"a.Update", "a2.Update", "b.Awake", "b.OnEnable"}));
   EXPECT_EQ(engine.CurrentRoom()->Name(), "R1");
   EXPECT_EQ(engine.CurrentRoom()->Find("a"), nullptr);
   EXPECT_EQ(engine.Rooms().CurrentIndex(), 1);
@@ -194,8 +197,12 @@ TEST_F(EngineFrame, RoomLoadTakesEffectAfterTheCurrentFrame) {
 TEST_F(EngineFrame, UnknownRoomIsRefusedAndTheRoomStays) {
   engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("a"); });
   engine.LoadRoomNow(0);
+  LogCapture capture;
   EXPECT_FALSE(engine.Rooms().Load(7));
   EXPECT_FALSE(engine.Rooms().Load("Nowhere"));
+  EXPECT_EQ(capture.Text(LogLevel::Warning),
+            "room 7 does not exist; staying in the current room\n"
+            "room \"Nowhere\" does not exist; staying in the current room\n");
   Frames(1);
   EXPECT_NE(engine.CurrentRoom()->Find("a"), nullptr);
 }
@@ -225,10 +232,10 @@ TEST_F(EngineFrame, StartWaitsUntilTheObjectIsShown) {
   });
   engine.LoadRoomNow(0);
   Frames(3);
-  EXPECT_EQ(log, (Log{"c.Awake"}));  // awake at creation, but never enabled, started or updated
+  EXPECT_EQ(log, (CallLog{"c.Awake"}));  // awake at creation, but never enabled, started or updated
   hidden->Parent()->SetActive(true);
   Frames(1);
-  EXPECT_EQ(NoFixed(log), (Log{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
 }
 
 TEST_F(EngineFrame, ComponentsCreatedDuringUpdateStartNextFrame) {
@@ -242,7 +249,8 @@ TEST_F(EngineFrame, ComponentsCreatedDuringUpdateStartNextFrame) {
   };
   log.clear();
   Frames(2);
-  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
+  EXPECT_EQ(NoFixed(log),
+            (CallLog{"a.Update", "late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
 }
 
 // A frame as long as a fixed step holds exactly one, so every frame below has one.
@@ -263,7 +271,7 @@ TEST_F(EngineFrame, TapQueuedBeforeARoomsFirstFrameFindsTheRoomStarted) {
   PushTap(engine);
   log.clear();
   engine.RunFrame(kFrameWithAStep);
-  EXPECT_EQ(log, (Log{"a.Start", "a.Tap", "a.Tap", "a.FixedUpdate", "a.Update"}));
+  EXPECT_EQ(log, (CallLog{"a.Start", "a.Tap", "a.Tap", "a.FixedUpdate", "a.Update"}));
   engine.RemoveHook(&hook);
 }
 
@@ -271,7 +279,8 @@ TEST_F(EngineFrame, RoomLoadAskedForInATapStartsFirstThingNextFrame) {
   TapHook hook;
   engine.AddHook(&hook);
   Probe* b = nullptr;
-  engine.Rooms().Register(0, "R0", [&](Room& room) { hook.target = &room.CreateObject("a").AddComponent<Probe>(log, "a"); });
+  engine.Rooms().Register(0, "R0",
+                          [&](Room& room) { hook.target = &room.CreateObject("a").AddComponent<Probe>(log, "a"); });
   engine.Rooms().Register(1, "R1", [&](Room& room) { b = &room.CreateObject("b").AddComponent<Probe>(log, "b"); });
   engine.LoadRoomNow(0);
   engine.RunFrame(kFrameWithAStep);
@@ -279,14 +288,14 @@ TEST_F(EngineFrame, RoomLoadAskedForInATapStartsFirstThingNextFrame) {
   engine.PushPointer({PointerEvent::Kind::Up, {1, 1}});
   log.clear();
   engine.RunFrame(kFrameWithAStep);
-  EXPECT_EQ(log, (Log{"a.Tap", "a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(log, (CallLog{"a.Tap", "a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable"}));
 
   // The very next frame's tap goes to the new room, which has started by then.
   hook.target = b;
   PushTap(engine);
   log.clear();
   engine.RunFrame(kFrameWithAStep);
-  EXPECT_EQ(log, (Log{"b.Start", "b.Tap", "b.Tap", "b.FixedUpdate", "b.Update"}));
+  EXPECT_EQ(log, (CallLog{"b.Start", "b.Tap", "b.Tap", "b.FixedUpdate", "b.Update"}));
   engine.RemoveHook(&hook);
 }
 
@@ -313,7 +322,7 @@ TEST(EngineStartOrder, ComponentsMadeDuringAFrameHearNothingBeforeTheirStart) {
     Engine engine(ctx);
     TapHook hook;
     engine.AddHook(&hook);
-    Log log;
+    CallLog log;
     Probe* a = nullptr;
     Probe* hidden = nullptr;
     engine.Rooms().Register(0, "R0", [&](Room& room) {
@@ -392,13 +401,13 @@ TEST_F(EngineFrame, PausedApplicationRunsNoFramesAndGameTimeStandsStill) {
   engine.SendApplicationPause(true);
   log.clear();
   Frames(60);
-  EXPECT_EQ(log, (Log{}));
+  EXPECT_EQ(log, (CallLog{}));
   EXPECT_DOUBLE_EQ(ctx.GetTime().GameTime(), game);
   EXPECT_NEAR(ctx.GetTime().RealTime(), real + 1.0, 1e-9);
   engine.SendApplicationPause(false);
   engine.SendApplicationFocus(true);
   Frames(1);
-  EXPECT_EQ(NoFixed(log), (Log{"a.Resume", "a.Focus", "a.Update"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"a.Resume", "a.Focus", "a.Update"}));
   EXPECT_NEAR(ctx.GetTime().GameTime(), game + kFrame, 1e-9);
 }
 
@@ -413,7 +422,7 @@ TEST_F(EngineFrame, PauseAndFocusReachOnlyActiveComponents) {
   log.clear();
   engine.SendApplicationPause(true);
   engine.SendApplicationFocus(false);
-  EXPECT_EQ(log, (Log{"a.Pause", "a.Blur"}));
+  EXPECT_EQ(log, (CallLog{"a.Pause", "a.Blur"}));
 }
 
 TEST_F(EngineFrame, DestroyedObjectsStopAtOnceAndVanishAtTheEndOfTheFrame) {
@@ -433,7 +442,7 @@ TEST_F(EngineFrame, DestroyedObjectsStopAtOnceAndVanishAtTheEndOfTheFrame) {
   };
   log.clear();
   Frames(2);
-  EXPECT_EQ(NoFixed(log), (Log{"a.Update", "v.OnDisable", "vc.OnDisable", "a.Update"}));
+  EXPECT_EQ(NoFixed(log), (CallLog{"a.Update", "v.OnDisable", "vc.OnDisable", "a.Update"}));
   EXPECT_EQ(engine.CurrentRoom()->Find("victim"), nullptr);
   EXPECT_EQ(engine.CurrentRoom()->Find("child"), nullptr);
 }
@@ -505,7 +514,7 @@ TEST(GameObjectHierarchy, WorldTransformComposesTheParentChain) {
 TEST(RoomInstance, FindsTheRoomsComponentOnceAndForgetsItWithTheRoom) {
   AppContext ctx;
   Engine engine(ctx);
-  Log log;
+  CallLog log;
   engine.Rooms().Register(0, "R0", [&](Room& room) { room.CreateObject("x").AddComponent<Probe>(log, "x"); });
   engine.LoadRoomNow(0);
   Probe* first = engine.CurrentRoom()->Instance<Probe>();

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 
@@ -179,10 +180,12 @@ TEST_F(RoutineFixture, HidingTheObjectStopsItsRoutinesForGood) {
   s->log.clear();
   Run(3);
   EXPECT_TRUE(s->log.empty());
-  // Nor can a hidden object start one.
+  // Nor can a hidden object start one; the attempt is a fault worth a line.
   obj->SetActive(false);
+  LogCapture capture;
   EXPECT_FALSE(s->StartRoutine("t", s->EveryFrame(1)));
   EXPECT_TRUE(s->log.empty());
+  EXPECT_EQ(capture.Count("routine \"t\" not started", LogLevel::Warning), 1) << capture.Text();
 }
 
 TEST_F(RoutineFixture, HidingAParentStopsTheChildsRoutines) {
@@ -223,11 +226,13 @@ TEST_F(RoutineFixture, ARoutineMayStopItself) {
 }
 
 TEST_F(RoutineFixture, AFailingRoutineEndsAloneAndTheGameGoesOn) {
+  LogCapture capture;
   s->StartRoutine("x", s->Throws());
   s->StartRoutine("t", s->EveryFrame(3));
   Run(5);
   EXPECT_FALSE(s->IsRoutineRunning("x"));
   EXPECT_EQ(s->log.back(), "done@4");
+  EXPECT_EQ(capture.Text(LogLevel::Error), "routine \"x\" failed: boom\n");
 }
 
 TEST_F(RoutineFixture, RoomUnloadDestroysRunningRoutines) {

@@ -1,19 +1,16 @@
 #include "platform/services/DesktopShell.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "platform/store/PreferenceStore.h"
+#include "support/GameBinary.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -71,36 +68,24 @@ TEST_F(DesktopLocale, TheDesktopLanguageIsReportedAsItself) {
   EXPECT_EQ(DesktopShell().DeviceLanguage(), "") << "no language variable at all";
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
 // The game in its window on a desktop whose language the language table lacks: it starts in the
 // first language and stores no choice, exactly as a headless run with that language does.
 TEST_F(DesktopLocale, TheWindowStoresNoLanguageForAnUnlistedDesktopLanguage) {
-  const fs::path xvfb = "/usr/bin/xvfb-run";
-  if (!fs::exists(xvfb)) GTEST_SKIP() << "xvfb-run is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("sg-desktop-lang-" + std::to_string(::getpid()) + "-" +
-                                                    std::to_string(std::random_device{}()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path log = dir / "log.txt";
-  // The time-out only guards against a hang; the game closes itself after its frames. The run
-  // gets no session bus, so nothing it schedules can reach this machine's desktop.
-  const std::string command = "LANG=eo_XX.UTF-8 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 XDG_RUNTIME_DIR=" +
-                              Quoted(dir) + " DBUS_SESSION_BUS_ADDRESS=unix:path=" + Quoted(dir / "no-bus") +
-                              " timeout 120 " +
-                              xvfb.string() + " -a -s '-screen 0 800x1400x24' " + Quoted(SG_GAME_BINARY) +
-                              " --data-dir " + Quoted(dir / "data") + " --quit-after-frames 10 > " + Quoted(log) +
-                              " 2>&1";
-  const int status = std::system(command.c_str());
-  std::stringstream output;
-  output << std::ifstream(log).rdbuf();
-  ASSERT_TRUE(WIFEXITED(status)) << output.str();
-  ASSERT_EQ(WEXITSTATUS(status), 0) << output.str();
+  if (!fs::exists(kXvfbRun)) GTEST_SKIP() << "xvfb-run is not installed";
+  const TempDir dir("desktop-lang");
+  // The game closes itself after its frames. The run gets no session bus, so nothing it
+  // schedules can reach this machine's desktop.
+  const GameRun run = RunGameInWindow({"--data-dir", (dir / "data").string(), "--quit-after-frames", "10"}, dir / "log.txt",
+                                      {{"LANG", "eo_XX.UTF-8"},
+                                       {"XDG_RUNTIME_DIR", dir.Path().string()},
+                                       {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir / "no-bus").string()}},
+                                      120);
+  ASSERT_TRUE(run.exited) << run.output;
+  ASSERT_EQ(run.code, 0) << run.output;
   {
     const auto prefs = PreferenceStore::Open(dir / "data" / "prefs.db");
     EXPECT_FALSE(prefs->HasKey("LANG")) << "stored LANG " << prefs->GetInt("LANG", -1);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
+#include "platform/runtime/LogCapture.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreError.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -13,8 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <random>
 #include <sstream>
+
+#include "support/TempDir.h"
 
 using Kind = PreferenceStore::PrefKind;
 using Entry = PreferenceStore::PrefEntry;
@@ -82,23 +83,10 @@ static std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sg-prefs-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + "-" +
-            std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
   std::filesystem::path Db() const { return dir_ / "prefs.db"; }
   std::unique_ptr<PreferenceStore> Reopen() const { return PreferenceStore::Open(Db()); }
 
-  std::filesystem::path dir_;
+  TempDir dir_{"prefs"};
 };
 
 TEST_F(PreferenceStoreTest, EveryKindOfValueSurvivesFlushAndReopenExactly) {
@@ -397,13 +385,14 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsItsWritesForTheNextFlush) {
   store->SetInt("a", 2);
   store->DeleteKey("b");
   store->SetString("c", "new");
-  ::testing::internal::CaptureStderr();
+  LogCapture capture;
   const bool flushed = store->Flush();
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = capture.Text();
   EXPECT_FALSE(flushed);
   EXPECT_TRUE(store->HasPendingWrites());
+  // The player's latest progress is not on disk: an error, not a note.
+  EXPECT_EQ(capture.Count(Db().string(), LogLevel::Error), 1) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-  EXPECT_NE(log.find(Db().string()), std::string::npos) << log;
   EXPECT_EQ(store->GetInt("a"), 2);
   EXPECT_EQ(Describe(PreferenceStore::Open(Db())->Entries()), (std::vector<std::string>{"a=I:1", "b=I:1"}))
       << "the failed flush wrote part of its changes";
@@ -429,10 +418,10 @@ TEST_F(PreferenceStoreTest, EntriesOfAKindThisVersionDoesNotKnowAreSkipped) {
             SQLITE_OK);
   sqlite3_close(db);
 
-  ::testing::internal::CaptureStderr();
+  LogCapture log;
   auto store = PreferenceStore::Open(Db());
-  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Describe(store->Entries()), std::vector<std::string>{"known=I:1"});
+  EXPECT_EQ(log.Count("ignored", LogLevel::Warning), 1) << log.Text();
 }
 
 TEST_F(PreferenceStoreTest, EntriesAreSortedByByteOrder) {
