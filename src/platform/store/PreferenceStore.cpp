@@ -430,6 +430,26 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db.release(), std::move(entries)));
 }
 
+std::optional<std::string> PreferenceStore::Check(const std::filesystem::path& file) {
+  SqliteNotices::Install();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return "preference store " + Quoted(file) + " is not a file";
+  if (SizeOf(file) == 0) return "preference store " + Quoted(file) + " is empty";
+  const auto sidecars = SidecarsOf(file);
+  const auto before = SidecarsPresent(sidecars);
+  EntryTable entries;
+  int skipped = 0;
+  std::optional<std::string> problem;
+  try {
+    CheckHeader(file);
+    Validate(file, entries, skipped);
+  } catch (const std::exception& e) {
+    problem = e.what();
+  }
+  RemoveNewSidecars(sidecars, before);
+  return problem;
+}
+
 bool PreferenceStore::BackupTo(const std::filesystem::path& copy, std::string& error) const noexcept {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
   // StoreError, leaving the file untouched, when it is not a readable store of this game or its
   // folder cannot be written. Logs a line when SQLite replays or throws away a journal.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  // Whether `file` is a readable store of this game that passes its integrity check, looking
+  // only: nullopt when it is, else the one-line reason Open would give.
+  static std::optional<std::string> Check(const std::filesystem::path& file);
 
   // The value of `key`, or `def` when the key is absent or holds another kind.
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
