@@ -10,6 +10,9 @@ struct RunStatics {
   int _LASTSCENE = -1;
   // SaveManager._Int_SaveCount: counted writes since the last flush.
   int _Int_SaveCount = 0;
+  // A flush is due once the game settles: the count reached 60, or an immediate flush ran
+  // during the operation in progress (SaveManager).
+  bool flushRequested = false;
   // SocialControl.achievementDic: achievements already handled in this run.
   std::map<std::string, bool, std::less<>> achievementDic;
 };

@@ -10,6 +10,7 @@
 #include "core/MoneyControl.h"
 #include "core/PrefKeys.h"
 #include "core/RunStatics.h"
+#include "core/SaveManager.h"
 #include "persistence/SocialControl.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
@@ -41,6 +42,7 @@ protected:
   // Builds a room with a game manager, a wallet and a ticket, and runs its first frame.
   void Launch(int sceneNum = 0) {
     engine_ = std::make_unique<Engine>(ctx_);
+    SaveManager::Attach(*engine_);
     engine_->Rooms().Register(sceneNum, "R", [this, sceneNum](Room& room) {
       const StartUpObjects o = AddStartUpObjects(room, tickets_);
       gm_ = o.gm;
@@ -160,20 +162,58 @@ TEST_F(GameManagerTest, AnUnreadableMoneyTextReadsAsZero) {
   }
 }
 
-TEST_F(GameManagerTest, CountedWritesFlushOnTheSixtieth) {
+TEST_F(GameManagerTest, CountedWritesFlushOnTheSixtiethOnceTheGameSettles) {
   Launch();
   prefs_->Flush();
   ctx_.Get<RunStatics>()._Int_SaveCount = 0;
   for (int i = 0; i < 59; ++i) gm_->SaveLotteryLevel(1, i);
-  EXPECT_TRUE(prefs_->HasPendingWrites());
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_TRUE(prefs_->HasPendingWrites());  // 59 counted writes wait
+  // The 60th asks for the flush; it runs when the operation is over, at the end of the frame.
   gm_->SaveLotteryLevel(1, 59);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  gm_->SaveLotteryLevel(1, 60);  // the same operation goes on: still one flush for all of it
+  engine_->RunFrame(1.0 / 60);
   EXPECT_FALSE(prefs_->HasPendingWrites());
   EXPECT_EQ(ctx_.Get<RunStatics>()._Int_SaveCount, 0);
-  // An immediate write restarts the count too.
-  gm_->SaveLotteryLevel(1, 1);
+  EXPECT_EQ(PreferenceStore::Open(dir_ / "prefs.db")->GetInt("KEY_11"), 60);
+  // The count starts again: another 59 wait.
+  for (int i = 0; i < 59; ++i) gm_->SaveLotteryLevel(1, i);
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  // An immediate write flushes at once and restarts the count too.
   gm_->SaveItem(3, true);
   EXPECT_EQ(ctx_.Get<RunStatics>()._Int_SaveCount, 0);
   EXPECT_FALSE(prefs_->HasPendingWrites());
+}
+
+TEST_F(GameManagerTest, WhatAnOperationWritesAfterItsImmediateFlushReachesTheDiskWithIt) {
+  Launch();
+  prefs_->Flush();
+  ctx_.Get<RunStatics>()._Int_SaveCount = 0;
+  // A purchase paid in gems (flushed at once) that then stores a counted level.
+  gm_->AddCrystal(5);
+  ASSERT_TRUE(gm_->SubCrystal(5));
+  gm_->SaveFriendLevel(0, 1);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_FALSE(prefs_->HasPendingWrites());
+  EXPECT_EQ(PreferenceStore::Open(dir_ / "prefs.db")->GetInt("KEY_30"), 1);
+  // A frame with no immediate flush and fewer than 60 counted writes keeps them waiting.
+  gm_->SaveFriendLevel(0, 2);
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+}
+
+TEST_F(GameManagerTest, ACountedWriteInAFocusHandlerIsFlushedWhenTheHandlerEnds) {
+  Launch();
+  prefs_->Flush();
+  ctx_.Get<RunStatics>()._Int_SaveCount = SaveManager::_Int_MaxSaveCount - 1;
+  gm_->SaveLotteryLevel(1, 4);  // as a handler outside any frame would
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  engine_->SendApplicationFocus(false);
+  EXPECT_FALSE(prefs_->HasPendingWrites());
+  EXPECT_EQ(PreferenceStore::Open(dir_ / "prefs.db")->GetInt("KEY_11"), 4);
 }
 
 TEST_F(GameManagerTest, FlagsAreTrueOnlyWhenExactlyOne) {
