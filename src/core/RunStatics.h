@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 // The few game values that live for the whole run of the application, across room loads, and
@@ -15,4 +16,6 @@ struct RunStatics {
   bool flushRequested = false;
   // SocialControl.achievementDic: achievements already handled in this run.
   std::map<std::string, bool, std::less<>> achievementDic;
+  // What the store's hostile values were read as, each line said once a run (StoredNumber).
+  std::set<std::string, std::less<>> storedValueReports;
 };

@@ -19,6 +19,8 @@
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // The store's in-memory table; the same type as PreferenceStore::EntryMap.
 using EntryTable = std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>>;
+// Rows the store could not take, by key, with what was wrong; PreferenceStore::UnreadableTable.
+using SkippedTable = std::map<std::string, std::string, std::less<>>;
 
 // Kinds as stored in the kind column; they are on disk, so they never get renumbered.
 constexpr int kKindInt = 0;
@@ -87,8 +89,9 @@ static float DecodeFloat(sqlite3_stmt* stmt) {
   return agree ? fromBits : fromReal;
 }
 
-// The entries of the prefs table; rows this version does not understand are skipped and counted.
-static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, int& skipped) {
+// The entries of the prefs table; rows this version does not understand are skipped and kept
+// in `skipped` with the reason, so the game can tell such a key from one never written.
+static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, SkippedTable& skipped) {
   Statement exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
   if (!exists) return ErrorOf(db, SQLITE_ERROR);
   const int found = sqlite3_step(exists.get());
@@ -104,8 +107,10 @@ static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, 
     const int64_t ival = sqlite3_column_int64(row, 2);
     switch (sqlite3_column_int(row, 1)) {
       case kKindInt:
-        if (sqlite3_column_type(row, 2) != SQLITE_INTEGER || ival < INT32_MIN || ival > INT32_MAX) {
-          ++skipped;
+        if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) {
+          skipped.insert_or_assign(std::move(key), "an integer entry without an integer");
+        } else if (ival < INT32_MIN || ival > INT32_MAX) {
+          skipped.insert_or_assign(std::move(key), "an integer beyond 32 bits: " + std::to_string(ival));
         } else {
           entries.insert_or_assign(std::move(key), static_cast<int32_t>(ival));
         }
@@ -117,7 +122,7 @@ static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, 
         entries.insert_or_assign(std::move(key), ColumnText(row, 4));
         break;
       default:
-        ++skipped;
+        skipped.insert_or_assign(std::move(key), "an entry of unknown kind " + std::to_string(sqlite3_column_int64(row, 1)));
         break;
     }
   }
@@ -173,7 +178,7 @@ static std::string FirstProblem(const std::string& report) {
 // Opens the file read-only, runs quick_check and reads the table, so a damaged file is found
 // before a read-write connection could recover, convert or otherwise write to it.
 static std::optional<std::string> Validate(const std::filesystem::path& file, EntryTable& entries,
-                                           int& skipped) {
+                                           SkippedTable& skipped) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
@@ -207,7 +212,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   }
 
   EntryMap entries;
-  int skipped = 0;
+  SkippedTable skipped;
   const auto sidecars = SidecarsOf(file);
   const auto sidecarsBefore = SidecarsPresent(sidecars);
   if (present && std::filesystem::file_size(file, ec) > 0) {
@@ -237,11 +242,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     RemoveNewSidecars(sidecars, sidecarsBefore);
     throw CannotOpen(file, error);
   }
-  if (skipped > 0) {
-    Log::Warning("preference store " + Quoted(file) + ": ignored " + std::to_string(skipped) +
+  if (!skipped.empty()) {
+    Log::Warning("preference store " + Quoted(file) + ": ignored " + std::to_string(skipped.size()) +
                  " entries of an unknown kind");
   }
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db, std::move(entries)));
+  auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db, std::move(entries)));
+  store->unreadable_ = std::move(skipped);
+  return store;
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, sqlite3* db, EntryMap entries)
@@ -272,6 +279,24 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return value != nullptr ? *value : std::string(def);
 }
 
+std::optional<PreferenceStore::PrefKind> PreferenceStore::KindOf(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  return static_cast<PrefKind>(it->second.index());
+}
+
+std::string_view PreferenceStore::UnreadableEntry(std::string_view key) const {
+  if (unreadable_.empty()) return {};
+  const auto it = unreadable_.find(key);
+  return it != unreadable_.end() ? std::string_view(it->second) : std::string_view();
+}
+
+void PreferenceStore::ForgetUnreadable(std::string_view key) {
+  if (unreadable_.empty()) return;
+  const auto it = unreadable_.find(key);
+  if (it != unreadable_.end()) unreadable_.erase(it);
+}
+
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, value); }
@@ -290,6 +315,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::Put(std::string_view key, Value value) {
+  ForgetUnreadable(key);
   const auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second = std::move(value);
@@ -307,6 +333,7 @@ void PreferenceStore::MarkDirty(std::string_view key) {
 bool PreferenceStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+  ForgetUnreadable(key);
   const auto it = entries_.find(key);
   if (it != entries_.end()) entries_.erase(it);
   // Marked even when absent here: another store on the file may have written it meanwhile.
@@ -315,6 +342,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
   entries_.clear();
+  unreadable_.clear();
   dirty_.clear();
   clearAll_ = true;
 }
