@@ -52,9 +52,11 @@ Kept ReadBack(const fs::path& db) {
   return k;
 }
 
-// The game at the moment the player is about to buy ticket 1: ticket 0 at its top, 5000 in the
-// wallet (ticket 1 costs 1129.05), the ticket tab open. The game runs in this process, headless,
-// on the shipped rooms; dropping it without Quit() is a crash.
+// A game whose player is about to buy ticket 1: ticket 0 at its top, 5000 in the wallet (ticket
+// 1 costs 1129.05), the ticket tab open. The game runs in this process, headless, on the shipped
+// rooms; dropping it without Quit() is a crash. What a crash would keep is what another
+// connection reads from the file, so one game serves many purchases, each from a room built
+// afresh on the same store.
 class ABuyingGame {
 public:
   explicit ABuyingGame(const fs::path& dir) : db_(dir / "prefs.db") {
@@ -62,13 +64,24 @@ public:
       auto store = PreferenceStore::Open(db_);
       store->SetInt("KEY_10", 8);
       store->SetInt("KEY_20", 1);
-      store->SetString(PrefKeys::Money, "5000");
       EXPECT_TRUE(store->Flush());
     }
     app_ = std::make_unique<Application>(HeadlessOptions(dir), clock_, network_, shell_, 1);
     app_->UseGameServices(std::make_unique<ScriptedGameServices>());
     app_->Start();
     app_->RunFrame(kFrame);
+  }
+
+  // Ticket 1 not owned, 5000 in the wallet, both on disk; room 0 built again from the store,
+  // its entry fade over and the ticket tab open.
+  void ReadyToBuy() {
+    PreferenceStore& p = app_->Prefs();
+    p.DeleteKey("KEY_11");
+    p.SetString(PrefKeys::Money, "5000");
+    ASSERT_TRUE(p.Flush());
+    app_->GetEngine().Rooms().Load(0);
+    for (int i = 0; i < 60; ++i) app_->RunFrame(kFrame);
+    ASSERT_EQ(OnDisk(), (Kept{"5000", -1}));
     Tap(kTicketTab);
     for (int i = 0; i < 12; ++i) app_->RunFrame(kFrame);
   }
@@ -87,6 +100,9 @@ public:
     app_->RunFrame(kFrame);
   }
   Application& App() { return *app_; }
+  const fs::path& Db() const { return db_; }
+  // What a crash now would leave on the disk.
+  Kept OnDisk() const { return ReadBack(db_); }
   // The process ends at once: nothing unflushed reaches the disk.
   Kept Kill() {
     app_.reset();
@@ -120,22 +136,23 @@ private:
 // counted writes the purchase falls, a crash keeps both writes or neither: the flush that the
 // 60th write asks for waits until the purchase is done.
 TEST(ACrashDuringAPurchase, NeverKeepsTheMoneyPaidWithoutTheTicket) {
-  TempDir root{"purchase"};
+  TempDir dir{"purchase"};
+  ABuyingGame game(dir);
   for (int count = 0; count < SaveManager::_Int_MaxSaveCount; ++count) {
     SCOPED_TRACE("counted writes before the purchase: " + std::to_string(count));
-    const fs::path dir = root / std::to_string(count);
-    ABuyingGame game(dir);
+    game.ReadyToBuy();
     game.App().Context().Get<RunStatics>()._Int_SaveCount = count;
-    DiskBeforeSettling probe(dir / "prefs.db");
+    DiskBeforeSettling probe(game.Db());
     game.App().GetEngine().AddHook(&probe);
     game.Tap(kBuyTicket1);
     game.App().GetEngine().RemoveHook(&probe);
     ASSERT_EQ(probe.seen.size(), 1u);
     EXPECT_EQ(probe.seen[0], kBefore) << "a crash inside the frame of the purchase";
-    const Kept kept = game.Kill();
+    // The last position, where the money is the 60th write, ends with a real crash.
+    const bool last = count + 1 == SaveManager::_Int_MaxSaveCount;
+    const Kept kept = last ? game.Kill() : game.OnDisk();
     // Once the purchase made the 60th write, the flush it asked for has run.
-    EXPECT_EQ(kept, count + 2 >= SaveManager::_Int_MaxSaveCount ? kAfter : kBefore)
-        << "a crash after the frame";
+    EXPECT_EQ(kept, count + 2 >= SaveManager::_Int_MaxSaveCount ? kAfter : kBefore) << "a crash after the frame";
   }
 }
 
