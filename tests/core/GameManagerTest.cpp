@@ -12,6 +12,7 @@
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "core/PrefKeys.h"
+#include "support/RoomStandIns.h"
 #include "core/RunStatics.h"
 #include "core/SaveManager.h"
 #include "persistence/SocialControl.h"
@@ -59,6 +60,7 @@ protected:
       gm_->_Arr_FriendInfo = friends_;
       gm_->_Arr_PartTimeInfo = jobs_;
       o.cover->SetColor({0, 0, 0, 1});
+      AddRoomStandIns(room, *gm_);
     });
     for (int other = 0; other < 3; ++other)
       if (other != sceneNum) engine_->Rooms().Register(other, "Other", [](Room&) {});

@@ -62,7 +62,10 @@ void AnimationSystem::OnAnimate(double dt) {
   stepping_ = true;
   for (size_t i = 0; i < animators_.size(); ++i) {
     Animator* a = animators_[i];
-    if (!a) continue;
+    // An animator made during this frame (by an Update, a routine, an event) waits for its
+    // object's Starts, which run first thing next frame: its events must not reach components
+    // that have not started yet.
+    if (!a || !a->Started()) continue;
     if (a->mode_ == Animator::UpdateMode::UnscaledTime)
       a->Step(unscaled);
     else if (frozen)

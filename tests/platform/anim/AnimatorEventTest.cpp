@@ -242,3 +242,32 @@ TEST_F(AnimatorEvents, EventsAfterAnExitPointThatIsNotTakenStillFireThatFrame) {
 }
 
 }  // namespace
+
+namespace {
+// Makes an animated object from its Update on the frame given.
+class Spawner : public Component {
+public:
+  std::function<void()> spawn;
+  int64_t onFrame = 0;
+  void Update() override {
+    if (GetTime().FrameCount() == onFrame && spawn) spawn();
+  }
+};
+}  // namespace
+
+TEST_F(AnimatorEvents, AnimatorMadeDuringAFrameFirstStepsAfterItsObjectStarted) {
+  const AnimatorController* c = Controller(R"({"states": [{"name": "S", "length": 1.0,
+                                             "events": [{"time": 0, "function": "Go"}]}]})");
+  Spawner& spawner = CurrentRoom().CreateObject("Spawner").AddComponent<Spawner>();
+  spawner.onFrame = 3;
+  bool startedWhenHeard = false;
+  spawner.spawn = [&] {
+    Animator& made = Animated(c, "Made");
+    Log(made).react = [&, &log = Log(made)](std::string_view) { startedWhenHeard = log.Started(); };
+  };
+  Frames(3);
+  EXPECT_TRUE(fired.empty()) << "nothing of frame 3 reaches an object that has not started";
+  Frames(1);
+  EXPECT_EQ(FramesOf("Go"), (Frames_{4}));
+  EXPECT_TRUE(startedWhenHeard);
+}
