@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "core/SaveManager.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorLibrary.h"
@@ -82,6 +83,8 @@ void Application::Start() {
   context_->SetService<GameServices>(servicesInUse_);
 
   engine_ = std::make_unique<Engine>(*context_);
+  // Counted store flushes run between the game's operations, never inside one.
+  SaveManager::Attach(*engine_);
   // The rooms' data is read and checked first: broken data stops the start before sounds are
   // synthesised, sprites painted or a window opened, and before any room is built.
   if (options_.roomSet == "test")

@@ -21,6 +21,8 @@
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // The store's in-memory table; the same type as PreferenceStore::EntryMap.
 using EntryTable = std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>>;
+// Rows the store could not take, by key, with what was wrong; PreferenceStore::UnreadableTable.
+using SkippedTable = std::map<std::string, std::string, std::less<>>;
 
 // Kinds as stored in the kind column; they are on disk, so they never get renumbered.
 constexpr int kKindInt = 0;
@@ -101,8 +103,9 @@ static float DecodeFloat(sqlite3_stmt* stmt) {
   return agree ? fromBits : fromReal;
 }
 
-// The entries of the prefs table; rows this version does not understand are skipped and counted.
-static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, int& skipped) {
+// The entries of the prefs table; rows this version does not understand are skipped and kept
+// in `skipped` with the reason, so the game can tell such a key from one never written.
+static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, SkippedTable& skipped) {
   Statement exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
   if (!exists) return ErrorOf(db, SQLITE_ERROR);
   const int found = sqlite3_step(exists.get());
@@ -118,8 +121,10 @@ static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, 
     const int64_t ival = sqlite3_column_int64(row, 2);
     switch (sqlite3_column_int(row, 1)) {
       case kKindInt:
-        if (sqlite3_column_type(row, 2) != SQLITE_INTEGER || ival < INT32_MIN || ival > INT32_MAX) {
-          ++skipped;
+        if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) {
+          skipped.insert_or_assign(std::move(key), "an integer entry without an integer");
+        } else if (ival < INT32_MIN || ival > INT32_MAX) {
+          skipped.insert_or_assign(std::move(key), "an integer beyond 32 bits: " + std::to_string(ival));
         } else {
           entries.insert_or_assign(std::move(key), static_cast<int32_t>(ival));
         }
@@ -131,7 +136,7 @@ static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, 
         entries.insert_or_assign(std::move(key), ColumnText(row, 4));
         break;
       default:
-        ++skipped;
+        skipped.insert_or_assign(std::move(key), "an entry of unknown kind " + std::to_string(sqlite3_column_int64(row, 1)));
         break;
     }
   }
@@ -262,7 +267,7 @@ enum class Marks {
 // recover, convert or otherwise write to it. Throws StoreError. Known limit: a look at a file
 // in WAL mode may rebuild the log's index (the -shm file), as every reader of such a file
 // does; the database and its log are never written.
-static Marks Validate(const std::filesystem::path& file, EntryTable& entries, int& skipped) {
+static Marks Validate(const std::filesystem::path& file, EntryTable& entries, SkippedTable& skipped) {
   for (int attempt = 0;; ++attempt) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -364,7 +369,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   CheckFolderWritable(file, folder);
 
   EntryMap entries;
-  int skipped = 0;
+  SkippedTable skipped;
   const auto sidecars = SidecarsOf(file);
   const auto sidecarsBefore = SidecarsPresent(sidecars);
   const uintmax_t logBytes = SizeOf(sidecars[0]);
@@ -423,11 +428,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
                  " bytes that hold no complete write, unfinished or damaged); the store is as its last "
                  "complete flush left it");
   }
-  if (skipped > 0) {
-    Log::Warning("preference store " + Quoted(file) + ": ignored " + std::to_string(skipped) +
+  if (!skipped.empty()) {
+    Log::Warning("preference store " + Quoted(file) + ": ignored " + std::to_string(skipped.size()) +
                  " entries of an unknown kind");
   }
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db.release(), std::move(entries)));
+  auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db.release(), std::move(entries)));
+  store->unreadable_ = std::move(skipped);
+  return store;
 }
 
 std::optional<std::string> PreferenceStore::Check(const std::filesystem::path& file) {
@@ -438,7 +445,7 @@ std::optional<std::string> PreferenceStore::Check(const std::filesystem::path& f
   const auto sidecars = SidecarsOf(file);
   const auto before = SidecarsPresent(sidecars);
   EntryTable entries;
-  int skipped = 0;
+  SkippedTable skipped;
   std::optional<std::string> problem;
   try {
     CheckHeader(file);
@@ -510,6 +517,24 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return value != nullptr ? *value : std::string(def);
 }
 
+std::optional<PreferenceStore::PrefKind> PreferenceStore::KindOf(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  return static_cast<PrefKind>(it->second.index());
+}
+
+std::string_view PreferenceStore::UnreadableEntry(std::string_view key) const {
+  if (unreadable_.empty()) return {};
+  const auto it = unreadable_.find(key);
+  return it != unreadable_.end() ? std::string_view(it->second) : std::string_view();
+}
+
+void PreferenceStore::ForgetUnreadable(std::string_view key) {
+  if (unreadable_.empty()) return;
+  const auto it = unreadable_.find(key);
+  if (it != unreadable_.end()) unreadable_.erase(it);
+}
+
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, value); }
@@ -528,6 +553,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::Put(std::string_view key, Value value) {
+  ForgetUnreadable(key);
   const auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second = std::move(value);
@@ -545,6 +571,7 @@ void PreferenceStore::MarkDirty(std::string_view key) {
 bool PreferenceStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+  ForgetUnreadable(key);
   const auto it = entries_.find(key);
   if (it != entries_.end()) entries_.erase(it);
   // Marked even when absent here: another store on the file may have written it meanwhile.
@@ -553,6 +580,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
   entries_.clear();
+  unreadable_.clear();
   dirty_.clear();
   clearAll_ = true;
 }

@@ -45,6 +45,12 @@ public:
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
   float GetFloat(std::string_view key, float def = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view def = {}) const;
+  // The kind `key` holds; none when it is absent.
+  std::optional<PrefKind> KindOf(std::string_view key) const;
+  // Why the file's row for `key` could not be taken (an unknown kind, an integer beyond 32
+  // bits), or empty when there was no such row. Such a key reads as absent until it is
+  // written or deleted, and its row stays in the file untouched until then.
+  std::string_view UnreadableEntry(std::string_view key) const;
 
   // Gives `key` this value, replacing whatever kind it held; pending until the next Flush().
   void SetInt(std::string_view key, int32_t value);
@@ -90,11 +96,14 @@ private:
   PreferenceStore(std::filesystem::path file, sqlite3* db, EntryMap entries);
   void Put(std::string_view key, Value value);
   void MarkDirty(std::string_view key);
+  void ForgetUnreadable(std::string_view key);
   bool WritePending(std::string& error);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   EntryMap entries_;
+  // Rows of the file that could not be read, by key, with the reason (see UnreadableEntry).
+  std::map<std::string, std::string, std::less<>> unreadable_;
   // Keys written or deleted since the last flush; the value to write is the one in entries_.
   std::set<std::string, std::less<>> dirty_;
   // DeleteAll() ran since the last flush: the table is emptied before dirty_ is written.
