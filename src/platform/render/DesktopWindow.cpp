@@ -154,6 +154,10 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
     const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
     engine.RunFrame(dt);  // draws and presents through the renderer's hook
+    if (onFirstPresent_ && renderer_->WindowFramesDrawn() > 0) {
+      onFirstPresent_();
+      onFirstPresent_ = nullptr;
+    }
     if (quitAfterFrames_ > 0 && ++frames == quitAfterFrames_) {
       SDL_Event quit{};
       quit.type = SDL_QUIT;

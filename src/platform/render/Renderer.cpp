@@ -507,6 +507,7 @@ SDL_Rect Renderer::DestinationOf(const Command& c) {
 
 bool Renderer::Execute(Target& t) {
   SDL_Renderer* r = t.renderer;
+  const SpriteLibrary* library = engine_.Context().Service<SpriteLibrary>();
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, kBackground[0], kBackground[1], kBackground[2], 0xFF);
@@ -529,6 +530,8 @@ bool Renderer::Execute(Target& t) {
       }
       case Kind::Sprite:
       case Kind::Label: {
+        // Sprites read from the cache are unpacked when first drawn.
+        if (c.sprite && c.sprite->rgba.empty() && (!library || !library->EnsurePixels(*c.sprite))) break;
         const bool asIs = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && c.flip == 0 &&
                           c.dst[2] == static_cast<float>(c.src[2]) && c.dst[3] == static_cast<float>(c.src[3]);
         if (t.pieces && !asIs && c.angle == 0.0f) {

@@ -9,9 +9,12 @@
 
 #include "platform/render/ArtGlyphs.h"
 #include "platform/render/ArtRecipeReader.h"
+#include "platform/io/UserCache.h"
 #include "platform/render/FontCatalog.h"
-#include "platform/runtime/ParallelJobs.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/ParallelJobs.h"
 
 namespace {
 std::vector<std::filesystem::path> RecipeFiles(const std::filesystem::path& artDir) {
@@ -134,13 +137,128 @@ std::vector<SpriteImage> PaintAll(std::vector<ArtRecipe>& recipes, const FontCat
 }  // namespace
 
 SpriteLibrary::SpriteLibrary() = default;
-SpriteLibrary::~SpriteLibrary() = default;
+SpriteLibrary::~SpriteLibrary() { FinishCacheWrite(); }
 
 std::unique_ptr<SpriteLibrary> SpriteLibrary::Build(const std::filesystem::path& artDir, const FontCatalog& fonts) {
   std::vector<ArtRecipe> recipes = ArtRecipeReader::ReadFiles(RecipeFiles(artDir), fonts);
   auto library = std::make_unique<SpriteLibrary>();
   for (SpriteImage& image : PaintAll(recipes, fonts)) library->Add(std::move(image));
+  library->painted_ = library->sprites_.size();
   return library;
+}
+
+std::unique_ptr<SpriteLibrary> SpriteLibrary::Open(const std::filesystem::path& artDir, const FontCatalog& fonts,
+                                                   const std::filesystem::path& cacheFolder) {
+  if (cacheFolder.empty()) return Build(artDir, fonts);
+  const std::vector<std::filesystem::path> files = RecipeFiles(artDir);
+  const uint64_t key = SpriteCache::KeyOf(files, fonts);
+  const std::filesystem::path file = SpriteCache::FileFor(cacheFolder, key);
+  auto cache = std::make_unique<SpriteCache>();
+  if (cache->Load(file, key)) {
+    auto library = std::make_unique<SpriteLibrary>();
+    std::vector<std::string> damaged;
+    for (size_t i = 0; i < cache->Entries().size(); ++i) {
+      const SpriteCache::Entry& e = cache->Entries()[i];
+      if (!e.sound) {
+        damaged.push_back(e.fields.name);
+        continue;
+      }
+      library->Add(e.fields);
+      library->cacheEntry_[library->Find(e.fields.name)] = i;
+    }
+    if (damaged.empty()) {
+      library->cache_ = std::move(cache);
+      return library;
+    }
+    // Only what is damaged is painted again, from the same recipes the rest was painted from.
+    std::vector<ArtRecipe> all = ArtRecipeReader::ReadFiles(files, fonts);
+    std::vector<ArtRecipe> again;
+    for (ArtRecipe& r : all)
+      if (std::find(damaged.begin(), damaged.end(), r.name) != damaged.end()) again.push_back(std::move(r));
+    if (again.size() == damaged.size() && all.size() == cache->Entries().size()) {
+      Log::Printf(LogLevel::Info, "sprite cache: %zu damaged sprite(s) painted again", damaged.size());
+      for (SpriteImage& image : PaintAll(again, fonts)) library->Add(std::move(image));
+      library->painted_ = damaged.size();
+      library->cache_ = std::move(cache);
+      library->StartCacheWrite(key, file);
+      return library;
+    }
+    // The file does not hold this art after all: it is painted whole below.
+  }
+  auto library = Build(artDir, fonts);
+  library->StartCacheWrite(key, file);
+  return library;
+}
+
+void SpriteLibrary::StartCacheWrite(uint64_t key, const std::filesystem::path& file) {
+  // The pixels of every sprite stay in memory until the file is written (ReleasePixels waits for
+  // it), so the writer reads them while the game draws from them, and nothing changes them.
+  writer_ = std::thread([this, key, file] {
+    std::vector<const SpriteImage*> order;
+    order.reserve(sprites_.size());
+    for (const auto& [name, image] : sprites_) order.push_back(image.get());
+    std::sort(order.begin(), order.end(), [](const SpriteImage* a, const SpriteImage* b) { return a->name < b->name; });
+    std::vector<std::vector<uint8_t>> coded(order.size());
+    std::vector<SpriteCache::Coded> parts(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      const SpriteImage& image = *order[i];
+      parts[i].fields = &image;
+      const auto kept = cacheEntry_.find(&image);
+      if (kept != cacheEntry_.end()) {
+        // Sound in the old file: its bytes go across as they are.
+        parts[i].bytes = cache_->CodedBytes(kept->second);
+        parts[i].size = cache_->Entries()[kept->second].size;
+        continue;
+      }
+      coded[i] = SpriteCache::Code(image);
+      parts[i].bytes = coded[i].data();
+      parts[i].size = coded[i].size();
+    }
+    std::vector<uint8_t> bytes = SpriteCache::Assemble(key, parts);
+    std::string error;
+    if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error))
+      UserCache::RemoveOthers(file.parent_path(), SpriteCache::kPrefix, file);
+    else
+      Log::Printf(LogLevel::Info, "sprite cache: %s (the sprites are painted again next start)", error.c_str());
+    auto taken = std::make_unique<SpriteCache>();
+    if (taken->Adopt(std::move(bytes), key)) writtenCache_ = std::move(taken);
+    written_.store(true, std::memory_order_release);
+  });
+}
+
+void SpriteLibrary::FinishCacheWrite() const {
+  if (writer_.joinable()) writer_.join();
+}
+
+void SpriteLibrary::TakeWrittenCache() const {
+  if (writer_.joinable()) {
+    if (!written_.load(std::memory_order_acquire)) return;
+    writer_.join();
+  }
+  if (!writtenCache_) return;
+  cache_ = std::move(writtenCache_);
+  cacheEntry_.clear();
+  for (size_t i = 0; i < cache_->Entries().size(); ++i) {
+    const SpriteCache::Entry& e = cache_->Entries()[i];
+    if (const SpriteImage* image = Find(e.fields.name); image && e.sound) cacheEntry_[image] = i;
+  }
+}
+
+bool SpriteLibrary::EnsurePixels(const SpriteImage& image) const {
+  if (!image.rgba.empty()) return true;
+  TakeWrittenCache();
+  const auto it = cacheEntry_.find(&image);
+  if (it == cacheEntry_.end() || !cache_) return false;
+  // The library owns every sprite it hands out; only their pixels come and go.
+  auto& pixels = const_cast<SpriteImage&>(image).rgba;
+  return cache_->Unpack(it->second, pixels);
+}
+
+void SpriteLibrary::ReleasePixels(const SpriteImage& image) const {
+  if (image.rgba.empty()) return;
+  TakeWrittenCache();
+  if (writer_.joinable() || cacheEntry_.find(&image) == cacheEntry_.end()) return;
+  std::vector<uint8_t>().swap(const_cast<SpriteImage&>(image).rgba);
 }
 
 const SpriteImage* SpriteLibrary::Find(std::string_view name) const {
@@ -169,6 +287,7 @@ std::vector<std::string> SpriteLibrary::Names() const {
 }
 
 void SpriteLibrary::Add(SpriteImage image) {
+  FinishCacheWrite();
   auto it = sprites_.find(image.name);
   if (it == sprites_.end()) {
     std::string name = image.name;
