@@ -530,8 +530,10 @@ bool Renderer::Execute(Target& t) {
       }
       case Kind::Sprite:
       case Kind::Label: {
-        // Sprites read from the cache are unpacked when first drawn.
-        if (c.sprite && c.sprite->rgba.empty() && (!library || !library->EnsurePixels(*c.sprite))) break;
+        // Sprites read from the cache are unpacked when first drawn; the window needs them no
+        // more once its texture holds them.
+        const bool held = !t.pieces && c.sprite && t.textures->HasSprite(*c.sprite);
+        if (c.sprite && !held && c.sprite->rgba.empty() && (!library || !library->EnsurePixels(*c.sprite))) break;
         const bool asIs = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && c.flip == 0 &&
                           c.dst[2] == static_cast<float>(c.src[2]) && c.dst[3] == static_cast<float>(c.src[3]);
         if (t.pieces && !asIs && c.angle == 0.0f) {
@@ -545,6 +547,7 @@ bool Renderer::Execute(Target& t) {
         SDL_Texture* tex = c.sprite ? t.textures->Sprite(*c.sprite, &opaque)
                                     : t.textures->Surface(c.label, c.version, c.label->surface);
         if (!tex) break;
+        if (!t.pieces && c.sprite && library) library->ReleasePixels(*c.sprite);
         SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);

@@ -1,6 +1,10 @@
 #include "platform/render/SpriteCache.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 
@@ -115,35 +119,49 @@ std::filesystem::path SpriteCache::FileFor(const std::filesystem::path& folder, 
   return folder / (std::string(kPrefix) + UserCache::Hex(key) + ".bin");
 }
 
-bool SpriteCache::Load(const std::filesystem::path& file, uint64_t key) {
-  std::vector<uint8_t> bytes;
-  if (!UserCache::ReadFile(file, bytes)) {
-    entries_.clear();
-    return false;
+namespace {
+bool ReadAt(int fd, size_t offset, size_t size, uint8_t* out) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
-  return Adopt(std::move(bytes), key);
+  return true;
+}
+}  // namespace
+
+SpriteCache::~SpriteCache() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-bool SpriteCache::Adopt(std::vector<uint8_t> bytes, uint64_t key) {
-  bytes_ = std::move(bytes);
+bool SpriteCache::Load(const std::filesystem::path& file, uint64_t key) {
+  if (fd_ >= 0) ::close(fd_);
   entries_.clear();
+  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
   if (Parse(key)) return true;
+  ::close(fd_);
+  fd_ = -1;
   entries_.clear();
-  bytes_.clear();
   return false;
 }
 
 bool SpriteCache::Parse(uint64_t key) {
-  if (bytes_.size() < kHeaderSize || std::memcmp(bytes_.data(), kMagic, sizeof kMagic) != 0) return false;
-  Reader head(bytes_.data() + 8, kHeaderSize - 8);
+  uint8_t header[kHeaderSize];
+  if (!ReadAt(fd_, 0, kHeaderSize, header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
+  Reader head(header + 8, kHeaderSize - 8);
   if (head.Num(8) != key) return false;
   const auto count = static_cast<size_t>(head.Num(4));
   const auto indexSize = static_cast<size_t>(head.Num(4));
   const uint64_t indexChecksum = head.Num(8);
-  if (indexSize > bytes_.size() - kHeaderSize) return false;
-  const uint8_t* index = bytes_.data() + kHeaderSize;
-  if (ContentHash::Of(index, indexSize) != indexChecksum) return false;
-  Reader r(index, indexSize);
+  const off_t fileSize = ::lseek(fd_, 0, SEEK_END);
+  if (fileSize < 0 || indexSize > static_cast<size_t>(fileSize) - kHeaderSize) return false;
+  std::vector<uint8_t> index(indexSize);
+  if (!ReadAt(fd_, kHeaderSize, indexSize, index.data()) || ContentHash::Of(index.data(), indexSize) != indexChecksum)
+    return false;
+  Reader r(index.data(), indexSize);
   const size_t dataStart = kHeaderSize + indexSize;
   entries_.reserve(count);
   for (size_t i = 0; i < count && r.Ok(); ++i) {
@@ -155,26 +173,26 @@ bool SpriteCache::Parse(uint64_t key) {
     e.fields.pivot.y = r.F32();
     e.fields.pixelsPerUnit = r.F32();
     for (float& b : e.fields.border) b = r.F32();
-    e.offset = static_cast<size_t>(r.Num(8));
+    e.offset = static_cast<size_t>(r.Num(8)) + dataStart;
     e.size = static_cast<size_t>(r.Num(8));
     e.checksum = r.Num(8);
     if (e.fields.width < 0 || e.fields.height < 0) return false;
-    // Bytes past the end of a file cut short are simply missing: that entry is painted again.
-    const size_t available = bytes_.size() - dataStart;
-    e.sound = e.offset <= available && e.size <= available - e.offset &&
-              ContentHash::Of(bytes_.data() + dataStart + e.offset, e.size) == e.checksum;
-    e.offset += dataStart;
     entries_.push_back(std::move(e));
   }
   return r.Ok() && entries_.size() == count;
 }
 
 bool SpriteCache::Unpack(size_t index, std::vector<uint8_t>& rgba) const {
+  rgba.clear();
   const Entry& e = entries_[index];
+  std::vector<uint8_t> coded(e.size);
+  // Bytes past the end of a file cut short are simply missing.
+  if (fd_ < 0 || !ReadAt(fd_, e.offset, e.size, coded.data()) || ContentHash::Of(coded.data(), e.size) != e.checksum)
+    return false;
   const size_t pixels = static_cast<size_t>(e.fields.width) * static_cast<size_t>(e.fields.height);
   rgba.resize(pixels * 4);
-  const uint8_t* p = bytes_.data() + e.offset;
-  const uint8_t* end = p + e.size;
+  const uint8_t* p = coded.data();
+  const uint8_t* end = p + coded.size();
   uint8_t* out = rgba.data();
   size_t done = 0;
   while (p + 2 <= end) {

@@ -23,7 +23,6 @@ public:
     size_t offset = 0;   // into the file
     size_t size = 0;
     uint64_t checksum = 0;
-    bool sound = false;  // the bytes are all there and match their checksum
   };
 
   // The key of the recipe files `recipeFiles` (their names and bytes), the fonts the text may
@@ -34,17 +33,20 @@ public:
   // The name prefix every file of painted sprites has (old ones are swept by it).
   static constexpr const char* kPrefix = "sprites-";
 
-  // Reads `file` made for `key`. False (and nothing usable) when it is missing, made for another
-  // key or its index is damaged; otherwise each entry says whether it is sound.
+  SpriteCache() = default;
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // Opens `file` made for `key` and reads its list of sprites; their pixels stay on disk until
+  // unpacked, so memory holds only what is drawn. False when the file is missing, made for
+  // another key or its list is damaged: nothing of it can be used.
   bool Load(const std::filesystem::path& file, uint64_t key);
-  // The same from bytes already in memory.
-  bool Adopt(std::vector<uint8_t> bytes, uint64_t key);
   const std::vector<Entry>& Entries() const { return entries_; }
-  // Unpacks the pixels of sound entry `index` into `rgba`; false when they do not unpack to the
-  // sprite's size (then `rgba` is left empty).
+  // Reads and unpacks the pixels of entry `index` into `rgba`. False, with `rgba` empty, when its
+  // bytes are missing, do not match their checksum or do not unpack to the sprite's size: such
+  // an entry is never shown.
   bool Unpack(size_t index, std::vector<uint8_t>& rgba) const;
-  // The coded bytes of entry `index`, for a file that keeps it as it is.
-  const uint8_t* CodedBytes(size_t index) const { return bytes_.data() + entries_[index].offset; }
 
   // Codes the pixels of `image` (rgba must hold width * height * 4 bytes).
   static std::vector<uint8_t> Code(const SpriteImage& image);
@@ -60,6 +62,6 @@ public:
 private:
   bool Parse(uint64_t key);
 
-  std::vector<uint8_t> bytes_;
+  int fd_ = -1;  // kept open: a file renamed over it later leaves ours readable
   std::vector<Entry> entries_;
 };

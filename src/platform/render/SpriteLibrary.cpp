@@ -156,34 +156,14 @@ std::unique_ptr<SpriteLibrary> SpriteLibrary::Open(const std::filesystem::path& 
   auto cache = std::make_unique<SpriteCache>();
   if (cache->Load(file, key)) {
     auto library = std::make_unique<SpriteLibrary>();
-    std::vector<std::string> damaged;
     for (size_t i = 0; i < cache->Entries().size(); ++i) {
       const SpriteCache::Entry& e = cache->Entries()[i];
-      if (!e.sound) {
-        damaged.push_back(e.fields.name);
-        continue;
-      }
       library->Add(e.fields);
       library->cacheEntry_[library->Find(e.fields.name)] = i;
     }
-    if (damaged.empty()) {
-      library->cache_ = std::move(cache);
-      return library;
-    }
-    // Only what is damaged is painted again, from the same recipes the rest was painted from.
-    std::vector<ArtRecipe> all = ArtRecipeReader::ReadFiles(files, fonts);
-    std::vector<ArtRecipe> again;
-    for (ArtRecipe& r : all)
-      if (std::find(damaged.begin(), damaged.end(), r.name) != damaged.end()) again.push_back(std::move(r));
-    if (again.size() == damaged.size() && all.size() == cache->Entries().size()) {
-      Log::Printf(LogLevel::Info, "sprite cache: %zu damaged sprite(s) painted again", damaged.size());
-      for (SpriteImage& image : PaintAll(again, fonts)) library->Add(std::move(image));
-      library->painted_ = damaged.size();
-      library->cache_ = std::move(cache);
-      library->StartCacheWrite(key, file);
-      return library;
-    }
-    // The file does not hold this art after all: it is painted whole below.
+    library->cache_ = std::move(cache);
+    library->repaint_ = std::make_unique<Repaint>(Repaint{artDir, fonts, file, {}, false});
+    return library;
   }
   auto library = Build(artDir, fonts);
   library->StartCacheWrite(key, file);
@@ -201,27 +181,18 @@ void SpriteLibrary::StartCacheWrite(uint64_t key, const std::filesystem::path& f
     std::vector<std::vector<uint8_t>> coded(order.size());
     std::vector<SpriteCache::Coded> parts(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-      const SpriteImage& image = *order[i];
-      parts[i].fields = &image;
-      const auto kept = cacheEntry_.find(&image);
-      if (kept != cacheEntry_.end()) {
-        // Sound in the old file: its bytes go across as they are.
-        parts[i].bytes = cache_->CodedBytes(kept->second);
-        parts[i].size = cache_->Entries()[kept->second].size;
-        continue;
-      }
-      coded[i] = SpriteCache::Code(image);
-      parts[i].bytes = coded[i].data();
-      parts[i].size = coded[i].size();
+      coded[i] = SpriteCache::Code(*order[i]);
+      parts[i] = {order[i], coded[i].data(), coded[i].size()};
     }
     std::vector<uint8_t> bytes = SpriteCache::Assemble(key, parts);
     std::string error;
-    if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error))
+    if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error)) {
       UserCache::RemoveOthers(file.parent_path(), SpriteCache::kPrefix, file);
-    else
+      auto taken = std::make_unique<SpriteCache>();
+      if (taken->Load(file, key)) writtenCache_ = std::move(taken);
+    } else {
       Log::Printf(LogLevel::Info, "sprite cache: %s (the sprites are painted again next start)", error.c_str());
-    auto taken = std::make_unique<SpriteCache>();
-    if (taken->Adopt(std::move(bytes), key)) writtenCache_ = std::move(taken);
+    }
     written_.store(true, std::memory_order_release);
   });
 }
@@ -238,10 +209,8 @@ void SpriteLibrary::TakeWrittenCache() const {
   if (!writtenCache_) return;
   cache_ = std::move(writtenCache_);
   cacheEntry_.clear();
-  for (size_t i = 0; i < cache_->Entries().size(); ++i) {
-    const SpriteCache::Entry& e = cache_->Entries()[i];
-    if (const SpriteImage* image = Find(e.fields.name); image && e.sound) cacheEntry_[image] = i;
-  }
+  for (size_t i = 0; i < cache_->Entries().size(); ++i)
+    if (const SpriteImage* image = Find(cache_->Entries()[i].fields.name)) cacheEntry_[image] = i;
 }
 
 bool SpriteLibrary::EnsurePixels(const SpriteImage& image) const {
@@ -251,7 +220,35 @@ bool SpriteLibrary::EnsurePixels(const SpriteImage& image) const {
   if (it == cacheEntry_.end() || !cache_) return false;
   // The library owns every sprite it hands out; only their pixels come and go.
   auto& pixels = const_cast<SpriteImage&>(image).rgba;
-  return cache_->Unpack(it->second, pixels);
+  if (cache_->Unpack(it->second, pixels)) return true;
+  cacheEntry_.erase(it);  // from now on this sprite keeps the pixels painted below
+  return PaintAgain(image);
+}
+
+bool SpriteLibrary::PaintAgain(const SpriteImage& image) const {
+  if (!repaint_) return false;
+  Repaint& r = *repaint_;
+  if (!r.fileDropped) {
+    // The whole file goes: the next start paints every sprite and writes it sound again.
+    std::error_code ec;
+    std::filesystem::remove(r.file, ec);
+    r.fileDropped = true;
+  }
+  Log::Printf(LogLevel::Info, "sprite cache: \"%s\" was damaged and is painted again", image.name.c_str());
+  try {
+    if (r.recipes.empty()) r.recipes = ArtRecipeReader::ReadFiles(RecipeFiles(r.artDir), r.fonts);
+    auto recipe = std::find_if(r.recipes.begin(), r.recipes.end(), [&](const ArtRecipe& a) { return a.name == image.name; });
+    if (recipe == r.recipes.end()) return false;
+    if (recipe->HasText()) ArtGlyphs(r.fonts).Bake(*recipe);
+    SpriteImage painted = Rasterizer::Render(*recipe);
+    if (painted.width != image.width || painted.height != image.height) return false;
+    const_cast<SpriteImage&>(image).rgba = std::move(painted.rgba);
+    ++painted_;
+    return true;
+  } catch (const std::exception& e) {
+    Log::Printf(LogLevel::Warning, "sprite cache: cannot paint \"%s\" again: %s", image.name.c_str(), e.what());
+    return false;
+  }
 }
 
 void SpriteLibrary::ReleasePixels(const SpriteImage& image) const {

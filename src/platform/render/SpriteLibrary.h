@@ -10,9 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/ArtRecipe.h"
+#include "platform/render/FontCatalog.h"
 #include "platform/render/SpriteImage.h"
 
-class FontCatalog;
 class SpriteCache;
 
 // Every sprite of the game by resource name, built at start-up from the recipes in data/art/.
@@ -38,12 +39,13 @@ public:
   std::vector<std::string> Names() const;
 
   // Makes `image` (a sprite of this library) hold its pixels, unpacking them from the cache when
-  // they are not in memory; false when it cannot have them.
+  // they are not in memory; false when it cannot have them. A cache entry found damaged is
+  // painted again from its recipe (and the file dropped, to be written anew next start).
   bool EnsurePixels(const SpriteImage& image) const;
   // Lets go of the pixels of `image` when the cache can give them back: once a texture holds a
   // sprite, its pixels are only memory spent.
   void ReleasePixels(const SpriteImage& image) const;
-  // Sprites this library painted from their recipes; the others came from the cache.
+  // Sprites this library painted from their recipes so far; the others came from the cache.
   size_t Painted() const { return painted_; }
   // Waits until the cache file this library writes (if any) is written.
   void FinishCacheWrite() const;
@@ -57,13 +59,23 @@ private:
   void StartCacheWrite(uint64_t key, const std::filesystem::path& file);
   // Once the written file is ready, pixels can come from it: takes it on (this thread only).
   void TakeWrittenCache() const;
+  bool PaintAgain(const SpriteImage& image) const;
 
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::unique_ptr<SpriteImage>, Hash, std::equal_to<>> sprites_;
-  size_t painted_ = 0;
+  mutable size_t painted_ = 0;
+  // What painting a damaged entry again takes; the recipes are read only when one is found.
+  struct Repaint {
+    std::filesystem::path artDir;
+    FontCatalog fonts;
+    std::filesystem::path file;
+    std::vector<ArtRecipe> recipes;
+    bool fileDropped = false;
+  };
+  mutable std::unique_ptr<Repaint> repaint_;
   // The cache the pixels can be unpacked from, and which of its entries each sprite is. Taking
   // on a freshly written file changes them from the const operations, on the drawing thread.
   mutable std::unique_ptr<SpriteCache> cache_;
