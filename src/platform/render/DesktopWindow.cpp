@@ -130,6 +130,11 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
           if (ev.type == SDL_FINGERUP) fingerDown_[id - 1] = false;
           break;
         }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // The kept canvas may be gone with the driver's textures.
+          renderer_->Invalidate();
+          break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) onFocus(true);
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) onFocus(false);
