@@ -25,10 +25,11 @@ std::string UserCache::ProgramIdentity() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return id;
+  // Appended piece by piece: GCC 12 misreads a literal + std::string as overlapping copies.
   const auto size = std::filesystem::file_size(self, ec);
-  if (!ec) id += " " + std::to_string(size);
+  if (!ec) id.append(1, ' ').append(std::to_string(size));
   const auto time = std::filesystem::last_write_time(self, ec);
-  if (!ec) id += " " + std::to_string(time.time_since_epoch().count());
+  if (!ec) id.append(1, ' ').append(std::to_string(time.time_since_epoch().count()));
   return id;
 }
 
@@ -62,7 +63,9 @@ bool UserCache::WriteFile(const std::filesystem::path& file, const void* data, s
     error = "cannot make the folder \"" + file.parent_path().string() + "\": " + ec.message();
     return false;
   }
-  std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string name(1, '.');
+  name.append(file.filename().string()).append(".XXXXXX");
+  std::string temp = (file.parent_path() / name).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     error = "cannot write in \"" + file.parent_path().string() + "\": " + std::strerror(errno);
