@@ -7,6 +7,7 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/io/BuildSettings.h"
+#include "platform/io/UserCache.h"
 #include "platform/io/PlatformPaths.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -118,7 +119,11 @@ void Application::Start() {
 
 void Application::EnsureSprites() {
   if (sprites_) return;
-  sprites_ = SpriteLibrary::Build(context_->DataRoot() / "art", fonts_);
+  // A window paints only on its first start (or after the art changed): the painted sprites
+  // are kept in the player's cache folder. Headless runs paint for their first screenshot and
+  // leave the cache alone.
+  const std::filesystem::path art = context_->DataRoot() / "art";
+  sprites_ = options_.headless ? SpriteLibrary::Build(art, fonts_) : SpriteLibrary::Open(art, fonts_, UserCache::DefaultFolder());
   context_->SetService<SpriteLibrary>(sprites_.get());
 }
 
