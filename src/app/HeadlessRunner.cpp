@@ -806,6 +806,8 @@ std::string HeadlessRunner::StateLine() const {
     j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
     j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
     j["total_spend"] = gm->TotalSpend();
+    j["friends_mps"] = gm->GetTotalFriendsMPS();
+    j["total_mps"] = gm->GetTotalMPS();
   }
   return j.dump();
 }
