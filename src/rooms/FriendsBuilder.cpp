@@ -34,8 +34,7 @@ constexpr float kFeverMarkerHeight = 4.9f;  // above the head, in the group's un
 // on the window sill), all clear of the panel while it is up.
 constexpr Vec2 kHomes[Cell_Friend::kTypeCount] = {{178, 684}, {186, 514}, {688, 470}, {688, 684}};
 
-// The payout label: frames of its rise and fall and how far it moves a frame.
-constexpr int kIncomeTextFrame = 40;
+// The payout label: how far it moves a frame.
 constexpr float kIncomeTextSpeed = 1.5f;
 constexpr Vec2 kIncomeTextSize{220, 40};
 // The label's pivot lies below it, so that placed on a friend's feet it floats over the head.
@@ -66,7 +65,7 @@ void FriendsBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     f._GameManager = &gm;
     f._Tr_Friend = &obj.GetTransform();
     f._FloatOrigin_X = 0.0f;
-    f._Int_IncomeTextFrame = kIncomeTextFrame;
+    f._Int_IncomeTextFrame = FriendsBuilder::kIncomeTextFrame;
     f._Float_IncomeTextSpeed = kIncomeTextSpeed;
     f._Animator = &obj.AddComponent<Animator>(RoomAssets::Controller(room, "friend"));
     f._Animator_Walk = &obj.AddComponent<Animator>(RoomAssets::Controller(room, "friend_walk"));

@@ -9,5 +9,10 @@ class UiBuilder;
 // marker and its floating payout label on `canvas`; and hands them to the game manager.
 class FriendsBuilder {
 public:
+  // Frames of the payout label's rise and fall, and the moment in the payout animation that
+  // shows it: together the time from the end of a friend's work to its payment.
+  static constexpr int kIncomeTextFrame = 40;
+  static constexpr double kPayoutSeconds = 0.1 + kIncomeTextFrame / 60.0;
+
   static void Build(UiBuilder& ui, GameObject& canvas, GameManager& gm);
 };

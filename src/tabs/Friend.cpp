@@ -28,6 +28,14 @@ int Friend::FeverThreshold(int feverChance, int mood) {
   return feverChance + static_cast<int>(std::trunc(static_cast<float>(mood) * 0.05f));
 }
 
+double Friend::ExpectedIncomePerSecond(const FriendInfo& info, int level, int mood, double payoutSeconds) {
+  const int threshold = FeverThreshold(info._Int_FeverChance, mood);
+  const double feverShare = threshold <= 0 ? 0.0 : threshold >= 1000 ? 1.0 : threshold / 1000.0;
+  const double cycle = info._Double_WorkDuration * (1.0 - 0.5 * feverShare) + payoutSeconds;
+  const double income = info._Double_BaseMPS * std::pow(info._Double_BaseRate, level - 1) * info._Double_WorkDuration;
+  return cycle > 0.0 ? income / cycle : 0.0;
+}
+
 void Friend::Awake() {
   if (_Rtr_Income) _Vector3_IncomeTextOriginPos = _Rtr_Income->AnchoredPosition();
   ResetIncomeText();

@@ -70,6 +70,11 @@ public:
   // plus a twentieth of Mood, worked out in single precision and cut toward zero.
   static int FeverThreshold(int feverChance, int mood);
   static bool IsFeverCycle(int r, int feverChance, int mood) { return r < FeverThreshold(feverChance, mood); }
+  // Money a friend of `info` at `level` earns a second over many cycles, for a player of
+  // `mood`: the income of a cycle over its mean length, fever cycles counted at their share,
+  // plus `payoutSeconds` from the end of the work to the payment (the payout animation up to
+  // the label's end).
+  static double ExpectedIncomePerSecond(const FriendInfo& info, int level, int mood, double payoutSeconds);
 
   void Awake() override;
   bool OnAnimationEvent(std::string_view name, const AnimationEventArg& arg) override;
