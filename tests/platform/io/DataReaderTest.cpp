@@ -91,6 +91,16 @@ TEST(DataReaderTest, NestingBeyondTheBoundIsRefusedWhereItGoesTooDeep) {
   EXPECT_EQ((*at)["x"], 7);
 }
 
+// A key may hold any character once escaped; one spelt into a message must not break it
+// into lines.
+TEST(DataReaderTest, KeysWithLineBreaksStayOnTheMessagesLine) {
+  EXPECT_EQ(ErrorOf([] { DataReader::ReadText("[{\"Rewa\\r\\nrd\": ,0}]", "t.json"); }),
+            "t.json: line 1, column 17: [0].Rewa<U+000D><U+000A>rd: not valid JSON: syntax error while parsing value - "
+            "unexpected ','; expected '[', '{', or a literal");
+  const DataReader doc = DataReader::ReadText("{\"a\\tb\": -1}", "t.json");
+  EXPECT_EQ(ErrorOf([&] { doc.RootObject().Int("a\tb", 0); }), "t.json: a<U+0009>b: expected a whole number from 0 up, not -1");
+}
+
 TEST(DataReaderTest, ADeeplyNestedFileIsRefusedNamingIt) {
   const fs::path root = fs::path(testing::TempDir()) / "data_reader_deep_test";
   fs::create_directories(root / "anim");
