@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/LotteryInfo.h"
 #include "core/Lottery.h"
@@ -57,11 +58,18 @@ void GameManager::Start() {
   if (LocalNotifications* n = Context().Service<LocalNotifications>()) n->Cancel(Clock::kReminderNotification);
   _MoneyControl->Load();
 
-  // First run: an empty wallet that reads back as "0" and the first ticket owned.
-  if (LoadLotteryLevel(0) == 0) {
+  // First run: an empty wallet that reads back as "0" and the first ticket owned. Only a level
+  // that is really absent or 0 makes a first run: a row the store could not read, or a level
+  // below 0, must never wipe a wallet. Such a ticket 0 is given back at level 1, money kept.
+  const StoredNumber::Int first = ReadLotteryLevel(0);
+  const bool firstRun =
+      first.found == StoredNumber::Found::Absent || (first.found == StoredNumber::Found::Clean && first.value == 0);
+  if (firstRun) {
     Context().Prefs()->SetString(PrefKeys::Money, "0");
     SaveManager::SaveImd(Context());
     _MoneyControl->Load();
+    SaveLotteryLevel(0, 1);
+  } else if (first.value == 0) {
     SaveLotteryLevel(0, 1);
   }
   CheckTutorial();
@@ -269,6 +277,8 @@ void GameManager::CheckUpgrade() {
 }
 
 double GameManager::GetTotalSpend() const {
+  // Every loop below is bounded by its record's top level: the stored levels are read clamped
+  // into their records' ranges, so a level of 2^31 in the store cannot stall the start-up.
   double total = 0.0;
   for (size_t i = 0; i < _Arr_LotteryInfo.size(); ++i) {
     LotteryInfo& info = _Arr_LotteryInfo[i];
@@ -494,18 +504,24 @@ bool GameManager::SubCrystal(int value) { return _MoneyControl->Sub_Gem(value); 
 
 // ---------------------------------------------------------------- stored values
 
-int GameManager::LoadLotteryLevel(int index) const {
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), 0);
+StoredNumber::Int GameManager::ReadLotteryLevel(int index) const {
+  const bool known = index >= 0 && static_cast<size_t>(index) < _Arr_LotteryInfo.size();
+  const int top = known ? _Arr_LotteryInfo[static_cast<size_t>(index)]._Int_MAXLevel : INT32_MAX;
+  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), 0, 0, top);
 }
+
+int GameManager::LoadLotteryLevel(int index) const { return ReadLotteryLevel(index).value; }
 
 void GameManager::SaveLotteryLevel(int index, int level) {
   Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), level);
   SaveManager::Save(Context());
 }
 
-bool GameManager::LoadItem(int index) const {
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), 0) == 1;
+bool GameManager::ReadFlag(std::string_view key, bool absent) const {
+  return StoredNumber::ReadInt(Context(), key, absent ? 1 : 0, INT32_MIN, INT32_MAX).value == 1;
 }
+
+bool GameManager::LoadItem(int index) const { return ReadFlag(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), false); }
 
 void GameManager::SaveItem(int index, bool value) {
   Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), value ? 1 : 0);
@@ -513,7 +529,9 @@ void GameManager::SaveItem(int index, bool value) {
 }
 
 int GameManager::LoadFriendLevel(int index) const {
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, index), 0);
+  const bool known = index >= 0 && static_cast<size_t>(index) < _Arr_FriendInfo.size();
+  const int top = known ? _Arr_FriendInfo[static_cast<size_t>(index)]._Int_MaxLevel : INT32_MAX;
+  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, index), 0, 0, top).value;
 }
 
 void GameManager::SaveFriendLevel(int index, int level) {
@@ -523,7 +541,9 @@ void GameManager::SaveFriendLevel(int index, int level) {
 
 int GameManager::LoadPartTimeLevel(int index) const {
   if (index < 0) return -1;
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, index), 0);
+  const bool known = static_cast<size_t>(index) < _Arr_PartTimeInfo.size();
+  const int top = known ? _Arr_PartTimeInfo[static_cast<size_t>(index)]._Int_MAXlevel : INT32_MAX;
+  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, index), 0, 0, top).value;
 }
 
 void GameManager::SavePartTimeLevel(int index, int Level) {
@@ -533,7 +553,7 @@ void GameManager::SavePartTimeLevel(int index, int Level) {
 }
 
 double GameManager::LoadParttimeStartDate(int index) const {
-  return StoredNumber::Read(*Context().Prefs(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+  return StoredNumber::Read(Context(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
 }
 
 void GameManager::SavePartTimeStartTime(int index) {
@@ -554,17 +574,17 @@ void GameManager::CompletePartTimeStartTime(int index) {
   _TapView->InitTapViewWithIndex(1);
 }
 
-bool GameManager::LoadNotiIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Noti, 1) == 1; }
+bool GameManager::LoadNotiIsOn() const { return ReadFlag(PrefKeys::Noti, true); }
 void GameManager::SaveNotiIsOn(bool value) {
   Context().Prefs()->SetInt(PrefKeys::Noti, value ? 1 : 0);
   SaveManager::SaveImd(Context());
 }
-bool GameManager::LoadBGMIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Bgm, 1) == 1; }
+bool GameManager::LoadBGMIsOn() const { return ReadFlag(PrefKeys::Bgm, true); }
 void GameManager::SaveBGMIsOn(bool value) {
   Context().Prefs()->SetInt(PrefKeys::Bgm, value ? 1 : 0);
   SaveManager::SaveImd(Context());
 }
-bool GameManager::LoadSFXIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Sfx, 1) == 1; }
+bool GameManager::LoadSFXIsOn() const { return ReadFlag(PrefKeys::Sfx, true); }
 void GameManager::SaveSFXIsOn(bool value) {
   Context().Prefs()->SetInt(PrefKeys::Sfx, value ? 1 : 0);
   SaveManager::SaveImd(Context());

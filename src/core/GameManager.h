@@ -2,8 +2,10 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/StoredNumber.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Vec2.h"
 
@@ -145,6 +147,8 @@ public:
   bool SubCrystal(int value);
 
   // --- stored values ---
+  // Levels read from the store are brought into their record's range (0 to its top level),
+  // and a value that cannot be read as a level reads as 0, each with one log line a run.
   int LoadLotteryLevel(int index) const;
   void SaveLotteryLevel(int index, int level);
   bool LoadItem(int index) const;
@@ -169,6 +173,9 @@ public:
   int LeaderboradCount() const { return _Int_LeaderboradCount; }
 
 private:
+  StoredNumber::Int ReadLotteryLevel(int index) const;
+  // A switch or ownership flag: true only when the stored value is exactly 1.
+  bool ReadFlag(std::string_view key, bool absent) const;
   Routine ChangeSceneAnim(int sceneNum);
   Routine BeginScene();
   Routine DeleteCloudSaveRoutine();

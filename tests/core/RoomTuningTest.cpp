@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,7 @@ class RoomTuningLoad : public ::testing::Test {
 protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("sg_rooms_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("sg_rooms_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "rooms");
   }

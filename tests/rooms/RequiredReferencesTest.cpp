@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,7 +34,7 @@ class RequiredReferencesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("sg-required-refs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sg-required-refs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     options_.headless = true;
     options_.dataDir = dir_;
