@@ -187,6 +187,12 @@ ItemsTuning ReadItems(DataObject f) {
     obj.parts = o.Int("parts", 1, 64);
     obj.subParts = o.Int("subParts", 0, obj.parts);
     obj.animated = o.BoolOr("animated", false);
+    obj.scale = o.FloatOr("scale", 1.0f, NumberRange::Above(0.0));
+    const DataArray at = o.Array("at", static_cast<size_t>(obj.parts), static_cast<size_t>(obj.parts));
+    for (size_t k = 0; k < at.size(); ++k) {
+      const std::vector<float> p = at.At(k).Array(2, 2).Floats(NumberRange::Between(-1000.0, 2000.0));
+      obj.at.push_back({p[0], p[1]});
+    }
     o.NoOtherKeys();
     items._Arr_Items.push_back(std::move(obj));
   }

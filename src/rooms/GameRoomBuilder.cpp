@@ -4,12 +4,14 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
+#include "tabs/BackGround.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
 #include "rooms/GameData.h"
 #include "rooms/FriendsBuilder.h"
 #include "rooms/GameManagerBuilder.h"
+#include "rooms/ItemsBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
 #include "rooms/PlayerBuilder.h"
@@ -17,6 +19,7 @@
 #include "rooms/RotatingPlateBuilder.h"
 #include "rooms/ScratchPresentationBuilder.h"
 #include "rooms/SoundBuilder.h"
+#include "rooms/StatusViewBuilder.h"
 #include "rooms/TabPanelBuilder.h"
 #include "rooms/TicketBuilder.h"
 #include "rooms/TopBarBuilder.h"
@@ -34,8 +37,12 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   LanguageControl& language = room.CreateObject("LanguageControl").AddComponent<LanguageControl>();
   language.GameAsset = data.languageTable;
 
-  WorldBuilder::Build(room, index, tuning);
+  BackGround& background = WorldBuilder::Build(room, index, tuning);
   GameManager& gm = GameManagerBuilder::Build(room, records, tuning, language);
+  background._GameManager = &gm;
+  gm._BackGround = &background;
+  // The furniture stands in the room, behind the friends and the avatar.
+  ItemsBuilder::Build(room, gm, tuning);
 
   GameObject& canvas = ui.Canvas("Canvas");
   Lottery& lottery = TicketBuilder::Build(ui, canvas, gm, records);
@@ -49,6 +56,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   RotatingPlateBuilder::Build(ui, canvas, gm);
   // The friends' payout labels float over the room's own controls.
   FriendsBuilder::Build(ui, canvas, gm);
+  StatusViewBuilder::Build(ui, canvas, gm);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
