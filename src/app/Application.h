@@ -14,6 +14,7 @@ class AudioLibrary;
 class BuildSettings;
 class AudioSystem;
 class DataDirectory;
+class LocalGameServices;
 class DeviceClock;
 class Network;
 class PreferenceStore;
@@ -48,12 +49,14 @@ public:
 
   // Replaces the local game services (before Start); headless runs script their answers.
   void UseGameServices(std::unique_ptr<GameServices> services) {
+    localServices_ = nullptr;
     services_ = std::move(services);
     servicesInUse_ = services_.get();
   }
   // The same with services that someone else keeps, and that outlive this run (the headless
   // runner keeps its scripted services across restarts).
   void UseGameServices(GameServices& services) {
+    localServices_ = nullptr;
     services_.reset();
     servicesInUse_ = &services;
   }
@@ -75,6 +78,7 @@ private:
   std::unique_ptr<BuildSettings> settings_;
   std::unique_ptr<GameServices> services_;  // the ones this run owns, if any
   GameServices* servicesInUse_ = nullptr;
+  LocalGameServices* localServices_ = nullptr;  // services_ when they are the local ones
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiInput> uiInput_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -4,6 +4,7 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
+#include "rooms/CloudSaveBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
@@ -35,6 +36,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
 
   WorldBuilder::Build(room, index, tuning);
   GameManager& gm = GameManagerBuilder::Build(room, records, tuning, language);
+  CloudSaveBuilder::Build(room, gm);
 
   GameObject& canvas = ui.Canvas("Canvas");
   Lottery& lottery = TicketBuilder::Build(ui, canvas, gm, records);
@@ -51,6 +53,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
   DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), gm, &language, sound);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
+  CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 
   FadeCoverBuilder::Build(ui, gm, tuning);
   // Before anything wakes: the controllers rely on these from their first call.
