@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/runtime/Log.h"
@@ -27,8 +28,17 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 }
 
 struct Upload {
+  std::string_view all;
   std::string_view rest;
 };
+
+// curl rewinds the body when it must send it again (after the server asked for credentials).
+int Rewind(void* user, curl_off_t offset, int origin) {
+  auto* u = static_cast<Upload*>(user);
+  if (origin != SEEK_SET || offset < 0 || static_cast<size_t>(offset) > u->all.size()) return CURL_SEEKFUNC_FAIL;
+  u->rest = u->all.substr(static_cast<size_t>(offset));
+  return CURL_SEEKFUNC_OK;
+}
 
 size_t Feed(char* buffer, size_t size, size_t count, void* user) {
   auto* u = static_cast<Upload*>(user);
@@ -100,7 +110,7 @@ WebDavCloudStorage::Result WebDavCloudStorage::Request(const char* method, const
   CURL* curl = curl_easy_init();
   if (!curl) return r;
   Download download{&r.body};
-  Upload up{upload};
+  Upload up{upload, upload};
   curl_slist* headers = nullptr;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -119,6 +129,8 @@ WebDavCloudStorage::Result WebDavCloudStorage::Request(const char* method, const
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, Feed);
     curl_easy_setopt(curl, CURLOPT_READDATA, &up);
+    curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, Rewind);
+    curl_easy_setopt(curl, CURLOPT_SEEKDATA, &up);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.size()));
     headers = curl_slist_append(headers, "Expect:");
     headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
