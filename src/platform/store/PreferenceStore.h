@@ -33,9 +33,13 @@ public:
     std::string s;
   };
 
-  // Opens the store in `file`, creating it (and its directory) when absent or empty.
-  // Throws StoreError, leaving the file untouched, when it is not a readable store.
+  // Opens the store in `file`, creating it (and its directory) when absent or empty. Throws
+  // StoreError, leaving the file untouched, when it is not a readable store of this game or its
+  // folder cannot be written. Logs a line when SQLite replays or throws away a journal.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  // Whether `file` is a readable store of this game that passes its integrity check, looking
+  // only: nullopt when it is, else the one-line reason Open would give.
+  static std::optional<std::string> Check(const std::filesystem::path& file);
 
   // The value of `key`, or `def` when the key is absent or holds another kind.
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
@@ -70,6 +74,12 @@ public:
   bool Flush() noexcept;
   // Whether there are changes that Flush() has not yet written.
   bool HasPendingWrites() const;
+  // How many flushes have written something since the store was opened.
+  uint64_t FlushCount() const { return flushes_; }
+
+  // Copies what has been flushed (not what is pending) into a new database at `copy`, a plain
+  // file with no journal beside it. On failure says why in `error`; never throws.
+  bool BackupTo(const std::filesystem::path& copy, std::string& error) const noexcept;
 
   // The file this store lives in.
   const std::filesystem::path& File() const { return file_; }
@@ -98,4 +108,5 @@ private:
   std::set<std::string, std::less<>> dirty_;
   // DeleteAll() ran since the last flush: the table is emptied before dirty_ is written.
   bool clearAll_ = false;
+  uint64_t flushes_ = 0;
 };
