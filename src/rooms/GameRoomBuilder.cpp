@@ -55,7 +55,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
   GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
   DialogBuilder::Build(ui, dialogs, gm, &language, sound);
-  OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm, sound);
+  OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
 
   FadeCoverBuilder::Build(ui, gm, tuning);

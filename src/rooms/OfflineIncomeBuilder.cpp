@@ -23,10 +23,8 @@ TextDef Label(const char* name, Vec2 pos, Vec2 size, int fontSize, Color color) 
 }
 }  // namespace
 
-void OfflineIncomeBuilder::Build(UiBuilder& ui, GameObject& canvas, GameObject& dialogs, GameManager& gm,
-                                 SoundControl& sound) {
+void OfflineIncomeBuilder::Build(UiBuilder& ui, GameObject& canvas, GameObject& dialogs, GameManager& gm) {
   Room& room = ui.GetRoom();
-  (void)sound;
   NoticeView* notice = room.Instance<NoticeView>();
 
   ADControl& ads = room.CreateObject("ADControl").AddComponent<ADControl>();

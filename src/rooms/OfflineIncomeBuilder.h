@@ -2,7 +2,6 @@
 
 class GameManager;
 class GameObject;
-class SoundControl;
 class UiBuilder;
 
 // Builds the video dispatcher and the offline income: the button that shows while income waits
@@ -11,5 +10,5 @@ class OfflineIncomeBuilder {
 public:
   // `canvas` is the game's canvas (the button), `dialogs` the dialog canvas, already holding the
   // notice, which stays drawn above the pop-up.
-  static void Build(UiBuilder& ui, GameObject& canvas, GameObject& dialogs, GameManager& gm, SoundControl& sound);
+  static void Build(UiBuilder& ui, GameObject& canvas, GameObject& dialogs, GameManager& gm);
 };
