@@ -13,6 +13,7 @@
 #include "rooms/GameManagerBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
+#include "rooms/OfflineIncomeBuilder.h"
 #include "rooms/PlayerBuilder.h"
 #include "rooms/RequiredReferences.h"
 #include "rooms/RotatingPlateBuilder.h"
@@ -54,7 +55,9 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
-  DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), gm, &language, sound);
+  GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
+  DialogBuilder::Build(ui, dialogs, gm, &language, sound);
+  OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 
