@@ -4,7 +4,7 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
-#include "tabs/BackGround.h"
+#include "rooms/CloudSaveBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
@@ -14,6 +14,7 @@
 #include "rooms/ItemsBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
+#include "rooms/OfflineIncomeBuilder.h"
 #include "rooms/PlayerBuilder.h"
 #include "rooms/RequiredReferences.h"
 #include "rooms/RotatingPlateBuilder.h"
@@ -25,6 +26,7 @@
 #include "rooms/TopBarBuilder.h"
 #include "rooms/UiBuilder.h"
 #include "rooms/WorldBuilder.h"
+#include "tabs/BackGround.h"
 
 // The order below is the order the objects wake and are drawn in: later canvases lie above
 // earlier ones, and within the main canvas later features above earlier ones.
@@ -41,6 +43,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   GameManager& gm = GameManagerBuilder::Build(room, records, tuning, language);
   background._GameManager = &gm;
   gm._BackGround = &background;
+  CloudSaveBuilder::Build(room, gm);
   // The furniture stands in the room, behind the friends and the avatar.
   ItemsBuilder::Build(room, gm, tuning);
 
@@ -60,8 +63,11 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
-  DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), gm, &language, sound);
+  GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
+  DialogBuilder::Build(ui, dialogs, gm, &language, sound);
+  OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
+  CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 
   FadeCoverBuilder::Build(ui, gm, tuning);
   // Before anything wakes: the controllers rely on these from their first call.
