@@ -12,6 +12,9 @@
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "platform/render/Renderer.h"
@@ -194,6 +197,7 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"expect-font", "PATH FONT", "the label at PATH is set in FONT", true, &R::CmdExpectFont},
       {"expect-active", "PATH 0|1", "PATH is hidden or shown", true, &R::CmdExpectActive},
       {"expect-interactable", "PATH 0|1", "the button or toggle at PATH takes taps or not", true, &R::CmdExpectInteractable},
+      {"expect-sound", "NAME 0|1", "the sound NAME (a clip, or the object of a source) is playing or not", true, &R::CmdExpectSound},
       {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs", true, &R::CmdState},
       {"expect-state", "KEY VALUE", "the state's KEY is VALUE (numbers compare by value)", true, &R::CmdExpectState},
       {"screenshot", "FILE.png", "draw the current frame into a PNG (no display needed)", true, &R::CmdScreenshot},
@@ -722,6 +726,35 @@ bool HeadlessRunner::CmdExpectActive(const Line& l, std::string& error) {
   if (obj->ActiveInHierarchy() != want)
     return error = "expected " + std::string(l[1]) + " active=" + (want ? "1" : "0") + ", it is " +
                    (want ? "hidden" : "shown"),
+           false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectSound(const Line& l, std::string& error) {
+  bool want = false;
+  if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
+  Room* room = app_->GetEngine().CurrentRoom();
+  if (!room) return error = "no room is loaded", false;
+  const std::string_view name = l[1];
+  // A clip plays when some source of the room plays it; a source's object names that source.
+  const AudioLibrary* library = app_->Context().Service<AudioLibrary>();
+  const bool isClip = library && library->Find(name);
+  const GameObject* named = isClip ? nullptr : room->Find(name);
+  const AudioSource* namedSource = named ? named->GetComponent<AudioSource>() : nullptr;
+  if (!isClip && !namedSource) return error = "no sound called " + std::string(name), false;
+  bool playing = false;
+  if (namedSource) {
+    playing = namedSource->IsPlaying();
+  } else {
+    room->ForEachObject([&](const GameObject& o) {
+      if (playing || o.Destroying()) return;
+      if (const AudioSource* s = o.GetComponent<AudioSource>())
+        playing = s->IsPlaying() && s->Clip() && s->Clip()->Name() == name;
+    });
+  }
+  if (playing != want)
+    return error = "expected the sound " + std::string(name) + (want ? " to be playing" : " to be silent") +
+                   ", it is " + (playing ? "playing" : "silent"),
            false;
   return true;
 }

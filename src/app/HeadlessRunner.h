@@ -139,6 +139,7 @@ private:
   bool CmdExpect(const Line& l, std::string& error);
   bool CmdExpectFont(const Line& l, std::string& error);
   bool CmdExpectActive(const Line& l, std::string& error);
+  bool CmdExpectSound(const Line& l, std::string& error);
   bool CmdExpectInteractable(const Line& l, std::string& error);
   bool CmdState(const Line& l, std::string& error);
   bool CmdExpectState(const Line& l, std::string& error);

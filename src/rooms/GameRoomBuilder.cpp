@@ -4,6 +4,7 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
+#include "rooms/CoinAnimationBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
@@ -46,6 +47,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   FeverGauge& gauge = FeverGaugeBuilder::Build(ui, canvas, gm, tuning);
   PlayerBuilder::Build(room, gm, sound, gauge, tuning);
   RotatingPlateBuilder::Build(ui, canvas, gm);
+  CoinAnimationBuilder::Build(ui, bar, gm, tuning);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);

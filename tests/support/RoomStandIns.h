@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "rooms/SoundBuilder.h"
+#include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
 #include "scratch/Player.h"
@@ -42,6 +43,10 @@ inline void AddRoomStandIns(Room& room, GameManager& gm) {
     gm._Player = &room.CreateObject("Player").AddComponent<Player>();
     gm._Player->_SoundControl = gm._SoundControl;
     gm._Player->_FeverGauge = gm._FeverGauge;
+  }
+  if (!gm._CoinAnimation) {
+    gm._CoinAnimation = &room.CreateObject("CoinAnimation").AddComponent<CoinAnimation>();
+    gm._CoinAnimation->_GameManager = &gm;
   }
   if (!gm._Image_Cover) {
     GameObject& cover = room.CreateObject("_Image_Cover");
