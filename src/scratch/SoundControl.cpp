@@ -16,6 +16,9 @@ void PlayClip(AudioSource& source, const AudioClip* clip) {
 
 void SoundControl::SetOn_BGM(bool value) {
   if (_BGM) _BGM->SetActive(value);
+  // Both music sources start by themselves when the group comes back on; while the fever music
+  // is selected only it may sound, or the two tunes would play over each other.
+  if (value && _Ads_BGM && _Ads_BGMFEVER && _Ads_BGMFEVER->GetGameObject().ActiveSelf()) _Ads_BGM->Stop();
 }
 
 void SoundControl::SetOn_SFX(bool value) {

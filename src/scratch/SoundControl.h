@@ -45,7 +45,7 @@ public:
   AudioSource* _Ads_Rabbit = nullptr;
 
   // --- switching ---
-  // Music group shown exactly when `value`.
+  // Music group shown exactly when `value`; switched on, it plays the selected track only.
   void SetOn_BGM(bool value);
   // Effects group shown exactly when `value`.
   void SetOn_SFX(bool value);
