@@ -28,6 +28,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
 #include "scratch/BuffManager.h"
+#include "scratch/Coin.h"
+#include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 
 namespace {
@@ -198,7 +200,7 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"expect-active", "PATH 0|1", "PATH is hidden or shown", true, &R::CmdExpectActive},
       {"expect-interactable", "PATH 0|1", "the button or toggle at PATH takes taps or not", true, &R::CmdExpectInteractable},
       {"expect-sound", "NAME 0|1", "the sound NAME (a clip, or the object of a source) is playing or not", true, &R::CmdExpectSound},
-      {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs", true, &R::CmdState},
+      {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs, coins in flight", true, &R::CmdState},
       {"expect-state", "KEY VALUE", "the state's KEY is VALUE (numbers compare by value)", true, &R::CmdExpectState},
       {"screenshot", "FILE.png", "draw the current frame into a PNG (no display needed)", true, &R::CmdScreenshot},
   };
@@ -839,6 +841,11 @@ std::string HeadlessRunner::StateLine() const {
     j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
     j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
     j["total_spend"] = gm->TotalSpend();
+    // The coin and gem sprites flying in bursts right now.
+    int flying = 0;
+    if (gm->_CoinAnimation)
+      for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
+    j["coins"] = flying;
   }
   return j.dump();
 }
