@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <stdexcept>
+
 #include "core/SaveManager.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/anim/AnimationSystem.h"
@@ -9,10 +11,13 @@
 #include "platform/io/BuildSettings.h"
 #include "platform/io/UserCache.h"
 #include "platform/io/PlatformPaths.h"
+#include "platform/services/CloudLocation.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/RewardedAds.h"
 #include "platform/services/Shell.h"
 #include "platform/runtime/Log.h"
 #include "platform/store/PreferenceStore.h"
@@ -78,12 +83,24 @@ void Application::Start() {
   context_->SetService<BuildSettings>(settings_.get());
   // A script may bring its own game services (to script their answers); otherwise the local ones.
   if (!servicesInUse_) {
-    services_ = std::make_unique<LocalGameServices>(*files_);
+    // Saved games go where the player chose (--cloud wins over settings.json), DATA_DIR/cloud/
+    // by default; a choice that cannot be used stops the start with one line.
+    const std::string where = !options_.cloud.empty() ? options_.cloud : settings_->Text("cloud");
+    std::string error;
+    std::unique_ptr<CloudStorage> savedGames = CloudLocation::Open(where, files_->Root(), error);
+    if (!savedGames) throw std::runtime_error("saved games: " + error);
+    auto local = std::make_unique<LocalGameServices>(*files_, std::move(savedGames));
+    localServices_ = local.get();
+    services_ = std::move(local);
     servicesInUse_ = services_.get();
   }
   context_->SetService<GameServices>(servicesInUse_);
+  context_->SetService<RewardedAds>(ads_);
+  context_->SetService<LocalNotifications>(notifications_);
 
   engine_ = std::make_unique<Engine>(*context_);
+  // The saved games' answers reach the game when a frame has settled.
+  if (localServices_) engine_->AddHook(localServices_);
   // Counted store flushes run between the game's operations, never inside one.
   SaveManager::Attach(*engine_);
   // The rooms' data is read and checked first: broken data stops the start before sounds are

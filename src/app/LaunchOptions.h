@@ -12,6 +12,7 @@ struct LaunchOptions {
   std::filesystem::path dataDir;   // the player's files; empty = the platform default
   std::filesystem::path assets;    // the shipped data/ folder; empty = found next to the program
   std::string script;              // headless: scenario file, "-" for standard input
+  std::string cloud;               // saved games: a folder or a WebDAV address; empty = settings.json
   std::string timeZone = "UTC";   // a zone of the time-zone database, checked when read
   uint64_t seed = 20261223;
   bool seedGiven = false;

@@ -198,11 +198,10 @@ void GameManager::ResetData() {
   }
   if (!LoadItem(0)) SaveItem(0, true);
   _IsFever = false;
-  // The room places no items or friends yet; a gap in their lists is allowed.
+  // The room places no items yet; a gap in their list is allowed.
   for (Item* item : _Arr_Items)
     if (item) item->GetGameObject().SetActive(false);
-  for (Friend* f : _Arr_Friends)
-    if (f) f->InitWithInfo(nullptr);
+  for (Friend* f : _Arr_Friends) f->InitWithInfo(nullptr);
   _TapView->RemoveAllParttime();
   _MoneyControl->Load();
   InitSound();
@@ -302,7 +301,7 @@ double GameManager::GetTotalSpend() const {
 double GameManager::GetTotalFriendsMPS() const {
   double total = 0.0;
   for (const Friend* f : _Arr_Friends)
-    if (f && f->_Int_Level > 0) total += f->_Double_MPS;
+    if (f->_Int_Level > 0) total += f->_Double_MPS;
   return total;
 }
 
@@ -455,8 +454,8 @@ void GameManager::EndFever() {
 void GameManager::InitFriend() {
   for (const FriendInfo& info : _Arr_FriendInfo) {
     if (LoadFriendLevel(info._Int_Index) <= 0) continue;
-    const size_t type = static_cast<size_t>(info._Int_Type);
-    if (type < _Arr_Friends.size() && _Arr_Friends[type]) _Arr_Friends[type]->InitWithInfo(&info);
+    // The room has an actor for every type the records can name.
+    _Arr_Friends[static_cast<size_t>(info._Int_Type)]->InitWithInfo(&info);
   }
 }
 

@@ -47,7 +47,7 @@ public:
 
   // --- authored ---
   // The room builder sets these and checks them once the room is built. The exceptions are the
-  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, friends, items,
+  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, items,
   // companions, roulette, background, stats, coin bursts): those stay empty and are checked
   // where they are used.
   int _Int_SceneNum = 0;
@@ -132,9 +132,10 @@ public:
   void SetCurrentLotteryIndex(int index) { _Int_CurrentLotteryIndex = index; }
   void StartFever();
   void EndFever();
-  // The friend actors and the placed items arrive with their features; until then there is
-  // nothing to lay out.
+  // Binds every owned friend record to its type's actor; each actor ends on the highest class
+  // owned of its type.
   void InitFriend();
+  // The placed items arrive with their feature; until then there is nothing to lay out.
   void InitItems();
   void InitBackGround();
 

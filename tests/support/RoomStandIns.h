@@ -6,7 +6,9 @@
 #include "platform/runtime/Room.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "rooms/FriendsBuilder.h"
 #include "rooms/SoundBuilder.h"
+#include "rooms/UiBuilder.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
@@ -47,6 +49,10 @@ inline void AddRoomStandIns(Room& room, GameManager& gm) {
   if (!gm._CoinAnimation) {
     gm._CoinAnimation = &room.CreateObject("CoinAnimation").AddComponent<CoinAnimation>();
     gm._CoinAnimation->_GameManager = &gm;
+  }
+  if (gm._Arr_Friends.empty()) {
+    UiBuilder ui(room);
+    FriendsBuilder::Build(ui, ui.Canvas("FriendCanvas"), gm);
   }
   if (!gm._Image_Cover) {
     GameObject& cover = room.CreateObject("_Image_Cover");
