@@ -5,6 +5,7 @@
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
 #include "rooms/CloudSaveBuilder.h"
+#include "rooms/CoinAnimationBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
@@ -60,6 +61,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   // The friends' payout labels float over the room's own controls.
   FriendsBuilder::Build(ui, canvas, gm);
   StatusViewBuilder::Build(ui, canvas, gm);
+  CoinAnimationBuilder::Build(ui, bar, gm, tuning);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
