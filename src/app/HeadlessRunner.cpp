@@ -24,7 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
-#include "scratch/BufManager.h"
+#include "scratch/BuffManager.h"
 #include "scratch/FeverGauge.h"
 
 namespace {

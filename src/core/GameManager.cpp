@@ -25,7 +25,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "scratch/BufManager.h"
+#include "scratch/BuffManager.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
@@ -85,7 +85,7 @@ void GameManager::Start() {
 void GameManager::CheckTutorial() {
   if (!LoadItem(0)) {
     SaveItem(0, true);
-    if (_TutorialView) _TutorialView->Show();
+    if (_TutorialView) _TutorialView->Show();  // not in the room yet
   }
 }
 
@@ -96,23 +96,21 @@ void GameManager::Init() {
   InitItems();  // before the ticket: the draw reads Luk and the scratch layer the spoon index
   InitLottery();
   InitTapView();
-  if (_Clock) _Clock->InitWithServerTime();
-  if (_TaskControl) _TaskControl->Init();
-  if (_FeverGauge) _FeverGauge->InitGauge();
-  if (_MPSMeter) _MPSMeter->Init();
+  _Clock->InitWithServerTime();
+  if (_TaskControl) _TaskControl->Init();  // not in the room yet
+  _FeverGauge->InitGauge();
+  _MPSMeter->Init();
   _Double_TotalSpend = GetTotalSpend();
-  if (_BufManager) _BufManager->init();
+  if (_BufManager) _BufManager->init();  // not in the room yet
   CheckUpgrade();
 }
 
 void GameManager::InitSound() {
-  if (!_SoundControl) return;
   _SoundControl->SetOn_BGM(LoadBGMIsOn());
   _SoundControl->SetOn_SFX(LoadSFXIsOn());
 }
 
 void GameManager::InitTapView() {
-  if (!_TapView) return;
   for (size_t i = 0; i < _TapView->_Arr_Tap.size(); ++i) _TapView->InitTapViewWithIndex(static_cast<int>(i));
 }
 
@@ -127,21 +125,18 @@ Routine GameManager::ChangeSceneAnim(int sceneNum) {
   // A room change is not time away: the last-seen time moves up so no offline income is earned.
   Context().Prefs()->SetString(PrefKeys::LastSeenTime, NumberText::Format(Clock::TotalSecondOf(Context())));
   SaveManager::SaveImd(Context());
-  if (_Image_Cover) {
-    Color c = _Image_Cover->GetColor();
-    _Image_Cover->GetGameObject().SetActive(true);
-    _Image_Cover->SetRaycastTarget(true);  // no taps while the room is going
-    while (c.a < 1.0f) {
-      c.a += 0.02f;
-      _Image_Cover->SetColor(c);
-      co_await NextFrame();
-    }
+  Color c = _Image_Cover->GetColor();
+  _Image_Cover->GetGameObject().SetActive(true);
+  _Image_Cover->SetRaycastTarget(true);  // no taps while the room is going
+  while (c.a < 1.0f) {
+    c.a += 0.02f;
+    _Image_Cover->SetColor(c);
+    co_await NextFrame();
   }
   GetEngine().Rooms().Load(sceneNum);
 }
 
 Routine GameManager::BeginScene() {
-  if (!_Image_Cover) co_return;
   Color c = _Image_Cover->GetColor();
   _Image_Cover->GetGameObject().SetActive(true);
   _Image_Cover->SetRaycastTarget(true);
@@ -178,9 +173,9 @@ void GameManager::ResetData() {
   p.SetString(PrefKeys::LuckyCatTime, "0");
   p.SetString(PrefKeys::Money, "0");
 
-  if (_TaskControl) _TaskControl->ResetTaskData();
-  if (_BufManager) _BufManager->ResetBufCount();
-  if (_Clock) _Clock->ResetAdTime();
+  if (_TaskControl) _TaskControl->ResetTaskData();  // not in the room yet
+  if (_BufManager) _BufManager->ResetBufCount();   // not in the room yet
+  _Clock->ResetAdTime();
   SaveManager::SaveImd(Context());
 
   // Outside room 0 the player is sent home, where the start-up rebuilds everything.
@@ -195,36 +190,35 @@ void GameManager::ResetData() {
   }
   if (!LoadItem(0)) SaveItem(0, true);
   _IsFever = false;
+  // The room places no items or friends yet; a gap in their lists is allowed.
   for (Item* item : _Arr_Items)
     if (item) item->GetGameObject().SetActive(false);
   for (Friend* f : _Arr_Friends)
     if (f) f->InitWithInfo(nullptr);
-  if (_TapView) _TapView->RemoveAllParttime();
+  _TapView->RemoveAllParttime();
   _MoneyControl->Load();
   InitSound();
   InitFriend();
   InitItems();
   InitLottery();
-  if (_TaskControl) _TaskControl->Init();
-  if (_FeverGauge) _FeverGauge->InitGauge();
-  if (_MPSMeter) _MPSMeter->Init();
+  if (_TaskControl) _TaskControl->Init();  // not in the room yet
+  _FeverGauge->InitGauge();
+  _MPSMeter->Init();
   _Double_TotalSpend = 0;
-  if (_BufManager) _BufManager->init();
+  if (_BufManager) _BufManager->init();  // not in the room yet
   InitTapView();
   CheckUpgrade();
-  if (_Clock && _Clock->_Btn_OfflineIncome) _Clock->_Btn_OfflineIncome->GetGameObject().SetActive(false);
-  if (_ScratchMotion) {
-    _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
-    if (!_Arr_LotteryInfo.empty()) _ScratchMotion->InitColor(_Arr_LotteryInfo[0]._Int_BackColorIndex);
-  }
-  if (_PopUpView) _PopUpView->CloseView();
-  if (_TutorialView) _TutorialView->Show();
+  // The offline-income button is not in the room yet.
+  if (_Clock->_Btn_OfflineIncome) _Clock->_Btn_OfflineIncome->GetGameObject().SetActive(false);
+  _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
+  if (!_Arr_LotteryInfo.empty()) _ScratchMotion->InitColor(_Arr_LotteryInfo[0]._Int_BackColorIndex);
+  if (_PopUpView) _PopUpView->CloseView();      // not in the room yet
+  if (_TutorialView) _TutorialView->Show();  // not in the room yet
 }
 
 // ---------------------------------------------------------------- alerts and totals
 
 void GameManager::CheckUpgrade() {
-  if (!_TapView) return;
   const double m = GetMoney();
 
   // Tab 0: the next level of the ticket in play, or the next ticket once it is at its top.
@@ -317,7 +311,7 @@ void GameManager::SetLeaderborad() {
 // ---------------------------------------------------------------- rewards
 
 Vec2 GameManager::PlayerPosition() const {
-  return _Player ? _Player->GetGameObject().GetTransform().Position() : Vec2{};
+  return _Player->GetGameObject().GetTransform().Position();
 }
 
 void GameManager::GetADReward(int index) {
@@ -325,7 +319,7 @@ void GameManager::GetADReward(int index) {
   const double amount = _PopUpView->GetAdReward();
   _PopUpView->CloseView();
   AddMoney(amount);
-  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), amount);
+  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), amount);  // not in the room yet
 }
 
 void GameManager::GetGoldBag(double money) {
@@ -333,6 +327,7 @@ void GameManager::GetGoldBag(double money) {
   ShowMoneyAnimOnPlayer(money);
 }
 
+// The bursts are not in the room yet.
 void GameManager::ShowMoneyAnimOnPlayer(double money) {
   if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), money);
 }
@@ -343,6 +338,7 @@ void GameManager::ShowGemAnimOnPlayer(int gem) {
 
 // ---------------------------------------------------------------- buttons
 
+// The buffs are not in the room yet: until they are, no bonus is running.
 bool GameManager::BufCountAbove0_Auto() const { return _BufManager && _BufManager->_Int_BufCount_AutoScratch > 0; }
 bool GameManager::BufCountAbove0_Cat() const { return _BufManager && _BufManager->_Int_BufCount_CatScratch > 0; }
 bool GameManager::BufCountAbove0_Double() const {
@@ -355,25 +351,26 @@ void GameManager::OnClickedScratchButton() {
   Scratch();
 }
 
+// The roulette and the pop-up are not in the room yet: until they are, their buttons only sound.
 void GameManager::OnClickedRotatingPlateButton() {
-  if (_SoundControl) _SoundControl->PlayButtonSFX_OK();
+  _SoundControl->PlayButtonSFX_OK();
   if (_RotatingPlateView) _RotatingPlateView->SetActive(true);
 }
 
 void GameManager::OnCLickedSettingButton() {
-  if (_SoundControl) _SoundControl->PlayButtonSFX_OK();
+  _SoundControl->PlayButtonSFX_OK();
   if (_PopUpView) _PopUpView->ShowSettingView();
 }
 
 void GameManager::OnClickedAddCoinButton() {
-  if (_SoundControl) _SoundControl->PlayButtonSFX_OK();
+  _SoundControl->PlayButtonSFX_OK();
   if (_PopUpView) _PopUpView->ShowFreeCoinPopUp();
 }
 
 // ---------------------------------------------------------------- tickets
 
 void GameManager::InitLottery() {
-  if (_Arr_LotteryInfo.empty() || !_Lottery) return;
+  if (_Arr_LotteryInfo.empty()) return;
   if (_Int_CurrentLotteryIndex < 0) {
     // The owned ticket at the highest position is the one played.
     for (size_t i = 0; i < _Arr_LotteryInfo.size(); ++i) {
@@ -385,20 +382,17 @@ void GameManager::InitLottery() {
   if (_Int_CurrentLotteryIndex < 0) _Int_CurrentLotteryIndex = 0;
   LotteryInfo& info = _Arr_LotteryInfo[_Int_CurrentLotteryIndex];
   _Lottery->InitWithLotteryInfo(info);
-  if (_ScratchMotion) {
-    if (!BufCountAbove0_Cat())
-      _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
-    else
-      _ScratchMotion->InitForBuf();
-    _ScratchMotion->InitColor(info._Int_BackColorIndex);
-  }
+  if (!BufCountAbove0_Cat())
+    _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
+  else
+    _ScratchMotion->InitForBuf();
+  _ScratchMotion->InitColor(info._Int_BackColorIndex);
 }
 
 void GameManager::SwitchToFeverMusicForBuff() {
-  if (!_SoundControl) return;
   const AudioSource* normal = _SoundControl->_Ads_BGM;
   const AudioSource* fever = _SoundControl->_Ads_BGMFEVER;
-  if (normal && normal->IsActiveAndEnabled() && !(fever && fever->IsActiveAndEnabled())) _SoundControl->PlayFeverBGM();
+  if (normal->IsActiveAndEnabled() && !fever->IsActiveAndEnabled()) _SoundControl->PlayFeverBGM();
 }
 
 void GameManager::Scratch() {
@@ -408,16 +402,16 @@ void GameManager::Scratch() {
   if (a > 0) {
     const int index = _Lottery->GetMaxHp() - a;
     if (BufCountAbove0_Cat()) {
-      if (_ScratchMotion) _ScratchMotion->ShowCatScratchMotion(index);
-      if (_SoundControl) _SoundControl->PlayCatScratchSFX();
+      _ScratchMotion->ShowCatScratchMotion(index);
+      _SoundControl->PlayCatScratchSFX();
       SwitchToFeverMusicForBuff();
     } else {
       if (BufCountAbove0_Auto())
         SwitchToFeverMusicForBuff();
-      else if (_FeverGauge)
+      else
         _FeverGauge->IncreseGauge();
-      if (_ScratchMotion) _ScratchMotion->ShowScratchMotion(index);
-      if (_SoundControl) _SoundControl->PlayScratchSFX();
+      _ScratchMotion->ShowScratchMotion(index);
+      _SoundControl->PlayScratchSFX();
     }
     return;
   }
@@ -425,11 +419,11 @@ void GameManager::Scratch() {
   const double prize = _Lottery->GetPrize();
   const int g = _Lottery->GetGrade();
   const double c = TaxedPayout(prize, g, _Int_TaxRate, _Int_Int, BufCountAbove0_Double());
-  if (g == 0 && _Player) _Player->GetFirstPrize();
+  if (g == 0) _Player->GetFirstPrize();
   _Lottery->SetPrizeText();
   AddMoney(c);
-  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), c);
-  if (_TaskControl) _TaskControl->Count_Scratch();
+  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), c);  // not in the room yet
+  if (_TaskControl) _TaskControl->Count_Scratch();                              // not in the room yet
   SocialControl::AchievementComplete(Context(), "ACH_SCRATCH_DONE");
   if (g == 1) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_2ND");
   if (g == 2) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_3RD");
@@ -445,12 +439,12 @@ double GameManager::TaxedPayout(double prize, int grade, int taxRate, int intSta
 
 void GameManager::StartFever() {
   _IsFever = true;
-  if (_SoundControl) _SoundControl->PlayFeverBGM();
+  _SoundControl->PlayFeverBGM();
 }
 
 void GameManager::EndFever() {
   _IsFever = false;
-  if (_SoundControl) _SoundControl->PlayBGM();
+  _SoundControl->PlayBGM();
 }
 
 void GameManager::InitFriend() {
@@ -464,7 +458,7 @@ void GameManager::InitFriend() {
 void GameManager::InitItems() {
   // Stats, class tier and the placed items are worked out by the item feature; until it is in
   // the room the player has the base stats and class 0.
-  if (_Player) _Player->InitPlayer(_Int_SpoonIndex);
+  _Player->InitPlayer(_Int_SpoonIndex);
 }
 
 void GameManager::InitBackGround() {}
@@ -556,10 +550,8 @@ void GameManager::DeletePartTimeStartTime(int index) {
 void GameManager::CompletePartTimeStartTime(int index) {
   Context().Prefs()->SetString(PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "0");
   SaveManager::Save(Context());
-  if (_TapView) {
-    _TapView->CompleteParttime(index);
-    _TapView->InitTapViewWithIndex(1);
-  }
+  _TapView->CompleteParttime(index);
+  _TapView->InitTapViewWithIndex(1);
 }
 
 bool GameManager::LoadNotiIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Noti, 1) == 1; }

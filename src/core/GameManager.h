@@ -8,7 +8,7 @@
 #include "platform/runtime/Vec2.h"
 
 class BackGround;
-class BufManager;
+class BuffManager;
 class Clock;
 class CoinAnimation;
 class FeverGauge;
@@ -44,6 +44,10 @@ public:
   static GameManager* Instance(Room& room);
 
   // --- authored ---
+  // The room builder sets these and checks them once the room is built. The exceptions are the
+  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, friends, items,
+  // companions, roulette, background, stats, coin bursts): those stay empty and are checked
+  // where they are used.
   int _Int_SceneNum = 0;
   TutorialView* _TutorialView = nullptr;
   Image* _Image_Cover = nullptr;  // full-screen fade cover; its authored colour is the fade colour
@@ -54,7 +58,7 @@ public:
   SoundControl* _SoundControl = nullptr;
   PopUpView* _PopUpView = nullptr;
   PopUpVIew_OffLineIncome* _PupUpView_OffLine = nullptr;
-  BufManager* _BufManager = nullptr;
+  BuffManager* _BufManager = nullptr;
   std::span<LotteryInfo> _Arr_LotteryInfo;
   Lottery* _Lottery = nullptr;
   std::span<PartTimeInfo> _Arr_PartTimeInfo;

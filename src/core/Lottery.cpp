@@ -28,7 +28,7 @@ void Lottery::EffectiveWeights(const std::vector<int>& weights, int luk, std::ve
 
 void Lottery::InitWithLotteryInfo(LotteryInfo& info) {
   _Info = &info;
-  info.InitWithLevel(_GameManager ? _GameManager->LoadLotteryLevel(info._Int_LotteryIndex) : 0);
+  info.InitWithLevel(_GameManager->LoadLotteryLevel(info._Int_LotteryIndex));
   _Arr_Prize = &info.Get_PrizeArr();
   const size_t idx = static_cast<size_t>(info._Int_LotteryIndex);
   if (_Image_Frame && idx < _Arr_FrameSprite.size()) _Image_Frame->SetSprite(_Arr_FrameSprite[idx]);
@@ -70,11 +70,11 @@ void Lottery::InitPrize() {
 }
 
 void Lottery::MakeNewLottery() {
-  if (_ScratchMotion) _ScratchMotion->InitForNew();
+  _ScratchMotion->InitForNew();
   _Int_Level = GetLevel();
   Random& random = GetRandom();
 
-  EffectiveWeights(_Info->_Arr_probabilty, _GameManager ? _GameManager->GetLuk() : 0, effective_);
+  EffectiveWeights(_Info->_Arr_probabilty, _GameManager->GetLuk(), effective_);
   const int c = static_cast<int>(effective_.size()) - 1;
   int total = 0;
   for (int e : effective_) total += e;
@@ -128,7 +128,7 @@ double Lottery::GetPrizeWithGrade(int grade) const {
 }
 
 int Lottery::GetLevel() const {
-  return _GameManager ? _GameManager->LoadLotteryLevel(_Info->_Int_LotteryIndex) : 0;
+  return _GameManager->LoadLotteryLevel(_Info->_Int_LotteryIndex);
 }
 
 int Lottery::GetMaxHp() const { return _Info->_Int_MAXHP; }

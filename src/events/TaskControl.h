@@ -2,8 +2,9 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the task list itself comes with its feature, and until then the room holds none (the callers check).
+// The task list: goals such as scratching or earning so much, with a reward for each. Not built
+// yet: the room holds none, so the game manager's reference stays empty (it checks); the
+// counting hooks it calls on a scratch, a payout or an upgrade do nothing for now.
 class TaskControl : public Component {
 public:
   void Init() {}

@@ -2,8 +2,8 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the tutorial itself comes with its feature, and until then the room holds none (the callers check).
+// The tutorial pages shown on a first start and after a reset. Not built yet: the room holds
+// none, so the game manager's reference stays empty (it checks), and showing it does nothing.
 class TutorialView : public Component {
 public:
   void Show() {}

@@ -2,8 +2,9 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the offline-income pop-up itself comes with its feature, and until then the room holds none (the callers check).
+// The pop-up that offers the money earned while the game was closed, doubled for watching an
+// ad. Not built yet: it has no members, the room holds none, and the game manager's reference
+// to it stays empty.
 class PopUpVIew_OffLineIncome : public Component {
 public:
 

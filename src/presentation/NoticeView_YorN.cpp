@@ -61,14 +61,14 @@ void NoticeView_YorN::OnClicked_BtnYES() {
       if (_ShopControl) _ShopControl->OnClickYesBtn();
       break;
     case kResetIndex:
-      if (_GameManager) _GameManager->ResetData();
+      _GameManager->ResetData();
       break;
     case kQuitIndex:
       QuitGame();
       break;
     case kParttimeIndex:
       // Too few gems: the job simply keeps running.
-      if (_GameManager && _GameManager->SubCrystal(_Int_GemCost)) {
+      if (_GameManager->SubCrystal(_Int_GemCost)) {
         _GameManager->CompletePartTimeStartTime(_Int_ParttimeIndex);
         SocialControl::Coroutine_SaveCloudWithSavedData(GetRoom());
       }
@@ -90,8 +90,7 @@ void NoticeView_YorN::DelayQuit() {
 }
 
 void NoticeView_YorN::QuitGame() {
-  if (!_GameManager) return;
-  if (_GameManager->_Clock) _GameManager->_Clock->SaveLastTime();
+  _GameManager->_Clock->SaveLastTime();
   RefreshReminder();
   // The dialog closes right after this, and a hidden object's routines end with it, so the
   // wait runs on the game manager, which stays for the whole room.
@@ -108,7 +107,6 @@ void NoticeView_YorN::RefreshReminder() {
   notifications->Cancel(Clock::kReminderNotification);
   if (!_GameManager->LoadNotiIsOn()) return;
   const Clock* clock = _GameManager->_Clock;
-  if (!clock) return;  // the delay is the clock's
   const LanguageControl* language = LanguageControl::Instance(GetRoom());
   notifications->Schedule(Clock::kReminderNotification, clock->GetOffLineTimeMaxSeconds(),
                           language ? language->getCurrentLanguageText("LNOTI_0") : std::string());
@@ -124,6 +122,5 @@ Routine NoticeView_YorN::DelayQuitRoutine() {
 }
 
 void NoticeView_YorN::PlayOKSound() {
-  SoundControl* sound = _GameManager ? _GameManager->_SoundControl : nullptr;
-  if (sound) sound->PlayButtonSFX_OK();
+  _GameManager->_SoundControl->PlayButtonSFX_OK();
 }

@@ -55,7 +55,9 @@ DialogFrame Frame(UiBuilder& ui, GameObject& canvas, const std::string& name, co
   ui.AddImage(*f.card, "UI/Panel");
   GameObject& ribbon = ui.Rect(*f.card, "Ribbon", {0, -6}, {cardSize.x - 140, 84}, kTop);
   ui.AddImage(ribbon, "UI/Ribbon").SetRaycastTarget(false);
-  f.title = &ui.AddLabel(ribbon, Label(titleName, {0, 3}, {cardSize.x - 190, 56}, 34, Palette::White));
+  TextDef title = Label(titleName, {0, 3}, {cardSize.x - 190, 56}, 34, Palette::White);
+  title.singleLine = true;  // the ribbon holds one line
+  f.title = &ui.AddLabel(ribbon, title);
   return f;
 }
 
@@ -135,8 +137,12 @@ ToastControl& BuildToast(UiBuilder& ui, GameObject& canvas) {
   toast.img_icon->SetPreserveAspect(true);
   toast.img_icon->SetRaycastTarget(false);
   toast.img_icon->SetAlpha(0);
-  toast.text_Title = &ui.AddLabel(card, Label("text_Title", {280, 20}, {330, 42}, 30, Palette::OrangeDeep, {0, 0.5f}));
-  toast.text_Desc = &ui.AddLabel(card, Label("text_Desc", {280, -21}, {330, 36}, 24, Palette::Ink, {0, 0.5f}));
+  // A toast is two lines, one each.
+  TextDef title = Label("text_Title", {280, 20}, {330, 42}, 30, Palette::OrangeDeep, {0, 0.5f});
+  TextDef desc = Label("text_Desc", {280, -21}, {330, 36}, 24, Palette::Ink, {0, 0.5f});
+  title.singleLine = desc.singleLine = true;
+  toast.text_Title = &ui.AddLabel(card, title);
+  toast.text_Desc = &ui.AddLabel(card, desc);
   for (Text* t : {toast.text_Title, toast.text_Desc}) {
     t->SetAlignment(TextAnchor::MiddleLeft);
     t->SetAlpha(0);

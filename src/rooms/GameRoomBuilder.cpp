@@ -12,6 +12,7 @@
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
 #include "rooms/PlayerBuilder.h"
+#include "rooms/RequiredReferences.h"
 #include "rooms/RotatingPlateBuilder.h"
 #include "rooms/ScratchPresentationBuilder.h"
 #include "rooms/SoundBuilder.h"
@@ -52,4 +53,6 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
 
   FadeCoverBuilder::Build(ui, gm, tuning);
+  // Before anything wakes: the controllers rely on these from their first call.
+  RequiredReferences::Check(room);
 }

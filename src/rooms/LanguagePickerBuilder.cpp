@@ -61,11 +61,11 @@ void LanguagePickerBuilder::Build(UiBuilder& ui, GameObject& buttonParent, GameO
   TextSetting& titles = pickerObj.AddComponent<TextSetting>();
   titles.LC = &language;
   titles.T2 = &ui.AddLabel(card, {.name = "T2", .pos = {0, -72}, .size = {500, 64}, .anchor = {0.5f, 1}, .fontSize = 40,
-                                   .color = Palette::CreamShade, .bestFit = true});
+                                   .color = Palette::CreamShade, .bestFit = true, .singleLine = true});
   titles.T0 = &ui.AddLabel(card, {.name = "T0", .pos = {-2, -68}, .size = {500, 64}, .anchor = {0.5f, 1}, .fontSize = 40,
-                                   .color = Palette::OrangeDeep, .bestFit = true});
+                                   .color = Palette::OrangeDeep, .bestFit = true, .singleLine = true});
   titles.T1 = &ui.AddLabel(card, {.name = "T1", .pos = {0, -128}, .size = {480, 44}, .anchor = {0.5f, 1}, .fontSize = 24,
-                                   .font = "DejaVuSans", .bestFit = true});
+                                   .font = "DejaVuSans", .bestFit = true, .singleLine = true});
 
   ToggleGroup& group = card.AddComponent<ToggleGroup>();
   for (size_t i = 0; i < languageIds.size(); ++i) {
@@ -79,7 +79,7 @@ void LanguagePickerBuilder::Build(UiBuilder& ui, GameObject& buttonParent, GameO
     GameObject& badge = ui.Rect(row, "Badge", {52, 0}, {72, 72}, {0, 0.5f});
     ui.AddImage(badge, std::string(look.badge)).SetRaycastTarget(false);
     ui.AddLabel(row, {.name = "Label", .pos = {30, 0}, .size = {240, 60}, .text = std::string(look.name), .fontSize = 32,
-                      .font = std::string(look.font)});
+                      .font = std::string(look.font), .singleLine = true});
     GameObject& check = ui.Rect(row, "Checkmark", {-46, 0}, {56, 56}, {1, 0.5f});
     ui.AddImage(check, "UI/Check").SetRaycastTarget(false);
     check.SetActive(false);

@@ -56,8 +56,11 @@ void ScratchPresentationBuilder::Build(UiBuilder& ui, Lottery& lottery, GameMana
     PrizeEffect& effect = fx.AddComponent<PrizeEffect>();
     effect._Animator = &fx.AddComponent<Animator>(RoomAssets::Controller(room, "prize_effect"));
     Text& text = ui.AddText(ui.Fill(fx, "_Text_PrizeText"), "", 30, Palette::Orange);
+    text.SetSingleLine(true);
     text.SetBestFit(true);
     text.SetBestFitMaxSize(30);
+    // The prize floats over the ticket and the jackpot burst: a dark rim keeps it readable there.
+    text.SetOutline(Palette::Ink, 3.0f);
     effect._Text_PrizeText = &text;
     effect._GameManager = &gm;
     effect._Stamp = &stamp;

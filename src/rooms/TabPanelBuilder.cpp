@@ -52,11 +52,12 @@ GameObject& TopLeft(UiBuilder& ui, GameObject& parent, const std::string& name, 
   return o;
 }
 
-// A label placed like TopLeft, shrinking to fit its rectangle.
+// A label placed like TopLeft, on one line that shrinks to fit its rectangle: a price with a
+// two-letter unit must not break in two.
 TextDef Label(const std::string& name, Vec2 at, Vec2 size, int fontSize, Color colour,
               TextAnchor align = TextAnchor::MiddleLeft) {
   return {.name = name, .pos = at, .size = size, .anchor = {0, 1}, .pivot = {0, 1}, .fontSize = fontSize,
-          .color = colour, .alignment = align, .bestFit = true, .bestFitMinSize = 12};
+          .color = colour, .alignment = align, .bestFit = true, .bestFitMinSize = 12, .singleLine = true};
 }
 
 Cell_Lottery& BuildLotteryCell(UiBuilder& ui, GameObject& content, int slot, Tap& tap, GameManager& gm) {
@@ -85,7 +86,7 @@ Cell_Lottery& BuildLotteryCell(UiBuilder& ui, GameObject& content, int slot, Tap
   cell._Btn_Upgrade = &buy;
   GameObject& coin = ui.Rect(buy.GetGameObject(), "CoinIcon", {30, 3}, {34, 34}, {0, 0.5f});
   ui.AddImage(coin, "UI/Icon_Coin").SetRaycastTarget(false);
-  cell._Text_Cost = &ui.AddLabel(buy.GetGameObject(), Label("_Text_Cost", {50, -14}, {118, 54}, 28, Palette::White, TextAnchor::MiddleCenter));
+  cell._Text_Cost = &ui.AddLabel(buy.GetGameObject(), Label("_Text_Cost", {48, -14}, {112, 54}, 28, Palette::White, TextAnchor::MiddleCenter));
 
   // The veil over a ticket not open yet takes the taps meant for the row beneath it.
   GameObject& cover = ui.Fill(obj, "_Gmobj_Cover");
@@ -193,6 +194,9 @@ void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, 
                               {34, 34}, {0, 1});
   ui.AddImage(count, "Tabs/Badge_Count").SetRaycastTarget(false);
   view._Text_PartTimeCount = &ui.AddText(count, "0", 20, Palette::White);
+  view._Text_PartTimeCount->SetSingleLine(true);
+  view._Text_PartTimeCount->SetBestFit(true);
+  view._Text_PartTimeCount->SetBestFitMaxSize(20);
   count.SetActive(false);
 
   Button& close = ui.AddButton(panel, {.name = "_Button_TapClose", .pos = {-44, 40}, .size = {68, 68}, .anchor = {1, 1},

@@ -7,6 +7,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+namespace {
+// The share of a button's width its label keeps clear of on each side.
+constexpr float kButtonLabelInset = 0.125f;
+}  // namespace
+
 GameObject& UiBuilder::Canvas(const std::string& name, int sortingOrder) {
   GameObject& o = room_.CreateObject(name);
   o.AddComponent<RectTransform>();
@@ -53,7 +58,8 @@ Text& UiBuilder::AddLabel(GameObject& parent, const TextDef& def) {
   Text& t = AddText(o, def.text, def.fontSize, def.color, def.font);
   t.SetAlignment(def.alignment);
   t.SetLineSpacing(def.lineSpacing);
-  // Until the renderer can hold a label to one line, shrinking it to fit is the nearest thing.
+  // A single-line label shrinks to keep its one line inside the rectangle.
+  t.SetSingleLine(def.singleLine);
   if (def.bestFit || def.singleLine) {
     t.SetBestFit(true);
     t.SetBestFitMaxSize(def.fontSize);
@@ -68,9 +74,13 @@ Button& UiBuilder::AddButton(GameObject& parent, const ButtonDef& def) {
   Button& b = o.AddComponent<Button>();
   if (!def.label.empty()) {
     GameObject& l = Fill(o, "Label");
+    // The word keeps clear of the button's rounded rim: an eighth of the width on each side.
+    l.GetRectTransform()->SetSizeDelta({-def.size.x * kButtonLabelInset * 2.0f, 0.0f});
     const int size = def.labelSize > 0 ? def.labelSize : static_cast<int>(def.size.y * 0.4f);
     Text& text = AddText(l, def.label, size, Palette::White);
-    // A long word shrinks to stay on its button rather than spilling over the edges.
+    // A long word shrinks to stay on its button, on one line, rather than spilling over the
+    // edges or breaking in two.
+    text.SetSingleLine(true);
     text.SetBestFit(true);
     text.SetBestFitMaxSize(size);
   }

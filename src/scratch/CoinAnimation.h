@@ -3,8 +3,9 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Vec2.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the burst itself comes with its feature, and until then the room holds none (the callers check).
+// The coin and gem bursts that fly from the avatar to the wallet when money or gems come in.
+// Not built yet: the room holds none, so the game manager's reference stays empty (it checks);
+// the bursts show nothing for now, while the money itself is paid as usual.
 class CoinAnimation : public Component {
 public:
   void ShowCoinAnimation(Vec2 /*pos*/, double /*money*/) {}

@@ -2,8 +2,8 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the avatar calls is declared so far; the speech bubble itself comes with its feature, and until then the room holds none (the callers check).
+// The avatar's speech bubble with its passing remarks. Not built yet: the room holds none, so
+// the avatar's reference stays empty (it checks) and starting the remarks does nothing.
 class Comment_Player : public Component {
 public:
   void InitComment() {}

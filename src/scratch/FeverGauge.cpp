@@ -47,7 +47,7 @@ int FeverGauge::TappedGauge(int gauge, int incUnit, int will, int maxGauge) {
 }
 
 void FeverGauge::IncreseGauge() {
-  const int will = _GameManager ? _GameManager->GetWill() : 0;
+  const int will = _GameManager->GetWill();
   _Int_CurrentGauge = TappedGauge(_Int_CurrentGauge, _Int_IncUnit, will, _Int_MaxGauge);
   _Int_DecCount = _Int_DecBoostThreshold;
   ShowWidth();
@@ -92,7 +92,7 @@ Routine FeverGauge::Run() {
 
 void FeverGauge::StartFever() {
   _IsFever = true;
-  if (_GameManager) _GameManager->StartFever();
+  _GameManager->StartFever();
   // Only ever one flash: a fever that ends and starts again within a flash step must not leave
   // two routines fighting over the colour.
   StopRoutine("FeverEffect");
@@ -101,7 +101,7 @@ void FeverGauge::StartFever() {
 
 void FeverGauge::EndFever() {
   _IsFever = false;
-  if (_GameManager) _GameManager->EndFever();
+  _GameManager->EndFever();
   StopRoutine("FeverEffect");
   ShowColor(0);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the companion itself comes with its feature, and until then the room holds none (the callers check).
+// A companion beside the avatar who cheers when the avatar wins a 1st prize. Not built yet: the
+// room holds none, so the companion lists are empty and the cheer does nothing for now.
 class Girl : public Component {
 public:
   void ShowPrizeAnim() {}

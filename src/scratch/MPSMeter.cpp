@@ -79,7 +79,7 @@ Routine MPSMeter::Run() {
   char tax[32];
   for (;;) {
     SetAvgMPSText(GetAvgMps());
-    if (_Text_TAX) _Text_TAX->SetText(FormatTax(_GameManager ? _GameManager->GetInt() : 0, tax));
+    if (_Text_TAX) _Text_TAX->SetText(FormatTax(_GameManager->GetInt(), tax));
     co_await Seconds(_Float_RefreshTime);
   }
 }

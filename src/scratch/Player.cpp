@@ -37,7 +37,7 @@ Routine Player::Scratch() {
   feverFrame_ = 0;
   feverHold_ = 0;
   for (;;) {
-    const int count = _FeverGauge ? _FeverGauge->GetCount() : 0;
+    const int count = _FeverGauge->GetCount();
     ScratchStep(count, count >= 1 && _FeverGauge->GetIsFever());
     co_await NextFrame();
   }
@@ -106,7 +106,7 @@ void Player::InitPlayerSprite() {
 }
 
 void Player::PlayerFirstPrizeSFX() {
-  if (_SoundControl) _SoundControl->PlayeFirstPrizeSFX();
+  _SoundControl->PlayeFirstPrizeSFX();
 }
 
 void Player::GetFirstPrize() {

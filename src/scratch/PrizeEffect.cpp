@@ -5,7 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Text.h"
-#include "scratch/BufManager.h"
+#include "scratch/BuffManager.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
 
@@ -25,19 +25,17 @@ std::string PrizeEffect::PrizeText(int grade, double prize, int intStat, int tax
 
 void PrizeEffect::SetPrizeText(int grade, double prize) {
   _IsAnimating = true;
-  const BufManager* buf = _GameManager ? _GameManager->_BufManager : nullptr;
+  const BuffManager* buf = _GameManager->_BufManager;  // not in the room yet
   if (buf && buf->_Int_BufCount_DoubleIncome > 0) prize *= 2;
   if (_Text_PrizeText) {
-    const int intStat = _GameManager ? _GameManager->GetInt() : 0;
-    const int taxRate = _GameManager ? _GameManager->_Int_TaxRate : 0;
-    _Text_PrizeText->SetText(PrizeText(grade, prize, intStat, taxRate));
+    _Text_PrizeText->SetText(PrizeText(grade, prize, _GameManager->GetInt(), _GameManager->_Int_TaxRate));
   }
   // The newest text floats over the older ones still rising.
   GetGameObject().SetAsLastSibling();
   if (_Animator) _Animator->Play("GetPrize");
   if (grade == 0 && _Animator_1stPrize) _Animator_1stPrize->SetTrigger("1stPrize");
-  if (_Stamp) _Stamp->ShowStamp(grade);
-  if (_GameManager && _GameManager->_SoundControl) _GameManager->_SoundControl->PlayStampSFX();
+  _Stamp->ShowStamp(grade);
+  _GameManager->_SoundControl->PlayStampSFX();
 }
 
 void PrizeEffect::EndAnimating() { _IsAnimating = false; }

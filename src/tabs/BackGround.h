@@ -2,8 +2,9 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the room background itself comes with its feature, and until then the room holds none (the callers check).
+// The room's background, which changes as the player owns more items. Not built yet: the room
+// holds none and the world builder draws the room's first background itself; changing the
+// picture does nothing for now.
 class BackGround : public Component {
 public:
   void InitBackGroundSpriteWithIndex(int /*index*/) {}

@@ -3,7 +3,9 @@
 #include "platform/runtime/Component.h"
 class FriendInfo;
 
-// Only what the ticket, the wallet and the start-up call is declared so far; the friend actor itself comes with its feature, and until then the room holds none (the callers check).
+// One friend actor: a helper in the room who earns money every second at its level. Not built
+// yet: the room holds none, so the game manager's friend list is empty; the level and income
+// are the fields the income totals read, and setting a friend up does nothing for now.
 class Friend : public Component {
 public:
   int _Int_Level = 0;

@@ -2,8 +2,9 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the placed item itself comes with its feature, and until then the room holds none (the callers check).
+// One placed item: a piece of furniture or decoration that appears in the room once the player
+// owns it. Not built yet: the room places none, so the game manager's item list is empty and
+// the reset that hides every item finds nothing to hide.
 class Item : public Component {
 public:
 

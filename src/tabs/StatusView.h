@@ -2,8 +2,8 @@
 
 #include "platform/runtime/Component.h"
 
-
-// Only what the ticket, the wallet and the start-up call is declared so far; the stats panel itself comes with its feature, and until then the room holds none (the callers check).
+// The stats panel: the player's Luk, Int, Will, Mood and Pop, with a note on each while it is
+// pressed. Not built yet: it has no members, the room holds none, and nothing calls it.
 class StatusView : public Component {
 public:
 

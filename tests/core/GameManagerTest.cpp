@@ -9,6 +9,7 @@
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
 #include "core/PrefKeys.h"
+#include "support/RoomStandIns.h"
 #include "core/RunStatics.h"
 #include "persistence/SocialControl.h"
 #include "platform/runtime/AppContext.h"
@@ -49,6 +50,7 @@ protected:
       gm_->_Int_SceneNum = sceneNum;
       gm_->_Int_MAXLeaderboradCount = 10;
       o.cover->SetColor({0, 0, 0, 1});
+      AddRoomStandIns(room, *gm_);
     });
     for (int other = 0; other < 3; ++other)
       if (other != sceneNum) engine_->Rooms().Register(other, "Other", [](Room&) {});

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
+#include "support/RoomStandIns.h"
 #include "core/PPHelper.h"
 #include "platform/runtime/LogCapture.h"
 #include "platform/runtime/AppContext.h"
@@ -48,6 +49,8 @@ protected:
       lottery_->_Text_FirstPrize = &room.CreateObject("Head").AddComponent<Text>();
       for (int s = 0; s < Lottery::kSlots; ++s)
         lottery_->_Arr_ImageSlot.push_back(&room.CreateObject("Slot", &lottery_->GetGameObject()).AddComponent<Image>());
+      gm_->_Lottery = lottery_;
+      AddRoomStandIns(room, *gm_);
     });
     engine_->LoadRoomNow(0);
   }

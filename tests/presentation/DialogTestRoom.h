@@ -12,6 +12,7 @@
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
+#include "support/RoomStandIns.h"
 #include "persistence/Clock.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorLibrary.h"
@@ -105,6 +106,7 @@ protected:
       gm_->_SoundControl = &sound;
       UiBuilder ui(room);
       DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), *gm_, &language, sound);
+      AddRoomStandIns(room, *gm_);
     });
     engine_->LoadRoomNow(0);
     RunFrames(1);

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scratch/FeverGauge.h"
 #include "scratch/Player.h"
 #include "scratch/SoundControl.h"
 #include "PresentationScene.h"
@@ -49,6 +50,7 @@ protected:
       obj.GetTransform().SetLocalPosition({0.0f, -4.0f});
       player = &obj.AddComponent<Player>();
       player->_SoundControl = sound;
+      player->_FeverGauge = &room.CreateObject("FeverGauge").AddComponent<FeverGauge>();
       player->_PlayerSprite = &room.CreateObject("_PlayerSprite", &obj).AddComponent<SpriteRenderer>();
       player->_FeverSprite = &room.CreateObject("_FeverSprite", &obj).AddComponent<SpriteRenderer>();
       player->_Rigidbody = &obj.AddComponent<Rigidbody2D>();

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
+#include "support/RoomStandIns.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scratch/BufManager.h"
+#include "scratch/BuffManager.h"
 #include "scratch/PrizeEffect.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
@@ -48,11 +52,17 @@ protected:
   static constexpr int kEffects = 3;
 
   void SetUp() override {
+    // The ticket reads its level from the store when it is set up.
+    dir_ = std::filesystem::temp_directory_path() /
+           ("sg-prize-effect-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
+    ctx.SetPrefs(prefs_.get());
     Load([this](Room& room) {
       GameObject& gmObj = room.CreateObject("GameManager");
       gmObj.SetActive(false);
       gm = &gmObj.AddComponent<GameManager>();
-      buf = &room.CreateObject("BufManager").AddComponent<BufManager>();
+      buf = &room.CreateObject("BuffManager").AddComponent<BuffManager>();
       gm->_BufManager = buf;
       GameObject& soundObj = room.CreateObject("SoundControl");
       sound = &soundObj.AddComponent<SoundControl>();
@@ -83,6 +93,8 @@ protected:
         fx._Stamp = stamp;
         lottery->_Arr_PrizeEffect.push_back(&fx);
       }
+      gm->_Lottery = lottery;
+      AddRoomStandIns(room, *gm);
     });
     lottery->InitWithLotteryInfo(ticket_);
     Frames(1);
@@ -95,10 +107,19 @@ protected:
     return out;
   }
 
+  void TearDown() override {
+    engine.UnloadRoom();
+    ctx.SetPrefs(nullptr);
+    prefs_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
   AudioClip stampClip_{"Stamp", 1, std::vector<float>(4410, 0.1f), false};
+  std::filesystem::path dir_;
+  std::unique_ptr<PreferenceStore> prefs_;
   LotteryInfo ticket_ = Ticket();
   GameManager* gm = nullptr;
-  BufManager* buf = nullptr;
+  BuffManager* buf = nullptr;
   SoundControl* sound = nullptr;
   Lottery* lottery = nullptr;
   Stamp* stamp = nullptr;

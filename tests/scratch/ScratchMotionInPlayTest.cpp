@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
+#include "support/RoomStandIns.h"
 #include "core/MoneyControl.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/store/PreferenceStore.h"
@@ -55,6 +56,7 @@ protected:
       motion->_Int_FrameUnit = 2;
       gm->_ScratchMotion = motion;
       lottery->_ScratchMotion = motion;
+      AddRoomStandIns(room, *gm);
     });
     Frames(1);  // the game manager's start-up sets the ticket up
   }

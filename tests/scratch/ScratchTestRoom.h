@@ -12,6 +12,7 @@
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
 #include "core/MoneyControl.h"
+#include "support/RoomStandIns.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
@@ -58,6 +59,7 @@ protected:
       money_ = o.money;
       lottery_ = o.lottery;
       if (extra) extra(room, *gm_);
+      AddRoomStandIns(room, *gm_);
     });
     for (int other = 1; other < 3; ++other) engine_->Rooms().Register(other, "Other", [](Room&) {});
     engine_->LoadRoomNow(0);

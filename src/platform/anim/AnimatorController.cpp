@@ -1,17 +1,12 @@
 #include "platform/anim/AnimatorController.h"
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include "platform/anim/AnimatorControllerReader.h"
+#include "platform/io/DataReader.h"
 
 AnimatorController AnimatorController::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return AnimatorControllerReader::Read(text.str(), file.stem().string(), file.string());
+  // Controllers live in data/anim/; messages name them as they sit there.
+  const std::string label = "data/anim/" + file.filename().string();
+  return AnimatorControllerReader::Read(DataReader::Slurp(file, label), file.stem().string(), label);
 }
 
 AnimatorController AnimatorController::Parse(std::string_view text, std::string name, std::string_view source) {

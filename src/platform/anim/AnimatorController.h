@@ -64,8 +64,9 @@ struct AnimatorState {
 // animators share it through a const pointer, so it must outlive them (the AnimatorLibrary does).
 class AnimatorController {
 public:
-  // Reads `file`; the controller is named after the file's stem. Throws std::runtime_error with
-  // one line naming the file and the field at fault.
+  // Reads `file`, one of data/anim/; the controller is named after the file's stem. Throws
+  // DataError (a std::runtime_error) with one line naming "data/anim/<file>" and the field at
+  // fault.
   static AnimatorController LoadFile(const std::filesystem::path& file);
   // Reads controller JSON `text`; `source` names it in error messages.
   static AnimatorController Parse(std::string_view text, std::string name, std::string_view source);

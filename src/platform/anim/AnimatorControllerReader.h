@@ -37,7 +37,7 @@
 // Unknown fields are errors, so a misspelt one does not go unnoticed.
 class AnimatorControllerReader {
 public:
-  // Throws std::runtime_error("SOURCE: FIELD: problem").
+  // Throws DataError("SOURCE: FIELD: problem"), one line.
   static AnimatorController Read(std::string_view text, std::string name, std::string_view source);
 
 private:

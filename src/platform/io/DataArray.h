@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,12 +19,12 @@ public:
   // Fails unless `value` is a list of `minSize` to `maxSize` elements.
   DataArray(const DataValue& value, size_t minSize = 0, size_t maxSize = SIZE_MAX);
 
-  const nlohmann::json& Json() const { return *json_; }
-  const DataLocation& Where() const { return where_; }
-  [[noreturn]] void Fail(const std::string& what) const { where_.Fail(what); }
+  const nlohmann::json& Json() const { return self_.Json(); }
+  const DataLocation& Where() const;
+  [[noreturn]] void Fail(const std::string& what) const { Where().Fail(what); }
 
-  size_t size() const { return json_->size(); }
-  bool empty() const { return json_->empty(); }
+  size_t size() const { return Json().size(); }
+  bool empty() const { return Json().empty(); }
 
   DataValue At(size_t i) const;
   // Element `i` as a record: its fields are reported below "record i", followed by the text
@@ -37,6 +38,7 @@ public:
   std::vector<Color> Colours() const;
 
 private:
-  const nlohmann::json* json_;
-  DataLocation where_;
+  DataValue self_;
+  // Spelt out on first need: most lists are read without a fault or a value taken out.
+  mutable std::optional<DataLocation> where_;
 };

@@ -30,6 +30,9 @@ public:
   [[noreturn]] void Fail(const std::string& what) const;
 
 private:
+  friend class DataValue;
+  // Nowhere: only for a value that asks its owner for its place instead.
+  DataLocation() = default;
   struct Node;
   explicit DataLocation(std::shared_ptr<const Node> node);
   std::shared_ptr<const Node> node_;

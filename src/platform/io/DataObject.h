@@ -20,11 +20,11 @@ public:
   // Fails unless `value` is an object.
   explicit DataObject(const DataValue& value);
 
-  const nlohmann::json& Json() const { return *json_; }
-  const DataLocation& Where() const { return where_; }
-  [[noreturn]] void Fail(const std::string& what) const { where_.Fail(what); }
+  const nlohmann::json& Json() const { return self_.Json(); }
+  const DataLocation& Where() const;
+  [[noreturn]] void Fail(const std::string& what) const { Where().Fail(what); }
   // Fails at the field `key` of this object, present or not.
-  [[noreturn]] void Fail(std::string_view key, const std::string& what) const { where_.Field(key).Fail(what); }
+  [[noreturn]] void Fail(std::string_view key, const std::string& what) const { Where().Field(key).Fail(what); }
 
   bool Has(std::string_view key) const;
   // The keys as written, in the file's order of sorting.
@@ -58,14 +58,22 @@ public:
 
   // Fields that are for the authors' notes ("about", "comment"): allowed, never read.
   void Allow(std::initializer_list<std::string_view> keys);
+  // Refuses at once any field not in `keys`, before the others are read: a misspelt "lenght"
+  // is then reported as unknown rather than as the "length" it was meant to be going missing.
+  void OnlyKeys(std::initializer_list<std::string_view> keys) const;
   // Refuses the first field nothing read or allowed: `unknown field "_Int_Pirce"`.
   void NoOtherKeys() const;
 
 private:
-  // The field, marked as read; fails "missing: expected <expectation>" when absent.
+  // The field, marked as read, and the document's own copy of its key; null when absent.
+  const nlohmann::json* Take(std::string_view key, const std::string** storedKey);
+  // The field for a read that ends within this call (it asks this object for its place).
+  std::optional<DataValue> Peek(std::string_view key);
+  // The same; fails "missing: expected <expectation>" when absent.
   DataValue Require(std::string_view key, const std::string& expectation);
 
-  const nlohmann::json* json_;
-  DataLocation where_;
+  DataValue self_;
+  // Spelt out on first need: most objects are read without a fault or a value taken out.
+  mutable std::optional<DataLocation> where_;
   std::vector<const nlohmann::json*> read_;
 };

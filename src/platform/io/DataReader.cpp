@@ -31,14 +31,15 @@ public:
 
   bool key(string_t& k) override {
     Frame& f = frames_.back();
-    if (f.container->contains(k)) {
-      duplicate_ = k;
-      f.key = k;
+    auto [it, added] = f.container->get_ref<JsonDoc::object_t&>().try_emplace(std::move(k));
+    if (!added) {
+      duplicate_ = k;  // untouched: try_emplace leaves the key alone when it finds it
+      f.key = &it->first;
       f.open = true;
       return false;
     }
-    f.element = &(*f.container)[k];
-    f.key = std::move(k);
+    f.element = &it->second;
+    f.key = &it->first;
     f.open = true;
     return true;
   }
@@ -63,7 +64,7 @@ public:
         path += "[" + std::to_string(deepest ? n : (n == 0 ? 0 : n - 1)) + "]";
       } else if (f.open || !deepest) {
         if (!path.empty()) path += '.';
-        path += f.key;
+        if (f.key) path += *f.key;
       }
     }
     return path;
@@ -80,7 +81,7 @@ private:
     JsonDoc* container;
     bool array;
     JsonDoc* element = nullptr;  // the object member the next value fills
-    std::string key;
+    const std::string* key = nullptr;  // its key, as the document keeps it
     bool open = false;  // the key has been read and its value is not finished
   };
 
@@ -106,7 +107,7 @@ private:
 
   bool Open(JsonDoc&& empty, bool array) {
     JsonDoc* c = Place(std::move(empty));
-    frames_.push_back(Frame{c, array, nullptr, {}, false});
+    frames_.push_back(Frame{c, array, nullptr, nullptr, false});
     return true;
   }
 

@@ -7,7 +7,33 @@
 #include "platform/io/DataArray.h"
 #include "platform/io/DataObject.h"
 
-DataValue::DataValue(const nlohmann::json& json, DataLocation where) : json_(&json), where_(std::move(where)) {}
+DataValue::DataValue(const nlohmann::json& json, DataLocation where) : json_(&json), base_(std::move(where)) {}
+
+DataValue::DataValue(const nlohmann::json& json, DataLocation parent, std::string_view key)
+    : json_(&json), base_(std::move(parent)), step_(Step::Field), key_(key) {}
+
+DataValue::DataValue(const nlohmann::json& json, DataLocation parent, size_t index)
+    : json_(&json), base_(std::move(parent)), step_(Step::Index), index_(index) {}
+
+DataValue::DataValue(const nlohmann::json& json, const DataObject* owner, std::string_view key)
+    : json_(&json), step_(Step::Field), key_(key), ownerObject_(owner) {}
+
+DataValue::DataValue(const nlohmann::json& json, const DataArray* owner, size_t index)
+    : json_(&json), step_(Step::Index), index_(index), ownerArray_(owner) {}
+
+DataLocation DataValue::Where() const {
+  if (ownerObject_) return ownerObject_->Where().Field(key_);
+  if (ownerArray_) return ownerArray_->Where().Index(index_);
+  switch (step_) {
+    case Step::Field:
+      return base_.Field(key_);
+    case Step::Index:
+      return base_.Index(index_);
+    case Step::None:
+      break;
+  }
+  return base_;
+}
 
 std::string DataValue::Shown(const nlohmann::json& json) {
   std::string s = json.dump();

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,13 +21,22 @@ enum class EmptyText { Allowed, Refused };
 // throw DataError naming the place and what was expected:
 //   data/rooms/room0.json: FeverGauge._Int_MaxGauge: expected a whole number from 1 up, not 0
 // A value refers to JSON it does not own: it must not outlive the document it came from.
+//
+// Its place is spelt out only when asked for (a fault, or a value read below it): reading every
+// field of every sprite would otherwise build a location for each.
 class DataValue {
 public:
+  // The value at `where`.
   DataValue(const nlohmann::json& json, DataLocation where);
+  // Member `key` of the object at `parent`; `key` must live as long as the value (a key of the
+  // document itself, or a literal).
+  DataValue(const nlohmann::json& json, DataLocation parent, std::string_view key);
+  // Element `index` of the list at `parent`.
+  DataValue(const nlohmann::json& json, DataLocation parent, size_t index);
 
   const nlohmann::json& Json() const { return *json_; }
-  const DataLocation& Where() const { return where_; }
-  [[noreturn]] void Fail(const std::string& what) const { where_.Fail(what); }
+  DataLocation Where() const;
+  [[noreturn]] void Fail(const std::string& what) const { Where().Fail(what); }
 
   // A whole number (2 or 2.0) from `min` to `max`.
   int Int(int min = INT_MIN, int max = INT_MAX) const;
@@ -49,6 +59,19 @@ public:
   static std::string NumberExpectation(NumberRange range);
 
 private:
+  friend class DataArray;
+  friend class DataObject;
+  // A value read and dropped within one call of the object or list it belongs to: it points at
+  // its owner instead of holding a place of its own, which costs nothing unless it fails.
+  DataValue(const nlohmann::json& json, const DataObject* owner, std::string_view key);
+  DataValue(const nlohmann::json& json, const DataArray* owner, size_t index);
+
+  enum class Step : unsigned char { None, Field, Index };
   const nlohmann::json* json_;
-  DataLocation where_;
+  DataLocation base_;
+  Step step_ = Step::None;
+  std::string_view key_;
+  size_t index_ = 0;
+  const DataObject* ownerObject_ = nullptr;
+  const DataArray* ownerArray_ = nullptr;
 };

@@ -22,8 +22,12 @@ class FontCatalog;
 // "$name" anywhere is replaced by that var. In a sheet, {"tween": [a, b]} and
 // {"keys": [v0, v1, ...]} are values that change from frame to frame.
 //
-// The game refuses to start on broken art, so every fault throws one std::runtime_error that
-// reads "<file>: sprite "<name>" layer <index> <field>: <what is wrong>".
+// The game refuses to start on broken art, so every fault throws one DataError that reads
+// "<file>: sprite "<name>" layer <index>: <field>: <what is wrong>". Files read from disk are
+// named as they sit in the game's data, "data/art/ui.json".
+//
+// The work is shared out: ArtEntryExpander folds templates, vars and frames into plain entries,
+// ArtSpriteParser reads each into a recipe with ArtShapeReader and ArtPaintReader.
 class ArtRecipeReader {
 public:
   // The recipes of `files`, in file order and then in the order they are written.

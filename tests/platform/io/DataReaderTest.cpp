@@ -220,6 +220,25 @@ TEST(DataReaderTest, RecordsWithoutALabelShowTheirNumber) {
             "data/records/x.json: expected a list of at least 1 element, not 0 elements");
 }
 
+TEST(DataReaderTest, OnlyKeysRefusesAMisspeltFieldBeforeItsTwinGoesMissing) {
+  const DataReader doc = DataReader::ReadText(R"({"states": [{"name": "S", "lenght": 1}]})", "anim.json");
+  DataObject state = doc.RootObject().Array("states").At(0).Object();
+  EXPECT_EQ(ErrorOf([&] { state.OnlyKeys({"name", "length"}); }), "anim.json: states[0]: unknown field \"lenght\"");
+  EXPECT_EQ(ErrorOf([&] { state.Float("length"); }), "anim.json: states[0].length: missing: expected a number");
+}
+
+// Values and objects taken out of a temporary parent keep their place: they are what the
+// readers hand from one function to the next.
+TEST(DataReaderTest, ValuesTakenOutKeepTheirPlace) {
+  const DataReader doc = DataReader::ReadText(R"({"a": {"b": [{"c": "x"}, [1, "y"]]}})", "t.json");
+  const DataValue c = doc.RootObject().Object("a").Array("b").At(0).Object().Get("c");
+  EXPECT_EQ(ErrorOf([&] { c.Int(); }), "t.json: a.b[0].c: expected a whole number, not \"x\"");
+  const DataArray pair = doc.RootObject().Object("a").Array("b").At(1).Array();
+  EXPECT_EQ(ErrorOf([&] { pair.Floats(); }), "t.json: a.b[1][1]: expected a number, not \"y\"");
+  DataObject a = doc.RootObject().Object("a");
+  EXPECT_EQ(ErrorOf([&] { a.IntArray("b"); }), "t.json: a.b[0]: expected a whole number, not {\"c\":\"x\"}");
+}
+
 TEST(DataReaderTest, ValuesStayValidWhenTheReaderMoves) {
   DataReader doc = DataReader::ReadText(R"({"a": {"b": 4}})", "t");
   DataObject a = doc.RootObject().Object("a");

@@ -28,17 +28,14 @@ std::string ErrorOf(const std::vector<ArtSource>& sources) {
 struct BrokenCase {
   const char* what;
   const char* body;     // the file, after its palette
-  const char* message;  // must appear in the message, after the file name
+  const char* message;  // the whole message
 };
 
 class ArtRecipeBroken : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(ArtRecipeBroken, SaysWhereInOneLine) {
   const BrokenCase& c = GetParam();
-  const std::string message = ErrorOf({{"data/art/ui.json", "{" + std::string(kPalette) + ", " + c.body + "}"}});
-  EXPECT_EQ(message.rfind("data/art/ui.json: ", 0), 0u) << message;
-  EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  EXPECT_EQ(ErrorOf({{"data/art/ui.json", "{" + std::string(kPalette) + ", " + c.body + "}"}}), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,98 +44,111 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown shape",
                    R"("sprites": [{"name": "Btn_OK", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}, {"shape": "rect", "fill": "white"},
                        {"shape": "hexagonn", "fill": "white"}]}])",
-                   R"(sprite "Btn_OK" layer 2: unknown shape "hexagonn")"},
+                   R"(data/art/ui.json: sprite "Btn_OK" layer 2: shape: unknown shape "hexagonn" (expected rect, circle, ellipse, polygon, regular, star, line, ring, pie, heart or text))"},
         BrokenCase{"unknown colour", R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "corall"}]}])",
-                   R"(sprite "A" layer 0 fill: unknown colour "corall")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: fill: unknown colour "corall" (a palette name, "#RRGGBB" or "#RRGGBBAA", optionally "@alpha"))"},
         BrokenCase{"unknown colour in a gradient",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": {"linear": [0, 0, 8, 0], "colors": ["white", "skyy"]}}]}])",
-                   R"(sprite "A" layer 0 fill.colors[1]: unknown colour "skyy")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: fill.colors[1]: unknown colour "skyy" (a palette name, "#RRGGBB" or "#RRGGBBAA", optionally "@alpha"))"},
         BrokenCase{"unknown outline colour",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white", "outline": {"color": "ink"}}]}])",
-                   R"(sprite "A" layer 0 outline.color: unknown colour "ink")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: outline.color: unknown colour "ink" (a palette name, "#RRGGBB" or "#RRGGBBAA", optionally "@alpha"))"},
         BrokenCase{"bad alpha", R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white@2"}]}])",
-                   R"(sprite "A" layer 0 fill: unknown colour "white@2")"},
-        BrokenCase{"missing size", R"("sprites": [{"name": "A", "layers": [{"shape": "rect", "fill": "white"}]}])", R"(sprite "A" size: missing)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: fill: unknown colour "white@2" (a palette name, "#RRGGBB" or "#RRGGBBAA", optionally "@alpha"))"},
+        BrokenCase{"missing size", R"("sprites": [{"name": "A", "layers": [{"shape": "rect", "fill": "white"}]}])", R"(data/art/ui.json: sprite "A": size: missing: expected [width, height])"},
         BrokenCase{"size of the wrong type", R"("sprites": [{"name": "A", "size": "big", "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sprite "A" size: expected [width, height], found a string)"},
+                   R"(data/art/ui.json: sprite "A": size: expected [width, height], not "big")"},
         BrokenCase{"fractional size", R"("sprites": [{"name": "A", "size": [8.5, 8], "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sprite "A" size[0]: expected a whole number)"},
+                   R"(data/art/ui.json: sprite "A": size[0]: expected a whole number from 1 to 4096, not 8.5)"},
         BrokenCase{"radius of the wrong type",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "circle", "radius": "4", "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 radius: expected a number, found a string)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: radius: expected a number from 0.01 to 100000, not "4")"},
         BrokenCase{"missing radius", R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "circle", "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 radius: missing)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: radius: missing: expected a number from 0.01 to 100000)"},
         BrokenCase{"misspelt field",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "circle", "raduis": 3, "radius": 3, "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 raduis: unknown field for a "circle" layer)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: unknown field "raduis" for a "circle" layer)"},
         BrokenCase{"field of another shape",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "inner": 3, "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 inner: unknown field)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: unknown field "inner" for a "rect" layer)"},
         BrokenCase{"misspelt sprite field", R"("sprites": [{"name": "A", "size": [8, 8], "pivott": [0, 0], "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sprite "A" pivott: unknown field)"},
-        BrokenCase{"no layers", R"("sprites": [{"name": "A", "size": [8, 8]}])", R"(sprite "A" layers: missing)"},
-        BrokenCase{"no fill", R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect"}]}])", R"(sprite "A" layer 0 fill: missing)"},
+                   R"(data/art/ui.json: sprite "A": unknown field "pivott")"},
+        BrokenCase{"no layers", R"("sprites": [{"name": "A", "size": [8, 8]}])", R"(data/art/ui.json: sprite "A": layers: missing: expected a non-empty list of layers)"},
+        BrokenCase{"no fill", R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect"}]}])", R"(data/art/ui.json: sprite "A" layer 0: fill: missing: give a colour, a gradient, or "none" with an outline)"},
         BrokenCase{"duplicate name",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]},
                                   {"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sprite "A": name already used in data/art/ui.json)"},
+                   R"(data/art/ui.json: sprite "A": name already used in data/art/ui.json)"},
         BrokenCase{"sheet frame clashing with a sprite",
                    R"("sprites": [{"name": "Stamp_1", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]},
                                   {"sheet": "Stamp_", "frames": 3, "size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sprite "Stamp_1": name already used)"},
-        BrokenCase{"no name", R"("sprites": [{"size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]}])", R"(sprites[0]: missing "name")"},
+                   R"(data/art/ui.json: sprite "Stamp_1": name already used in data/art/ui.json)"},
+        BrokenCase{"no name", R"("sprites": [{"size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]}])", R"(data/art/ui.json: sprites[0]: missing "name" (or "sheet" and "frames" for numbered frames))"},
         BrokenCase{"name and sheet", R"("sprites": [{"name": "A", "sheet": "A", "frames": 2, "size": [8, 8], "layers": []}])",
-                   R"(sprites[0]: give either "name" or "sheet")"},
+                   R"(data/art/ui.json: sprites[0]: give either "name" or "sheet", not both)"},
         BrokenCase{"sheet without frames", R"("sprites": [{"sheet": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sheet "A" frames: missing)"},
+                   R"(data/art/ui.json: sheet "A": frames: missing: a sheet needs its number of frames)"},
         BrokenCase{"frames without a sheet", R"("sprites": [{"name": "A", "frames": 4, "size": [8, 8], "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sprite "A" frames: only a "sheet" has frames)"},
+                   R"(data/art/ui.json: sprite "A": frames: only a "sheet" has frames (give "sheet" instead of "name"))"},
         BrokenCase{"animated value in a single sprite",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "circle", "radius": {"tween": [1, 3]}, "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 radius: a value that changes from frame to frame needs a sheet)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: radius: a value that changes from frame to frame needs a sheet ("sheet" and "frames"))"},
         BrokenCase{"tween of mismatched shapes",
                    R"("sprites": [{"sheet": "A", "frames": 2, "size": [8, 8], "layers": [{"shape": "circle", "center": {"tween": [[1, 2], 3]}, "radius": 2, "fill": "white"}]}])",
-                   R"(sheet "A" frame 0 layer 0 center.tween: both ends must be numbers)"},
+                   R"(data/art/ui.json: sheet "A" frame 0 layer 0: center.tween: both ends must be numbers, or lists of numbers of one shape)"},
         BrokenCase{"unknown ease",
                    R"("sprites": [{"sheet": "A", "frames": 2, "size": [8, 8], "layers": [{"shape": "circle", "radius": {"tween": [1, 3], "ease": "bounce"}, "fill": "white"}]}])",
-                   R"(sheet "A" frame 0 layer 0 radius.ease: unknown ease "bounce")"},
+                   R"(data/art/ui.json: sheet "A" frame 0 layer 0: radius.ease: unknown ease "bounce" (expected linear, in, out or inOut))"},
         BrokenCase{"a fault in one frame names the frame",
                    R"("sprites": [{"sheet": "A", "frames": 3, "size": [8, 8], "layers": [{"shape": "circle", "radius": {"keys": [1, 2, -1]}, "fill": "white"}]}])",
-                   R"(sheet "A" frame 2 layer 0 radius: value -1 is outside)"},
-        BrokenCase{"unknown template", R"("sprites": [{"name": "A", "template": "buton"}])", R"(sprite "A" template: unknown template "buton")"},
+                   R"(data/art/ui.json: sheet "A" frame 2 layer 0: radius: expected a number from 0.01 to 100000, not -1.0)"},
+        BrokenCase{"unknown template", R"("sprites": [{"name": "A", "template": "buton"}])", R"(data/art/ui.json: sprite "A": template: unknown template "buton")"},
         BrokenCase{"unknown var", R"("templates": {"t": {"size": [8, 8], "layers": [{"shape": "rect", "fill": "$base"}]}},
                        "sprites": [{"name": "A", "template": "t", "vars": {"bsae": "white"}}])",
-                   R"(sprite "A" layer 0 fill: unknown var "$base")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: fill: unknown var "$base")"},
         BrokenCase{"unknown blend", R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white", "blend": "multiply"}]}])",
-                   R"(sprite "A" layer 0 blend: unknown blend "multiply")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: blend: unknown blend "multiply" (expected normal, erase or atop))"},
         BrokenCase{"unknown outline align",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white", "outline": {"color": "coral", "align": "around"}}]}])",
-                   R"(sprite "A" layer 0 outline.align: unknown align "around")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: outline.align: unknown align "around" (expected inside, center or outside))"},
         BrokenCase{"gradient of one colour",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": {"linear": [0, 0, 8, 0], "colors": ["white"]}}]}])",
-                   R"(sprite "A" layer 0 fill.colors: expected a list of at least two colours)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: fill.colors: expected a list of at least two colours, not ["white"])"},
         BrokenCase{"stops going down",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": {"linear": [0, 0, 8, 0], "colors": ["white", "sky"], "stops": [1, 0]}}]}])",
-                   R"(sprite "A" layer 0 fill.stops: the stops must not go down)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: fill.stops: the stops must not go down)"},
         BrokenCase{"borders wider than the sprite", R"("sprites": [{"name": "A", "size": [8, 8], "border": 5, "layers": [{"shape": "rect", "fill": "white"}]}])",
-                   R"(sprite "A" border: the borders are wider than the sprite)"},
+                   R"(data/art/ui.json: sprite "A": border: the borders are wider than the sprite)"},
         BrokenCase{"unknown font",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "text", "text": "WIN", "fontSize": 12, "font": "Comic", "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 font: unknown font "Comic")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: font: unknown font "Comic")"},
         BrokenCase{"pie ending before it starts",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "pie", "radius": 3, "start": 90, "end": 45, "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 end: expected an angle after "start")"},
+                   R"(data/art/ui.json: sprite "A" layer 0: end: expected an angle after "start" and at most 360 degrees past it)"},
         BrokenCase{"polygon of two points",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "polygon", "points": [[0, 0], [4, 4]], "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 points: expected at least 3 points)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: points: expected at least 3 points)"},
         BrokenCase{"point of the wrong type",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "line", "points": [[0, 0], [4, "x"]], "width": 2, "fill": "white"}]}])",
-                   R"(sprite "A" layer 0 points[1][1]: expected a number, found a string)"},
+                   R"(data/art/ui.json: sprite "A" layer 0: points[1][1]: expected a number from -100000 to 100000, not "x")"},
         BrokenCase{"repeat without a count",
                    R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white", "repeat": {"step": [2, 0]}}]}])",
-                   R"(sprite "A" layer 0 repeat.count: missing)"},
-        BrokenCase{"unknown top level field", R"("sprites": [], "about": "", "templates": {}, "x": 1)", R"(x: unknown field)"},
-        BrokenCase{"not JSON", R"("sprites": [,])", "not valid JSON"}),
+                   R"(data/art/ui.json: sprite "A" layer 0: repeat.count: missing: expected a whole number from 1 to 4096)"},
+        BrokenCase{"number beyond any field",
+                   R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "circle", "radius": 1e400, "fill": "white"}]}])",
+                   "data/art/ui.json: line 1, column 156: sprites[0].layers[0].radius: not valid JSON: the number 1e400 is "
+                   "too large"},
+        BrokenCase{"field written twice",
+                   R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white", "fill": "sky"}]}])",
+                   "data/art/ui.json: sprites[0].layers[0].fill: written twice in one object; keep one"},
+        BrokenCase{"misspelt outline field",
+                   R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white", "outline": {"color": "sky", "widht": 2}}]}])",
+                   R"(data/art/ui.json: sprite "A" layer 0: outline: unknown field "widht")"},
+        BrokenCase{"opacity out of range",
+                   R"("sprites": [{"name": "A", "size": [8, 8], "layers": [{"shape": "rect", "fill": "white", "opacity": 1.5}]}])",
+                   R"(data/art/ui.json: sprite "A" layer 0: opacity: expected a number from 0 to 1, not 1.5)"},
+        BrokenCase{"unknown top level field", R"("sprites": [], "about": "", "templates": {}, "x": 1)", R"(data/art/ui.json: unknown field "x")"},
+        BrokenCase{"not JSON", R"("sprites": [,])", "data/art/ui.json: line 1, column 85: sprites[0]: not valid JSON: syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
       std::string name;
       for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -147,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArtRecipeReader, PaletteFaultsNameTheColour) {
   EXPECT_EQ(ErrorOf({{"data/art/palette.json", R"({"palette": {"coral": "#FF6B6"}})"}}),
-            R"(data/art/palette.json: palette coral: expected a colour such as "#FF6B6B" or "#FF6B6B80", found "#FF6B6")");
+            R"(data/art/palette.json: palette.coral: expected a colour such as "#FF6B6B" or "#FF6B6B80", not "#FF6B6")");
   // Colours are pooled across files, so a second definition is a clash wherever it is.
   const std::string twice = ErrorOf({{"data/art/palette.json", R"({"palette": {"coral": "#FF6B6B"}})"},
                                      {"data/art/ui.json", R"({"palette": {"coral": "#FF0000"}})"}});
-  EXPECT_EQ(twice, "data/art/ui.json: palette coral: already defined in data/art/palette.json");
+  EXPECT_EQ(twice, "data/art/ui.json: palette.coral: already defined in data/art/palette.json");
 }
 
 TEST(ArtRecipeReader, ASpriteNameUsedInTwoFilesNamesBoth) {
@@ -167,13 +177,13 @@ TEST(ArtRecipeReader, OfSeveralFaultsTheFirstWrittenIsReported) {
   const std::string bad = R"({"name": "B", "size": [4, 4], "layers": [{"shape": "rect", "fill": "whte"}]})";
   const std::string slow = R"({"sheet": "S", "frames": 40, "size": [4, 4], "layers": [{"shape": "circle", "radius": {"tween": [1, 2]}, "fill": "#FFFFFF", "repeat": {"count": 50}}]})";
   auto file = [](const std::string& entries) { return R"({"sprites": [)" + entries + "]}"; };
-  EXPECT_EQ(ErrorOf({{"a.json", file(slow + ", " + bad)}, {"b.json", file(R"({"name": "C", "size": [0, 4]})")}}).substr(0, 27),
-            R"(a.json: sprite "B" layer 0 )");
+  EXPECT_EQ(ErrorOf({{"a.json", file(slow + ", " + bad)}, {"b.json", file(R"({"name": "C", "size": [0, 4]})")}}).substr(0, 28),
+            R"(a.json: sprite "B" layer 0: )");
   // A name used twice comes before a fault written after the second use.
   EXPECT_EQ(ErrorOf({{"a.json", file(good)}, {"b.json", file(good + ", " + bad)}}), R"(b.json: sprite "G": name already used in a.json)");
   // A file whose sprites are no list stops the reading there, after the files before it.
   EXPECT_EQ(ErrorOf({{"a.json", file(slow)}, {"b.json", R"({"sprites": {}})"}, {"c.json", file(bad)}}),
-            "b.json: sprites: expected a list of sprites, found an object");
+            "b.json: sprites: expected a list of sprites, not {}");
   EXPECT_EQ(ErrorOf({{"a.json", file(slow + ", " + bad)}, {"b.json", R"({"sprites": 5})"}}).substr(0, 18), R"(a.json: sprite "B")");
 }
 

@@ -248,7 +248,7 @@ TEST(SpriteLibrary, ReadsThePaletteFirstThenTheFilesInNameOrder) {
   folder.Write("notes.txt", "not art");
   // a.json comes after palette.json despite its name, so it is the one told off.
   const std::string message = BuildError(folder.Path());
-  EXPECT_EQ(message, (folder.Path() / "a.json").string() + ": sprite \"Dot\": name already used in " + (folder.Path() / "palette.json").string());
+  EXPECT_EQ(message, "data/art/a.json: sprite \"Dot\": name already used in data/art/palette.json");
 }
 
 TEST(SpriteLibrary, BuildsAFolderOfRecipes) {
@@ -277,9 +277,9 @@ TEST(SpriteLibrary, RefusesAMissingFolderAndBrokenRecipes) {
 
   const ArtFolder broken("broken");
   broken.Write("ui.json", R"({"sprites": [{"name": "UI/Panel", "size": [8, 8], "layers": [{"shape": "rect", "fill": "whte"}]}]})");
-  EXPECT_EQ(BuildError(broken.Path()), (broken.Path() / "ui.json").string() +
-                                           ": sprite \"UI/Panel\" layer 0 fill: unknown colour \"whte\" (a palette name, \"#RRGGBB\" or "
-                                           "\"#RRGGBBAA\", optionally \"@alpha\")");
+  EXPECT_EQ(BuildError(broken.Path()),
+            "data/art/ui.json: sprite \"UI/Panel\" layer 0: fill: unknown colour \"whte\" (a palette name, \"#RRGGBB\" or "
+            "\"#RRGGBBAA\", optionally \"@alpha\")");
 }
 
 }  // namespace

@@ -1,0 +1,290 @@
+#include "rooms/RequiredReferences.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/Lottery.h"
+#include "core/MoneyControl.h"
+#include "platform/runtime/Room.h"
+#include "presentation/LanguageUI.h"
+#include "presentation/NoticeView.h"
+#include "presentation/NoticeView_Reward.h"
+#include "presentation/NoticeView_YorN.h"
+#include "presentation/PopControl.h"
+#include "presentation/TextSetting.h"
+#include "presentation/ToastControl.h"
+#include "scratch/FeverGauge.h"
+#include "scratch/MPSMeter.h"
+#include "scratch/Player.h"
+#include "scratch/PrizeEffect.h"
+#include "scratch/ScratchMotion.h"
+#include "scratch/SoundControl.h"
+#include "scratch/Stamp.h"
+#include "tabs/Cell_Lottery.h"
+#include "tabs/ItemSection.h"
+#include "tabs/Tap.h"
+#include "tabs/TapView.h"
+#include "tabs/Tap_Item.h"
+
+namespace {
+
+// Notes the first reference that is not set, named after the object that holds it: its name
+// when that finds it in the room, else its whole path, so the name always works as a path.
+class Missing {
+public:
+  explicit Missing(const Room& room) : room_(room) {}
+
+  void Need(const Component& owner, const char* field, const void* ref) {
+    if (!ref) Note(owner, field, " is not set");
+  }
+  template <class T>
+  void NeedEach(const Component& owner, const char* field, const std::vector<T*>& refs, size_t count) {
+    if (refs.size() != count) {
+      Note(owner, field, " holds " + std::to_string(refs.size()) + ", not " + std::to_string(count));
+      return;
+    }
+    for (size_t i = 0; i < refs.size(); ++i)
+      if (!refs[i]) Note(owner, std::string(field) + "[" + std::to_string(i) + "]", " is not set");
+  }
+  template <class T>
+  void NeedEach(const Component& owner, const char* field, const std::vector<T*>& refs) {
+    NeedEach(owner, field, refs, refs.size());
+  }
+  bool Found() const { return !line_.empty(); }
+  const std::string& Line() const { return line_; }
+
+private:
+  void Note(const Component& owner, const std::string& field, const std::string& what) {
+    if (Found()) return;
+    line_ = "room " + std::to_string(room_.Index()) + ": " + NameOf(owner.GetGameObject()) + "." + field + what;
+  }
+  std::string NameOf(const GameObject& o) const {
+    if (room_.Find(o.Name()) == &o) return o.Name();
+    std::string path = o.Name();
+    for (const GameObject* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+  }
+
+  const Room& room_;
+  std::string line_;
+};
+
+void Require(Missing& m, const GameManager& c) {
+  m.Need(c, "_Image_Cover", c._Image_Cover);
+  m.Need(c, "_LanguageControl", c._LanguageControl);
+  m.Need(c, "_MoneyControl", c._MoneyControl);
+  m.Need(c, "_Clock", c._Clock);
+  m.Need(c, "_SoundControl", c._SoundControl);
+  m.Need(c, "_Lottery", c._Lottery);
+  m.Need(c, "_FeverGauge", c._FeverGauge);
+  m.Need(c, "_TapView", c._TapView);
+  m.Need(c, "_MPSMeter", c._MPSMeter);
+  m.Need(c, "_ScratchMotion", c._ScratchMotion);
+  m.Need(c, "_Player", c._Player);
+}
+
+void Require(Missing& m, const MoneyControl& c) {
+  m.Need(c, "T_Gem", c.T_Gem);
+  m.Need(c, "T_Money", c.T_Money);
+  m.Need(c, "T_Money_Short", c.T_Money_Short);
+}
+
+void Require(Missing& m, const Lottery& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.NeedEach(c, "_Arr_PrizeEffect", c._Arr_PrizeEffect);
+  m.Need(c, "_ScratchMotion", c._ScratchMotion);
+  m.Need(c, "_Image_Frame", c._Image_Frame);
+  m.NeedEach(c, "_Arr_ImageSlot", c._Arr_ImageSlot, Lottery::kSlots);
+  m.Need(c, "_Text_PrizeList", c._Text_PrizeList);
+  m.Need(c, "_Text_FirstPrize", c._Text_FirstPrize);
+  m.Need(c, "_Stamp", c._Stamp);
+  m.Need(c, "_Golden", c._Golden);
+}
+
+void Require(Missing& m, const ScratchMotion& c) {
+  m.Need(c, "_Image_ScratchBack", c._Image_ScratchBack);
+  m.Need(c, "_Image_ScratchPiece", c._Image_ScratchPiece);
+  m.Need(c, "_Image_ScratchMotion", c._Image_ScratchMotion);
+  m.Need(c, "_Image_ScratchCat", c._Image_ScratchCat);
+}
+
+void Require(Missing& m, const Stamp& c) {
+  m.Need(c, "_Animator", c._Animator);
+  m.Need(c, "_Image_Stamp", c._Image_Stamp);
+}
+
+void Require(Missing& m, const PrizeEffect& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Text_PrizeText", c._Text_PrizeText);
+  m.Need(c, "_Animator", c._Animator);
+  m.Need(c, "_Animator_1stPrize", c._Animator_1stPrize);
+  m.Need(c, "_Stamp", c._Stamp);
+}
+
+void Require(Missing& m, const SoundControl& c) {
+  m.Need(c, "_BGM", c._BGM);
+  m.Need(c, "_SFX", c._SFX);
+  const struct {
+    const char* field;
+    const AudioSource* source;
+  } sources[] = {{"_Ads_BGM", c._Ads_BGM},           {"_Ads_BGMFEVER", c._Ads_BGMFEVER},
+                 {"_Ads_Scratch", c._Ads_Scratch},   {"_Ads_FirstPrize", c._Ads_FirstPrize},
+                 {"_Ads_CatSFX", c._Ads_CatSFX},     {"_Ads_Stamp", c._Ads_Stamp},
+                 {"_Ads_CoinGet", c._Ads_CoinGet},   {"_Ads_CoinAppear", c._Ads_CoinAppear},
+                 {"_Ads_Gem", c._Ads_Gem},           {"_Ads_ButtonSFX", c._Ads_ButtonSFX},
+                 {"_Ads_Success", c._Ads_Success},   {"_Ads_Spin", c._Ads_Spin},
+                 {"_Ads_Rabbit", c._Ads_Rabbit}};
+  for (const auto& s : sources) m.Need(c, s.field, s.source);
+}
+
+void Require(Missing& m, const MPSMeter& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Text_CurrentMPS", c._Text_CurrentMPS);
+  m.Need(c, "_Text_TAX", c._Text_TAX);
+}
+
+void Require(Missing& m, const FeverGauge& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Rtr_Bar", c._Rtr_Bar);
+  m.Need(c, "_Image_Bar", c._Image_Bar);
+}
+
+void Require(Missing& m, const Player& c) {
+  m.Need(c, "_SoundControl", c._SoundControl);
+  m.Need(c, "_FeverGauge", c._FeverGauge);
+  m.Need(c, "_PlayerSprite", c._PlayerSprite);
+  m.Need(c, "_FeverSprite", c._FeverSprite);
+  m.Need(c, "_Rigidbody", c._Rigidbody);
+  m.Need(c, "_Animator", c._Animator);
+}
+
+void Require(Missing& m, const TapView& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Rtr_TapView", c._Rtr_TapView);
+  m.Need(c, "_Rtr_Target", c._Rtr_Target);
+  m.Need(c, "_Image_Back", c._Image_Back);
+  const size_t tabs = TapView::kTapCount;
+  m.NeedEach(c, "_Arr_TapButton", c._Arr_TapButton, tabs);
+  m.NeedEach(c, "_Arr_TapTitle", c._Arr_TapTitle, tabs);
+  m.Need(c, "_Text_PartTimeCount", c._Text_PartTimeCount);
+  m.NeedEach(c, "_Arr_TapButtonAlert", c._Arr_TapButtonAlert, tabs);
+  m.Need(c, "_Button_TapClose", c._Button_TapClose);
+  m.NeedEach(c, "_Arr_Tap", c._Arr_Tap, tabs);
+  m.NeedEach(c, "_Arr_TapFace", c._Arr_TapFace, tabs);
+}
+
+void Require(Missing& m, const Tap& c) {
+  m.Need(c, "_ScrollView", c._ScrollView);
+  m.NeedEach(c, "_Arr_Cell", c._Arr_Cell);
+  if (const auto* items = dynamic_cast<const Tap_Item*>(&c)) m.Need(c, "_MoonSection", items->_MoonSection);
+}
+
+void Require(Missing& m, const Cell_Lottery& c) {
+  m.Need(c, "_Tap", c._Tap);
+  m.Need(c, "_Text_Level", c._Text_Level);
+  m.Need(c, "_Text_Name", c._Text_Name);
+  m.Need(c, "_Text_Cost", c._Text_Cost);
+  m.Need(c, "_Text_1stPrize", c._Text_1stPrize);
+  m.Need(c, "_Text_MPSInc", c._Text_MPSInc);
+  m.Need(c, "_Btn_Upgrade", c._Btn_Upgrade);
+  m.Need(c, "_Image_Frame", c._Image_Frame);
+  m.Need(c, "_Image_Icon", c._Image_Icon);
+  m.Need(c, "_Gmobj_Cover", c._Gmobj_Cover);
+  m.Need(c, "_GamaManager", c._GamaManager);
+}
+
+void Require(Missing& m, const ItemSection& c) {
+  m.Need(c, "_Rtr", c._Rtr);
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Image_LotteryMax", c._Image_LotteryMax);
+  m.Need(c, "_Image_FriendMax", c._Image_FriendMax);
+  m.Need(c, "_Image_ItemMax", c._Image_ItemMax);
+}
+
+void Require(Missing& m, const NoticeView& c) {
+  m.Need(c, "_LanguageControl", c._LanguageControl);
+  m.Need(c, "_SoundControl", c._SoundControl);
+  m.Need(c, "_Text_Title", c._Text_Title);
+  m.Need(c, "_Text_Description", c._Text_Description);
+  if (const auto* reward = dynamic_cast<const NoticeView_Reward*>(&c)) m.Need(c, "_Image_Icon", reward->_Image_Icon);
+}
+
+void Require(Missing& m, const NoticeView_YorN& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Text_Title", c._Text_Title);
+  m.Need(c, "_Text_Desc", c._Text_Desc);
+}
+
+void Require(Missing& m, const PopControl& c) {
+  m.Need(c, "anim", c.anim);
+  m.Need(c, "img_Background", c.img_Background);
+  m.Need(c, "text_Title", c.text_Title);
+  m.Need(c, "text_Desc", c.text_Desc);
+  m.Need(c, "button_OK", c.button_OK);
+  m.Need(c, "button_AD", c.button_AD);
+  m.Need(c, "button_CANCEL", c.button_CANCEL);
+  m.Need(c, "button_NEVER", c.button_NEVER);
+}
+
+void Require(Missing& m, const ToastControl& c) {
+  m.Need(c, "anim", c.anim);
+  m.Need(c, "img_icon", c.img_icon);
+  m.Need(c, "text_Title", c.text_Title);
+  m.Need(c, "text_Desc", c.text_Desc);
+}
+
+void Require(Missing& m, const LanguageUI& c) {
+  m.Need(c, "panel_LanguageUI", c.panel_LanguageUI);
+  m.Need(c, "LC", c.LC);
+  m.Need(c, "img_Language", c.img_Language);
+  m.NeedEach(c, "Button_List", c.Button_List);
+}
+
+void Require(Missing& m, const TextSetting& c) {
+  m.Need(c, "LC", c.LC);
+  m.Need(c, "T0", c.T0);
+  m.Need(c, "T1", c.T1);
+  m.Need(c, "T2", c.T2);
+}
+
+template <class T>
+void RequireIf(Missing& m, const Component& c) {
+  if (const auto* t = dynamic_cast<const T*>(&c)) Require(m, *t);
+}
+
+}  // namespace
+
+std::string RequiredReferences::FirstMissing(const Room& room) {
+  Missing m(room);
+  room.ForEachObject([&m](const GameObject& o) {
+    for (const auto& c : o.Components()) {
+      if (m.Found()) return;
+      RequireIf<GameManager>(m, *c);
+      RequireIf<MoneyControl>(m, *c);
+      RequireIf<Lottery>(m, *c);
+      RequireIf<ScratchMotion>(m, *c);
+      RequireIf<Stamp>(m, *c);
+      RequireIf<PrizeEffect>(m, *c);
+      RequireIf<SoundControl>(m, *c);
+      RequireIf<MPSMeter>(m, *c);
+      RequireIf<FeverGauge>(m, *c);
+      RequireIf<Player>(m, *c);
+      RequireIf<TapView>(m, *c);
+      RequireIf<Tap>(m, *c);
+      RequireIf<Cell_Lottery>(m, *c);
+      RequireIf<ItemSection>(m, *c);
+      RequireIf<NoticeView>(m, *c);
+      RequireIf<NoticeView_YorN>(m, *c);
+      RequireIf<PopControl>(m, *c);
+      RequireIf<ToastControl>(m, *c);
+      RequireIf<LanguageUI>(m, *c);
+      RequireIf<TextSetting>(m, *c);
+    }
+  });
+  return m.Line();
+}
+
+void RequiredReferences::Check(const Room& room) {
+  if (std::string line = FirstMissing(room); !line.empty()) throw std::runtime_error(line);
+}
