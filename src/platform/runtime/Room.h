@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ public:
   void EndBuild();
   bool Building() const { return buildDepth_ > 0; }
 
+  // Moves on whenever what a search by path or by component type finds may have changed: an
+  // object made, destroyed, renamed or moved in the hierarchy, a component added. Who keeps
+  // what it found knows from this when to look again.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
 private:
   friend class GameObject;
   friend class Engine;
@@ -83,4 +89,5 @@ private:
   std::unordered_map<std::type_index, void*> instances_;
   int buildDepth_ = 0;
   bool anyDestroyed_ = false;
+  uint64_t hierarchyVersion_ = 1;
 };
