@@ -45,7 +45,11 @@ void Application::Start() {
   context_->SetDataRoot(PlatformPaths::ShippedDataDir(options_.assets));
   const std::filesystem::path dir = options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir;
   files_ = std::make_unique<DataDirectory>(dir);
-  prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
+  // A headless run simulates hours and flushes as the game does; waiting for the disk on every
+  // flush would be most of its time, and what it guards against (a power cut mid-run) costs a
+  // simulation at most its last flushes.
+  prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"), options_.headless ? PreferenceStore::Durability::ProcessCrash
+                                                                              : PreferenceStore::Durability::PowerLoss);
   context_->SetFiles(files_.get());
   context_->SetPrefs(prefs_.get());
   settings_ = std::make_unique<BuildSettings>(

@@ -198,7 +198,7 @@ static bool Exec(sqlite3* db, const char* sql, std::string& error) {
   return false;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file, Durability durability) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   const bool present = std::filesystem::exists(status);
@@ -230,8 +230,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     error = "the file is read-only";
   }
   // WAL keeps a flush to one sync of an append-only log; FULL makes that sync survive power loss.
-  ok = ok && Exec(db, "PRAGMA journal_mode=WAL", error) && Exec(db, "PRAGMA synchronous=FULL", error) &&
-       Exec(db, kCreateTable, error);
+  // NORMAL leaves the syncing to the checkpoints: a flush is in the file once written, whole
+  // after any crash of the program, and the file is never corrupted.
+  const char* sync = durability == Durability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  ok = ok && Exec(db, "PRAGMA journal_mode=WAL", error) && Exec(db, sync, error) && Exec(db, kCreateTable, error);
   if (!ok) {
     sqlite3_close_v2(db);
     RemoveNewSidecars(sidecars, sidecarsBefore);

@@ -32,9 +32,18 @@ public:
     std::string s;
   };
 
+  // What a flush must survive. Either way a flush is never lost to the program ending, however
+  // it ends, and the file stays whole; only PowerLoss also waits for the disk on each flush.
+  enum class Durability {
+    PowerLoss,     // the player's game: a save made is a save kept
+    ProcessCrash,  // headless runs, which flush often and simulate hours: a power cut may undo
+                   // the last flushes, never corrupt the file
+  };
+
   // Opens the store in `file`, creating it (and its directory) when absent or empty.
   // Throws StoreError, leaving the file untouched, when it is not a readable store.
-  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
+                                               Durability durability = Durability::PowerLoss);
 
   // The value of `key`, or `def` when the key is absent or holds another kind.
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
