@@ -14,13 +14,16 @@
 #include "core/Lottery.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
+#include "core/NumberText.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/time/DateTimeText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
@@ -192,6 +195,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
       {"expect", "PATH TEXT", "the label at PATH shows exactly TEXT (\\n for a line break)", true, &R::CmdExpect},
       {"expect-font", "PATH FONT", "the label at PATH is set in FONT", true, &R::CmdExpectFont},
+      {"expect-alpha", "PATH ALPHA", "the image, label or sprite at PATH has colour alpha ALPHA (to 0.001)", true, &R::CmdExpectAlpha},
+      {"expect-sprite", "PATH NAME", "the image or sprite at PATH shows sprite NAME", true, &R::CmdExpectSprite},
       {"expect-active", "PATH 0|1", "PATH is hidden or shown", true, &R::CmdExpectActive},
       {"expect-interactable", "PATH 0|1", "the button or toggle at PATH takes taps or not", true, &R::CmdExpectInteractable},
       {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs", true, &R::CmdState},
@@ -714,6 +719,38 @@ bool HeadlessRunner::CmdExpectFont(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdExpectAlpha(const Line& l, std::string& error) {
+  double want = 0.0;
+  if (l.size() != 3 || !ParseNumber(l[2], want)) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  float alpha = 0.0f;
+  if (const Graphic* g = obj->GetComponent<Graphic>())
+    alpha = g->GetColor().a;
+  else if (const SpriteRenderer* r = obj->GetComponent<SpriteRenderer>())
+    alpha = r->GetColor().a;
+  else
+    return error = std::string(l[1]) + " draws nothing with a colour", false;
+  if (std::fabs(static_cast<double>(alpha) - want) > 0.001)
+    return error = "expected " + std::string(l[1]) + " alpha=" + std::string(l[2]) + ", it is " + NumberText::Format(alpha), false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectSprite(const Line& l, std::string& error) {
+  if (l.size() != 3) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  std::string shown;
+  if (const Image* img = obj->GetComponent<Image>())
+    shown = img->Sprite();
+  else if (const SpriteRenderer* r = obj->GetComponent<SpriteRenderer>())
+    shown = r->Sprite();
+  else
+    return error = std::string(l[1]) + " shows no sprite", false;
+  if (shown != l[2]) return error = "expected " + std::string(l[1]) + " to show " + std::string(l[2]) + ", it shows \"" + shown + "\"", false;
+  return true;
+}
+
 bool HeadlessRunner::CmdExpectActive(const Line& l, std::string& error) {
   bool want = false;
   if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
@@ -806,6 +843,8 @@ std::string HeadlessRunner::StateLine() const {
     j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
     j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
     j["total_spend"] = gm->TotalSpend();
+    j["friends_mps"] = gm->GetTotalFriendsMPS();
+    j["total_mps"] = gm->GetTotalMPS();
   }
   return j.dump();
 }

@@ -138,6 +138,8 @@ private:
   bool CmdPrint(const Line& l, std::string& error);
   bool CmdExpect(const Line& l, std::string& error);
   bool CmdExpectFont(const Line& l, std::string& error);
+  bool CmdExpectAlpha(const Line& l, std::string& error);
+  bool CmdExpectSprite(const Line& l, std::string& error);
   bool CmdExpectActive(const Line& l, std::string& error);
   bool CmdExpectInteractable(const Line& l, std::string& error);
   bool CmdState(const Line& l, std::string& error);

@@ -8,6 +8,7 @@
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
 #include "rooms/GameData.h"
+#include "rooms/FriendsBuilder.h"
 #include "rooms/GameManagerBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
@@ -46,6 +47,8 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   FeverGauge& gauge = FeverGaugeBuilder::Build(ui, canvas, gm, tuning);
   PlayerBuilder::Build(room, gm, sound, gauge, tuning);
   RotatingPlateBuilder::Build(ui, canvas, gm);
+  // The friends' payout labels float over the room's own controls.
+  FriendsBuilder::Build(ui, canvas, gm);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);

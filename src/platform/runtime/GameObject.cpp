@@ -43,6 +43,8 @@ void GameObject::SetParent(GameObject* parent) {
     parent->children_.push_back(this);
   else
     room_->AddRoot(this);
+  // Every rectangle below now lays out in another parent's.
+  room_->LayoutChanged();
   RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
 

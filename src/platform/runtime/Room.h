@@ -72,6 +72,10 @@ public:
   // object made, destroyed, renamed or moved in the hierarchy, a component added. Who keeps
   // what it found knows from this when to look again.
   uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  // Moves on whenever a UI rectangle may have changed place or size (its own fields, a scale,
+  // a re-parenting), so that the rectangles worked out since are known to be stale.
+  uint64_t LayoutVersion() const { return layoutVersion_; }
+  void LayoutChanged() { ++layoutVersion_; }
 
 private:
   friend class GameObject;
@@ -90,4 +94,5 @@ private:
   int buildDepth_ = 0;
   bool anyDestroyed_ = false;
   uint64_t hierarchyVersion_ = 1;
+  uint64_t layoutVersion_ = 1;
 };
