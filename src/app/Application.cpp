@@ -11,6 +11,7 @@
 #include "platform/io/BuildSettings.h"
 #include "platform/io/UserCache.h"
 #include "platform/io/PlatformPaths.h"
+#include "platform/net/Network.h"
 #include "platform/services/CloudLocation.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -106,6 +107,8 @@ void Application::Start() {
   engine_ = std::make_unique<Engine>(*context_);
   // The saved games' answers reach the game when a frame has settled.
   if (localServices_) engine_->AddHook(localServices_);
+  // So do the server's replies.
+  engine_->AddHook(&network_);
   // Counted store flushes run between the game's operations, never inside one.
   SaveManager::Attach(*engine_);
   // The rooms' data is read and checked first: broken data stops the start before sounds are

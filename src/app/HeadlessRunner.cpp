@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSource.h"
 #include "persistence/JsonHelper.h"
 #include "persistence/Clock.h"
+#include "persistence/TimeManager.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
@@ -179,6 +180,7 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"clock", "+SECONDS|-SECONDS", "move the device clock without running frames", false, &R::CmdClock},
       {"device-language", "NAME", "the device language the platform reports", false, &R::CmdDeviceLanguage},
       {"network", "on|off", "network reachability", false, &R::CmdNetwork},
+      {"server-time", "TEXT|fail|hang", "what the server-time endpoint answers from now on", false, &R::CmdServerTime},
       {"ad-result", "finished|skipped|failed|not-ready", "how the following rewarded videos end", false, &R::CmdAdResult},
       {"notifications", "", "the pending local notifications, one a line", false, &R::CmdNotifications},
       {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
@@ -526,6 +528,16 @@ bool HeadlessRunner::CmdNetwork(const Line& l, std::string& error) {
   bool on = false;
   if (l.size() != 2 || !ParseOnOff(l[1], on)) return l.Usage(error);
   device_.network.SetReachable(on);
+  return true;
+}
+
+bool HeadlessRunner::CmdServerTime(const Line& l, std::string& error) {
+  if (l.size() < 2) return l.Usage(error);
+  using Answer = ScriptedNetwork::Answer;
+  const std::string_view rest = l.Rest(1);
+  if (rest == "fail") device_.network.SetAnswer(Answer::Fail);
+  else if (rest == "hang") device_.network.SetAnswer(Answer::Hang);
+  else device_.network.SetAnswer(Answer::Text, Unescape(rest));
   return true;
 }
 
@@ -1085,6 +1097,14 @@ std::string HeadlessRunner::StateLine() const {
       for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
     j["coins"] = flying;
   }
+  if (app_) {
+    Room* room = app_->GetEngine().CurrentRoom();
+    if (TimeManager* tm = room ? TimeManager::Instance(*room) : nullptr) {
+      j["server_date"] = tm->localDate;
+      j["server_time"] = tm->localTime;
+    }
+  }
+  j["server_requests"] = device_.network.Requests();
   // Videos the device has shown in this run of the script, and whether one plays now.
   j["ads_shown"] = device_.ads.Shown();
   j["ad_playing"] = device_.ads.Playing();

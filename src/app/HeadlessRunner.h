@@ -122,6 +122,7 @@ private:
   bool CmdClock(const Line& l, std::string& error);
   bool CmdDeviceLanguage(const Line& l, std::string& error);
   bool CmdNetwork(const Line& l, std::string& error);
+  bool CmdServerTime(const Line& l, std::string& error);
   bool CmdAdResult(const Line& l, std::string& error);
   bool CmdNotifications(const Line& l, std::string& error);
   bool CmdRooms(const Line& l, std::string& error);

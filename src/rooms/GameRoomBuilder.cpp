@@ -20,6 +20,7 @@
 #include "rooms/RequiredReferences.h"
 #include "rooms/RotatingPlateBuilder.h"
 #include "rooms/ScratchPresentationBuilder.h"
+#include "rooms/ServerTimeBuilder.h"
 #include "rooms/SoundBuilder.h"
 #include "rooms/StatusViewBuilder.h"
 #include "rooms/TabPanelBuilder.h"
@@ -68,6 +69,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
   DialogBuilder::Build(ui, dialogs, gm, &language, sound);
   OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
+  ServerTimeBuilder::Build(room);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 
