@@ -33,6 +33,7 @@
 #include "platform/ui/UiInput.h"
 #include "scratch/BuffManager.h"
 #include "scratch/FeverGauge.h"
+#include "tabs/TapView.h"
 
 namespace {
 
@@ -1044,6 +1045,8 @@ std::string HeadlessRunner::StateLine() const {
     j["total_mps"] = gm->GetTotalMPS();
     j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
     j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
+    // The finished part-time jobs, as the badge on their tab counts them.
+    j["jobs_done"] = gm->_TapView ? gm->_TapView->PartTimeCount() : 0;
   }
   // Videos the device has shown in this run of the script, and whether one plays now.
   j["ads_shown"] = device_.ads.Shown();
