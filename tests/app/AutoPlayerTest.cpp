@@ -102,7 +102,7 @@ TEST_F(AutoPlayerTest, RefusesWhatItCannotPlay) {
 
 // ---------------------------------------------------------------- shopping across the tabs
 
-// A row of a second kind in the part-time tab: a buy button that takes the row's price and
+// A row of another kind in the part-time tab, in place of the job rows: a buy button that takes the row's price and
 // notes the purchase. Twelve rows, so the list must scroll to reach the lower ones.
 class FakeJobCell : public Cell {
 public:
@@ -142,6 +142,9 @@ protected:
           Tap& jobs = *view_->_Arr_Tap[TapView::_INDEX_PARTTIME];
           GameObject* content = room.Find("TapView/_Arr_Tap[1]/Viewport/Content");
           ASSERT_NE(content, nullptr);
+          // The fake rows take the place of the real job rows the builder made.
+          for (Cell* c : jobs._Arr_Cell) room.Destroy(c->GetGameObject());
+          jobs._Arr_Cell.clear();
           for (int k = 0; k < kJobCells; ++k) {
             GameObject& obj = ui.Rect(*content, "_Arr_Cell[" + std::to_string(k) + "]", {0, 0}, {688, 120}, {0, 1});
             obj.GetRectTransform()->SetPivot({0, 0});
