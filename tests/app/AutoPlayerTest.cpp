@@ -48,14 +48,15 @@ protected:
 };
 
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
-  // The player shops in the lottery and the friend tabs: the panel stays up, the first ticket
-  // climbs and every friend type is bought and levelled.
+  // The player shops in the lottery, part-time and friend tabs: the panel stays up, the first
+  // ticket climbs, every friend type is bought and levelled, and so is the first job.
   ASSERT_EQ(Run("launch\n"
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
                 "expect-pref KEY_10 I:8\n"
                 "expect-pref KEY_30 I:8\n"
-                "expect-pref KEY_33 I:6\n"),
+                "expect-pref KEY_33 I:6\n"
+                "expect-pref _KEY_40 I:35\n"),
             0)
       << err_;
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
