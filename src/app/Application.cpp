@@ -58,7 +58,12 @@ void Application::Start() {
   files_ = std::make_unique<DataDirectory>(dir);
   backups_ = std::make_unique<StoreBackups>(files_->Root() / "backups");
   try {
-    prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
+    // A headless run on a folder of its own is a simulation or a test: it flushes as the game
+    // does, hundreds of times an hour of play, and waiting for the disk each time would be most
+    // of its time. The player's own folder keeps every guarantee, whoever opens it.
+    const bool simulation = options_.headless && !options_.dataDir.empty();
+    prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"), simulation ? PreferenceStore::Durability::ProgramEnd
+                                                                          : PreferenceStore::Durability::PowerLoss);
   } catch (const StoreError& e) {
     // A store that cannot be read is where a player's progress seems lost: the one line that
     // says so also says how to get it back.

@@ -159,6 +159,7 @@ private:
   bool CmdExpectAlpha(const Line& l, std::string& error);
   bool CmdExpectSprite(const Line& l, std::string& error);
   bool CmdExpectActive(const Line& l, std::string& error);
+  bool CmdExpectSound(const Line& l, std::string& error);
   bool CmdExpectInteractable(const Line& l, std::string& error);
   bool CmdState(const Line& l, std::string& error);
   bool CmdExpectState(const Line& l, std::string& error);
