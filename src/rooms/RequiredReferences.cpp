@@ -25,6 +25,7 @@
 #include "scratch/Stamp.h"
 #include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/Cell_PartTime.h"
 #include "tabs/Friend.h"
 #include "tabs/ItemSection.h"
 #include "tabs/Tap.h"
@@ -121,6 +122,27 @@ void Require(Missing& m, const Cell_Friend& c) {
   // Every row names its type's records, and every class has a record.
   if (c._Arr_FriendInfo.empty()) m.Need(c, "_Arr_FriendInfo", nullptr);
   m.NeedEach(c, "_Arr_FriendInfo", c._Arr_FriendInfo);
+}
+
+void Require(Missing& m, const Cell_PartTime& c) {
+  m.Need(c, "_Tap", c._Tap);
+  m.Need(c, "_GameManger", c._GameManger);
+  m.Need(c, "_Btn_Reward", c._Btn_Reward);
+  m.Need(c, "_Btn_Upgrade", c._Btn_Upgrade);
+  m.Need(c, "_Btn_ImdComp", c._Btn_ImdComp);
+  m.Need(c, "_Rtr_ProgressBar", c._Rtr_ProgressBar);
+  m.Need(c, "_Text_Level", c._Text_Level);
+  m.Need(c, "_Text_RemainTime", c._Text_RemainTime);
+  m.Need(c, "_Text_Name", c._Text_Name);
+  m.Need(c, "_Text_Reward", c._Text_Reward);
+  m.Need(c, "_Text_Cost", c._Text_Cost);
+  m.Need(c, "_Text_GemCost", c._Text_GemCost);
+  m.Need(c, "_Text_DecTime", c._Text_DecTime);
+  m.Need(c, "_Image_Frame", c._Image_Frame);
+  m.Need(c, "_Image_Icon", c._Image_Icon);
+  m.Need(c, "_Image_Cover", c._Image_Cover);
+  // A frame for every class tier a job can ask for.
+  if (c._Arr_FrameSprite.size() < static_cast<size_t>(GameRecords::kSpoonIndexCount)) m.Need(c, "_Arr_FrameSprite", nullptr);
 }
 
 void Require(Missing& m, const MoneyControl& c) {
@@ -319,6 +341,7 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<TapView>(m, *c);
       RequireIf<Tap>(m, *c);
       RequireIf<Cell_Lottery>(m, *c);
+      RequireIf<Cell_PartTime>(m, *c);
       RequireIf<Friend>(m, *c);
       RequireIf<Cell_Friend>(m, *c);
       RequireIf<ItemSection>(m, *c);
