@@ -72,7 +72,9 @@ void Cell_Item::Init() {
   InitButton();
   // The room key writes its own need over whatever the general rule wrote.
   const bool met = _Info->_Int_Index == kRoomKeyItem ? CheckRoomKeyRequirement() : CheckRequirement();
-  _Gobj_Cover->SetActive(!met);
+  // An owned item is never locked again, even when stored progress says a need is unmet now
+  // (restored or hand-edited data): its lock would sit over its "Owned".
+  _Gobj_Cover->SetActive(!met && !gm.LoadItem(_Info->_Int_Index));
 }
 
 bool Cell_Item::CheckRequirement() {
