@@ -39,6 +39,7 @@ public:
   static constexpr int kLotteryList = 0;
   static constexpr int kPartTimeList = 1;
   static constexpr int kFriendList = 2;
+  static constexpr int kItemList = 3;
   // The friend list's pool: one row per friend type, each bound to its type.
   static constexpr int kFriendRows = 4;
 

@@ -16,9 +16,11 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "rooms/GameData.h"
+#include "rooms/ItemStoreBuilder.h"
 #include "rooms/Palette.h"
 #include "rooms/UiBuilder.h"
 #include "tabs/Cell_Friend.h"
+#include "tabs/Cell_Item.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/Cell_PartTime.h"
 #include "tabs/FriendInfo.h"
@@ -272,7 +274,8 @@ ItemSection& BuildSection(UiBuilder& ui, GameObject& content, GameManager& gm, c
   return section;
 }
 
-Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, const RoomTuning& tuning) {
+Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, const RoomTuning& tuning,
+               PopUpView_BuyItem& buyItem) {
   GameObject& obj = ui.Fill(body, "_Arr_Tap[" + std::to_string(index) + "]");
   obj.GetRectTransform()->SetSizeDelta({-2 * kListInset, -2 * kListInset});
   Tap& tap = index == TapView::_INDEX_ITEMSTORE ? obj.AddComponent<Tap_Item>() : obj.AddComponent<Tap>();
@@ -297,7 +300,10 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
     for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildPartTimeCell(ui, content, k, tap, gm));
   if (index == TapView::_INDEX_FRIEND)
     for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildFriendCell(ui, content, k, tap, gm));
-  if (index == TapView::_INDEX_ITEMSTORE) static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
+  if (index == TapView::_INDEX_ITEMSTORE) {
+    static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
+    for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&ItemStoreBuilder::BuildCell(ui, content, k, tap, gm, buyItem));
+  }
   // Lists show only while their tab is open.
   obj.SetActive(false);
   return tap;
@@ -324,7 +330,8 @@ void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, 
   GameObject& body = TopLeft(ui, panel, "_Rtr_Target", {0, -kTabRow + kTabOverlap}, {kCanvasWidth, kBody});
   view._Rtr_Target = body.GetRectTransform();
   view._Image_Back = &ui.AddImage(ui.Fill(body, "_Image_Back"), "UI/Panel");
-  for (int i = 0; i < TapView::kTapCount; ++i) view._Arr_Tap.push_back(&BuildList(ui, body, i, gm, tuning));
+  PopUpView_BuyItem& buyItem = ItemStoreBuilder::BuildPopUp(ui, gm);
+  for (int i = 0; i < TapView::kTapCount; ++i) view._Arr_Tap.push_back(&BuildList(ui, body, i, gm, tuning, buyItem));
 
   const float tabWidth = kCanvasWidth / TapView::kTapCount;
   for (int i = 0; i < TapView::kTapCount; ++i) {
