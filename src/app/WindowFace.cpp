@@ -27,7 +27,7 @@ int WindowFace::Run(const LaunchOptions& options) {
   }
   DesktopWindow window;
   std::string error;
-  if (!window.Open("Scratch Game", app.GetRenderer(), error)) {
+  if (!window.Open("Scratch Game", app.GetRenderer(), options.renderer, error)) {
     std::cerr << "scratch_game: " << error << "\n";
     return 1;
   }
