@@ -89,6 +89,7 @@ struct Renderer::Target {
 
 Renderer::Renderer(Engine& engine, const FontCatalog& fonts) : engine_(engine), labels_(fonts) {
   commands_.reserve(2048);
+  toUnpack_.reserve(256);
   presented_.reserve(2048);
   world_.reserve(512);
   canvases_.reserve(16);
@@ -675,6 +676,14 @@ bool Renderer::Execute(Target& t) {
     }
   } else if (SDL_RenderClear(r) != 0) {
     return false;
+  }
+  // A screen shown for the first time has its sprites' pixels made ready all at once, on every
+  // core, rather than one by one as they are drawn.
+  if (library) {
+    toUnpack_.clear();
+    for (const Command& c : commands_)
+      if (c.sprite && c.sprite->rgba.empty() && (t.pieces || !t.textures->HasSprite(*c.sprite))) toUnpack_.push_back(c.sprite);
+    if (toUnpack_.size() > 1) library->EnsurePixelsOf(toUnpack_);
   }
   // Within the area, commands whose own clip leaves nothing of it are skipped: SDL would take an
   // empty clip for none at all.

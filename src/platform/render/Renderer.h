@@ -136,6 +136,7 @@ private:
   std::vector<WorldItem> world_;
   std::vector<Canvas*> canvases_;
   std::vector<Rect> clips_;
+  std::vector<const SpriteImage*> toUnpack_;  // sprites a frame needs the pixels of
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -386,6 +386,30 @@ bool SpriteLibrary::EnsurePixels(const SpriteImage& image) const {
   return PaintAgain(image);
 }
 
+void SpriteLibrary::EnsurePixelsOf(const std::vector<const SpriteImage*>& images) const {
+  TakeWrittenCache();
+  std::vector<const SpriteImage*> todo;
+  for (const SpriteImage* image : images)
+    if (image && image->rgba.empty() && std::find(todo.begin(), todo.end(), image) == todo.end()) todo.push_back(image);
+  if (todo.size() < 2) return;  // EnsurePixels does one as well
+  // Only reads are shared here: which entry or slot each sprite is, the cache file (read at an
+  // offset), the pending slots (each claimed by one thread). Each job fills its own sprite.
+  ParallelJobs::Run<Rasterizer>(todo.size(), [&](size_t k, Rasterizer& painter) {
+    auto& pixels = const_cast<SpriteImage&>(*todo[k]).rgba;
+    if (pending_) {
+      if (const auto it = pendingIndex_.find(todo[k]); it != pendingIndex_.end()) {
+        pending_->Claim(it->second, painter, painted_);
+        if (pending_->Wait(it->second)) pixels = pending_->pixels[it->second];
+        return;
+      }
+    }
+    const auto it = cacheEntry_.find(todo[k]);
+    if (it == cacheEntry_.end() || !cache_) return;
+    std::vector<uint8_t> unpacked;
+    if (cache_->Unpack(it->second, unpacked)) pixels = std::move(unpacked);
+  });
+}
+
 bool SpriteLibrary::PaintAgain(const SpriteImage& image) const {
   if (!repaint_) return false;
   Repaint& r = *repaint_;

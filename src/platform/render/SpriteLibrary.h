@@ -46,6 +46,10 @@ public:
   // they are not in memory; false when it cannot have them. A cache entry found damaged is
   // painted again from its recipe (and the file dropped, to be written anew next start).
   bool EnsurePixels(const SpriteImage& image) const;
+  // EnsurePixels for each of `images`, shared among the cores: a screen shown for the first time
+  // unpacks (or, on a first start, paints) all it shows at once. Any it cannot have are left to
+  // EnsurePixels, which says why.
+  void EnsurePixelsOf(const std::vector<const SpriteImage*>& images) const;
   // Lets go of the pixels of `image` when the cache can give them back: once a texture holds a
   // sprite, its pixels are only memory spent.
   void ReleasePixels(const SpriteImage& image) const;

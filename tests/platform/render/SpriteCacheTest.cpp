@@ -134,6 +134,22 @@ TEST_F(SpriteCacheTest, SpritesAskedForWhileTheFirstStartPaintsAreTheFreshPaint)
   ExpectSameSprites(*fresh, *Open());
 }
 
+// A first screen has all its sprites made ready at once, on several threads: from the pending
+// paint on a first start, from the file after it; the same bytes either way.
+TEST_F(SpriteCacheTest, AScreensSpritesMadeReadyTogetherAreTheFreshPaint) {
+  const auto fresh = SpriteLibrary::Build(art_, fonts_);
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    const auto lib = SpriteLibrary::Open(art_, fonts_, cache_);
+    std::vector<const SpriteImage*> screen;
+    for (const std::string& name : lib->Names()) screen.push_back(lib->Find(name));
+    screen.push_back(screen.front());  // a sprite drawn twice on one screen
+    lib->EnsurePixelsOf(screen);
+    for (const SpriteImage* image : screen) EXPECT_TRUE(image->rgba == fresh->Find(image->name)->rgba) << image->name;
+    lib->FinishCacheWrite();
+  }
+}
+
 // Damage a cache can come to: each is noticed and the damaged sprites are painted again, never
 // shown as they were read; the start after that has a sound file again.
 struct Damage {
