@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <future>
+#include <stdexcept>
 
 #include "core/SaveManager.h"
 #include "platform/io/DataDirectory.h"
@@ -11,10 +12,14 @@
 #include "platform/io/BuildSettings.h"
 #include "platform/io/UserCache.h"
 #include "platform/io/PlatformPaths.h"
+#include "platform/net/Network.h"
+#include "platform/services/CloudLocation.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/RewardedAds.h"
 #include "platform/services/Shell.h"
 #include "platform/runtime/Log.h"
 #include "platform/store/PreferenceStore.h"
@@ -61,7 +66,12 @@ void Application::Start() {
   files_ = std::make_unique<DataDirectory>(dir);
   backups_ = std::make_unique<StoreBackups>(files_->Root() / "backups");
   try {
-    prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
+    // A headless run on a folder of its own is a simulation or a test: it flushes as the game
+    // does, hundreds of times an hour of play, and waiting for the disk each time would be most
+    // of its time. The player's own folder keeps every guarantee, whoever opens it.
+    const bool simulation = options_.headless && !options_.dataDir.empty();
+    prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"), simulation ? PreferenceStore::Durability::ProgramEnd
+                                                                          : PreferenceStore::Durability::PowerLoss);
   } catch (const StoreError& e) {
     // A store that cannot be read is where a player's progress seems lost: the one line that
     // says so also says how to get it back.
@@ -86,12 +96,26 @@ void Application::Start() {
   context_->SetService<BuildSettings>(settings_.get());
   // A script may bring its own game services (to script their answers); otherwise the local ones.
   if (!servicesInUse_) {
-    services_ = std::make_unique<LocalGameServices>(*files_);
+    // Saved games go where the player chose (--cloud wins over settings.json), DATA_DIR/cloud/
+    // by default; a choice that cannot be used stops the start with one line.
+    const std::string where = !options_.cloud.empty() ? options_.cloud : settings_->Text("cloud");
+    std::string error;
+    std::unique_ptr<CloudStorage> savedGames = CloudLocation::Open(where, files_->Root(), error);
+    if (!savedGames) throw std::runtime_error("saved games: " + error);
+    auto local = std::make_unique<LocalGameServices>(*files_, std::move(savedGames));
+    localServices_ = local.get();
+    services_ = std::move(local);
     servicesInUse_ = services_.get();
   }
   context_->SetService<GameServices>(servicesInUse_);
+  context_->SetService<RewardedAds>(ads_);
+  context_->SetService<LocalNotifications>(notifications_);
 
   engine_ = std::make_unique<Engine>(*context_);
+  // The saved games' answers reach the game when a frame has settled.
+  if (localServices_) engine_->AddHook(localServices_);
+  // So do the server's replies.
+  engine_->AddHook(&network_);
   // Counted store flushes run between the game's operations, never inside one.
   SaveManager::Attach(*engine_);
   // The rooms' data is read and checked first: broken data stops the start before sprites are

@@ -14,8 +14,11 @@ class AudioLibrary;
 class BuildSettings;
 class AudioSystem;
 class DataDirectory;
+class LocalGameServices;
 class DeviceClock;
+class LocalNotifications;
 class Network;
+class RewardedAds;
 class PreferenceStore;
 class Shell;
 class PhysicsWorld;
@@ -49,15 +52,22 @@ public:
 
   // Replaces the local game services (before Start); headless runs script their answers.
   void UseGameServices(std::unique_ptr<GameServices> services) {
+    localServices_ = nullptr;
     services_ = std::move(services);
     servicesInUse_ = services_.get();
   }
   // The same with services that someone else keeps, and that outlive this run (the headless
   // runner keeps its scripted services across restarts).
   void UseGameServices(GameServices& services) {
+    localServices_ = nullptr;
     services_.reset();
     servicesInUse_ = &services;
   }
+
+  // The rewarded videos and local notifications of the device (before Start); they outlive the
+  // run. Without them the game finds no video ready and sends no reminder.
+  void UseRewardedAds(RewardedAds& ads) { ads_ = &ads; }
+  void UseNotifications(LocalNotifications& notifications) { notifications_ = &notifications; }
 
   Engine& GetEngine() { return *engine_; }
   AppContext& Context() { return *context_; }
@@ -89,6 +99,9 @@ private:
   std::unique_ptr<BuildSettings> settings_;
   std::unique_ptr<GameServices> services_;  // the ones this run owns, if any
   GameServices* servicesInUse_ = nullptr;
+  LocalGameServices* localServices_ = nullptr;  // services_ when they are the local ones
+  RewardedAds* ads_ = nullptr;
+  LocalNotifications* notifications_ = nullptr;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiInput> uiInput_;
   std::unique_ptr<PhysicsWorld> physics_;

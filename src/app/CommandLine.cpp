@@ -28,10 +28,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
     } else if (a == "--assets") {
       if (!value(v)) return false;
       out.assets = v;
+    } else if (a == "--cloud") {
+      if (!value(out.cloud)) return false;
+      if (out.cloud.empty()) {
+        error = "--cloud takes a folder or a WebDAV address";
+        return false;
+      }
     } else if (a == "--script") {
       if (!value(out.script)) return false;
     } else if (a == "--tz") {
       if (!value(out.timeZone)) return false;
+      out.timeZoneGiven = true;
       // A zone the clock cannot place would quietly put the player's day in the wrong hours.
       if (!DateTimeText::IsKnownTimeZone(out.timeZone)) {
         error = "unknown time zone \"" + out.timeZone + "\"";
@@ -97,7 +104,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
 }
 
 const char* CommandLine::Usage() {
-  return "usage: scratch_game [--data-dir DIR] [--assets DIR] [--tz NAME] [--renderer auto|gpu|software]\n"
+  return "usage: scratch_game [--data-dir DIR] [--assets DIR] [--tz NAME] [--cloud URL|DIR]\n"
+         "                    [--renderer auto|gpu|software]\n"
          "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] --script FILE|-\n"
          "       scratch_game --help-script    (the commands a script may use)\n"
          "       scratch_game [--data-dir DIR] --list-backups | --restore-backup N\n";

@@ -49,6 +49,17 @@ ClockTuning ReadClock(DataObject f) {
     f.Fail("_Double_OffLineTime_MAX",
            "must be a whole number of seconds from 1 to " + std::to_string(INT_MAX) + ", not " + Num(limit));
   c._Double_OffLineTime_MAX = limit;
+  const double cool = f.Double("_Double_ADCoolTime");
+  if (!(cool >= 0.0)) f.Fail("_Double_ADCoolTime", "must be 0 or more seconds, not " + Num(cool));
+  c._Double_ADCoolTime = cool;
+  const double rate = f.Double("_Double_OffLineIncomeRate");
+  if (!(rate >= 0.0)) f.Fail("_Double_OffLineIncomeRate", "must be 0 or more, not " + Num(rate));
+  c._Double_OffLineIncomeRate = rate;
+  // Below the cap, or nothing could ever be offered.
+  const double least = f.Double("_Double_OffLineTime_MIN");
+  if (!(least >= 0.0) || !(least < limit))
+    f.Fail("_Double_OffLineTime_MIN", "must be 0 or more and below _Double_OffLineTime_MAX, not " + Num(least));
+  c._Double_OffLineTime_MIN = least;
   f.NoOtherKeys();
   return c;
 }
@@ -140,7 +151,12 @@ TapTuning ReadTap(DataObject f, int index) {
   TapTuning t;
   t.cells = f.Int("cells", 0, 64);
   // Cells of a list without rows of its own would be filled with lottery rows.
-  if (t.cells > 0 && index != RoomTuning::kListWithRows) f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  if (t.cells > 0 && index != RoomTuning::kLotteryList && index != RoomTuning::kFriendList)
+    f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  // Each friend row stands for one friend type, so the list pools exactly one row per type.
+  if (index == RoomTuning::kFriendList && t.cells != RoomTuning::kFriendRows)
+    f.Fail("cells", "the friend list pools one row per friend type: " + std::to_string(RoomTuning::kFriendRows) + ", not " +
+                        std::to_string(t.cells));
   t._Float_Padding_Top = f.Float("_Float_Padding_Top");
   t._Float_Padding_Left = f.Float("_Float_Padding_Left");
   t._Float_Spacing_x = f.Float("_Float_Spacing_x", NumberRange::From(0));
@@ -182,6 +198,12 @@ ItemsTuning ReadItems(DataObject f) {
     obj.parts = o.Int("parts", 1, 64);
     obj.subParts = o.Int("subParts", 0, obj.parts);
     obj.animated = o.BoolOr("animated", false);
+    obj.scale = o.FloatOr("scale", 1.0f, NumberRange::Above(0.0));
+    const DataArray at = o.Array("at", static_cast<size_t>(obj.parts), static_cast<size_t>(obj.parts));
+    for (size_t k = 0; k < at.size(); ++k) {
+      const std::vector<float> p = at.At(k).Array(2, 2).Floats(NumberRange::Between(-1000.0, 2000.0));
+      obj.at.push_back({p[0], p[1]});
+    }
     o.NoOtherKeys();
     items._Arr_Items.push_back(std::move(obj));
   }
@@ -189,9 +211,37 @@ ItemsTuning ReadItems(DataObject f) {
   return items;
 }
 
+CoinAnimationTuning ReadCoinAnimation(DataObject f) {
+  CoinAnimationTuning c;
+  c._Arr_CoinSprite = Names(f, "_Arr_CoinSprite");
+  c._Arr_GemSprite = Names(f, "_Arr_GemSprite");
+  c._Float_Target_y = f.Float("_Float_Target_y", NumberRange::Above(0));
+  c._Float_StartVelocity = f.Float("_Float_StartVelocity", NumberRange::Above(0));
+  // Without a pull down the coins would rise for ever and the burst never end.
+  c._Float_Gravity = f.Float("_Float_Gravity", NumberRange::Above(0));
+  c._Float_MaxDelta = f.Float("_Float_MaxDelta");
+  c._Float_MinDelta = f.Float("_Float_MinDelta");
+  if (c._Float_MinDelta > c._Float_MaxDelta)
+    f.Fail("_Float_MinDelta", "must not be above _Float_MaxDelta " + Num(c._Float_MaxDelta) + ", not " +
+                                  Num(c._Float_MinDelta));
+  c._Int_StayFrame = f.Int("_Int_StayFrame", 0, 600);
+  // The flight waits for each coin's second step before the next coin leaves: a one-frame
+  // flight never makes it, and the burst would hang in the air.
+  c._Int_MoneyBagFrame = f.Int("_Int_MoneyBagFrame", 2, 600);
+  // Every coin and container is an object of the room; thousands would be a slip of the keyboard.
+  c._Int_DefaultCoinCount = f.Int("_Int_DefaultCoinCount", 0, 1000);
+  c._Int_DefaultContainerCount = f.Int("_Int_DefaultContainerCount", 0, 64);
+  c._Int_BounceCount = f.Int("_Int_BounceCount", 0, 16);
+  c._Int_MAXCoinCount = f.Int("_Int_MAXCoinCount", 1, 200);
+  c._Float_BounceFactor = f.Float("_Float_BounceFactor", NumberRange::Between(0, 1));
+  f.NoOtherKeys();
+  return c;
+}
+
 // The sections a room file holds.
-constexpr std::string_view kSections[] = {"GameManager", "BackGround",  "Clock",         "FeverGauge", "MPSMeter",
-                                          "Player",      "PrizeEffect", "ScratchMotion", "TapView",    "Items"};
+constexpr std::string_view kSections[] = {"GameManager", "BackGround",    "Clock",   "FeverGauge", "MPSMeter",
+                                          "Player",      "PrizeEffect",   "ScratchMotion", "TapView",    "Items",
+                                          "CoinAnimation"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
@@ -214,6 +264,7 @@ RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
   t.scratchMotion = ReadScratchMotion(root.Object("ScratchMotion"));
   ReadTapView(root.Object("TapView"), t);
   t.items = ReadItems(root.Object("Items"));
+  t.coinAnimation = ReadCoinAnimation(root.Object("CoinAnimation"));
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ClockTuning.h"
+#include "core/CoinAnimationTuning.h"
 #include "core/FeverGaugeTuning.h"
 #include "core/ItemSectionTuning.h"
 #include "core/ItemsTuning.h"
@@ -34,8 +35,11 @@ class RoomTuning {
 public:
   // The lists of the tab panel, one "_Arr_Tap" entry each.
   static constexpr int kTapLists = 5;
-  // The only list whose rows exist so far; the others must pool no cells.
-  static constexpr int kListWithRows = 0;
+  // The lists whose rows exist so far; the others must pool no cells.
+  static constexpr int kLotteryList = 0;
+  static constexpr int kFriendList = 2;
+  // The friend list's pool: one row per friend type, each bound to its type.
+  static constexpr int kFriendRows = 4;
 
   // Reads and checks `dataRoot`/rooms/room<room>.json.
   static RoomTuning Load(const std::filesystem::path& dataRoot, int room);
@@ -66,6 +70,7 @@ public:
   std::vector<TapTuning> taps;
   ItemSectionTuning itemSection;
   ItemsTuning items;
+  CoinAnimationTuning coinAnimation;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

@@ -324,8 +324,9 @@ TEST_F(GameManagerTest, LevelsBeyondTheirRecordsTopReadAtTheTopAndTheTotalSpendS
   for (int k = 0; k < 50; ++k) expected += f.GetCostWithLevel(k);
   for (int k = 0; k < 100; ++k) expected += job.GetCostWithLevel(k);
   EXPECT_DOUBLE_EQ(gm_->TotalSpend(), expected);
-  // The ticket played earns what its top level earns.
-  EXPECT_DOUBLE_EQ(gm_->GetTotalMPS(), tickets_[1].GetMPS(20));
+  // The ticket played and the friend earn what their top levels earn.
+  EXPECT_DOUBLE_EQ(gm_->GetTotalFriendsMPS(), f.GetMPSWithLevl(50));
+  EXPECT_DOUBLE_EQ(gm_->GetTotalMPS(), tickets_[1].GetMPS(20) + f.GetMPSWithLevl(50));
   for (const char* key : {"KEY_10", "KEY_11", "KEY_30", "_KEY_40"})
     EXPECT_EQ(log.Count(std::string("stored value ") + key + " = 2147483647 is outside 0..", LogLevel::Warning), 1)
         << key << "\n" << log.Text();
