@@ -5,6 +5,8 @@
 #include <iostream>
 #include <random>
 
+#include <time.h>
+
 #include "app/Application.h"
 #include "app/KeyboardMap.h"
 #include "platform/net/CurlNetwork.h"
@@ -28,7 +30,7 @@ int WindowFace::Run(const LaunchOptions& options) {
   }
   DesktopWindow window;
   std::string error;
-  if (!window.Open("Scratch Game", app.GetRenderer(), error)) {
+  if (!window.Open("Scratch Game", app.GetRenderer(), options.renderer, error)) {
     std::cerr << "scratch_game: " << error << "\n";
     return 1;
   }
@@ -38,8 +40,15 @@ int WindowFace::Run(const LaunchOptions& options) {
   if (const char* stamp = std::getenv("SG_STAMP_FIRST_PRESENT"); stamp && *stamp) {
     window.SetFirstPresentHandler([] {
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
-      Log::Printf(LogLevel::Info, "first frame presented at monotonic %lld ns",
-                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      // The processor time too: on a busy machine the wall time says more about the others.
+      auto cpuMs = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+      };
+      Log::Printf(LogLevel::Info, "first frame presented at monotonic %lld ns, processor %.1f ms, this thread %.1f ms",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                  cpuMs(CLOCK_PROCESS_CPUTIME_ID), cpuMs(CLOCK_THREAD_CPUTIME_ID));
     });
   }
   KeyboardMap keys([&window] { window.ToggleFullScreen(); });
