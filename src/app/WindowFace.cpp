@@ -12,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Log.h"
 #include "platform/services/DesktopShell.h"
+#include "platform/services/SponsorClipAds.h"
 #include "platform/time/SystemClock.h"
 
 int WindowFace::Run(const LaunchOptions& options) {
@@ -19,7 +20,10 @@ int WindowFace::Run(const LaunchOptions& options) {
   SystemClock clock(options.timeZoneGiven ? options.timeZone : SystemClock::SystemTimeZoneName());
   CurlNetwork network;
   DesktopShell shell;
+  // No ad network on the desktop: a rewarded video is the game's own sponsor clip.
+  SponsorClipAds ads(network);
   Application app(options, clock, network, shell, options.seedGiven ? options.seed : std::random_device{}());
+  app.UseRewardedAds(ads);
   try {
     app.Start();
   } catch (const std::exception& e) {
