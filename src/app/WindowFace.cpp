@@ -3,17 +3,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <random>
 
 #include <time.h>
 
 #include "app/Application.h"
 #include "app/KeyboardMap.h"
+#include "platform/io/BuildSettings.h"
+#include "platform/io/DataDirectory.h"
+#include "platform/io/PlatformPaths.h"
 #include "platform/net/CurlNetwork.h"
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Log.h"
 #include "platform/services/DesktopShell.h"
+#include "platform/services/SponsorClipAds.h"
+#include "platform/services/SystemdNotifications.h"
 #include "platform/time/SystemClock.h"
 
 int WindowFace::Run(const LaunchOptions& options) {
@@ -21,9 +27,21 @@ int WindowFace::Run(const LaunchOptions& options) {
   SystemClock clock(options.timeZoneGiven ? options.timeZone : SystemClock::SystemTimeZoneName());
   CurlNetwork network;
   DesktopShell shell;
+  // No ad network on the desktop: a rewarded video is the game's own sponsor clip.
+  SponsorClipAds ads(network);
+  // Before the game, so they outlive it.
+  std::unique_ptr<DataDirectory> files;
+  std::unique_ptr<SystemdNotifications> reminders;
   Application app(options, clock, network, shell, options.seedGiven ? options.seed : std::random_device{}());
+  app.UseRewardedAds(ads);
   try {
+    // The reminders keep their schedule beside the player's progress, in the same folder.
+    files = std::make_unique<DataDirectory>(options.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options.dataDir);
+    reminders = std::make_unique<SystemdNotifications>(*files, clock);
+    app.UseNotifications(*reminders);
     app.Start();
+    if (const BuildSettings* settings = app.Context().Service<BuildSettings>())
+      reminders->SetTitle(settings->Text("displayName", "Scratch Game"));
   } catch (const std::exception& e) {
     std::cerr << "scratch_game: the game cannot start: " << e.what() << "\n";
     return 1;
