@@ -34,6 +34,12 @@ TEST(DateTimeText, ReadsTheFormsScriptsUse) {
                         {"2026-13-01T00:00:00Z", nullptr},
                         {"yesterday", nullptr},
                         {"2026-12-23T10:00:00Z trailing", nullptr},
+                        // The clock holds nanoseconds since 1970: from 1677 to 2262.
+                        {"2261-12-31T23:59:59Z", "2261-12-31T23:59:59Z"},
+                        {"1678-01-01", "1678-01-01T00:00:00Z"},
+                        {"2954-12-23T10:00:00Z", nullptr},
+                        {"1600-01-01", nullptr},
+                        {"-0044-03-15", nullptr},
                         {"", nullptr}};
   for (const Case& c : cases) {
     auto t = DateTimeText::ParseIsoUtc(c.text);
