@@ -140,7 +140,12 @@ TapTuning ReadTap(DataObject f, int index) {
   TapTuning t;
   t.cells = f.Int("cells", 0, 64);
   // Cells of a list without rows of its own would be filled with lottery rows.
-  if (t.cells > 0 && index != RoomTuning::kListWithRows) f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  if (t.cells > 0 && index != RoomTuning::kLotteryList && index != RoomTuning::kFriendList)
+    f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  // Each friend row stands for one friend type, so the list pools exactly one row per type.
+  if (index == RoomTuning::kFriendList && t.cells != RoomTuning::kFriendRows)
+    f.Fail("cells", "the friend list pools one row per friend type: " + std::to_string(RoomTuning::kFriendRows) + ", not " +
+                        std::to_string(t.cells));
   t._Float_Padding_Top = f.Float("_Float_Padding_Top");
   t._Float_Padding_Left = f.Float("_Float_Padding_Left");
   t._Float_Spacing_x = f.Float("_Float_Spacing_x", NumberRange::From(0));

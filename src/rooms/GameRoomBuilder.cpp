@@ -4,10 +4,12 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
+#include "rooms/CloudSaveBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
 #include "rooms/GameData.h"
+#include "rooms/FriendsBuilder.h"
 #include "rooms/GameManagerBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
@@ -35,6 +37,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
 
   WorldBuilder::Build(room, index, tuning);
   GameManager& gm = GameManagerBuilder::Build(room, records, tuning, language);
+  CloudSaveBuilder::Build(room, gm);
 
   GameObject& canvas = ui.Canvas("Canvas");
   Lottery& lottery = TicketBuilder::Build(ui, canvas, gm, records);
@@ -46,11 +49,14 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   FeverGauge& gauge = FeverGaugeBuilder::Build(ui, canvas, gm, tuning);
   PlayerBuilder::Build(room, gm, sound, gauge, tuning);
   RotatingPlateBuilder::Build(ui, canvas, gm);
+  // The friends' payout labels float over the room's own controls.
+  FriendsBuilder::Build(ui, canvas, gm);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
   DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), gm, &language, sound);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
+  CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 
   FadeCoverBuilder::Build(ui, gm, tuning);
   // Before anything wakes: the controllers rely on these from their first call.

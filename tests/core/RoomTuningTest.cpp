@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,7 @@ class RoomTuningLoad : public ::testing::Test {
 protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("sg_rooms_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("sg_rooms_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "rooms");
   }
@@ -356,8 +358,10 @@ INSTANTIATE_TEST_SUITE_P(
                "TapView._Arr_Tap[0]._Float_Spacing_y: expected a number from 0 up, not -1"},
         Broken{"negative_pool", "/TapView/_Arr_Tap/1/cells", -3,
                "TapView._Arr_Tap[1].cells: expected a whole number from 0 to 64, not -3"},
-        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/2/cells", 4,
-               "TapView._Arr_Tap[2].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/3/cells", 4,
+               "TapView._Arr_Tap[3].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"friend_rows_short_of_the_types", "/TapView/_Arr_Tap/2/cells", 3,
+               "TapView._Arr_Tap[2].cells: the friend list pools one row per friend type: 4, not 3"},
         Broken{"padding_text", "/TapView/_Arr_Tap/0/_Float_Padding_Top", "six",
                "TapView._Arr_Tap[0]._Float_Padding_Top: expected a number, not \"six\""},
         Broken{"unknown_list_field", "/TapView/_Arr_Tap/1/_Float_Spacing_z", 3,
