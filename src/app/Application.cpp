@@ -16,6 +16,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/RewardedAds.h"
 #include "platform/services/Shell.h"
 #include "platform/runtime/Log.h"
 #include "platform/store/PreferenceStore.h"
@@ -93,6 +95,8 @@ void Application::Start() {
     servicesInUse_ = services_.get();
   }
   context_->SetService<GameServices>(servicesInUse_);
+  context_->SetService<RewardedAds>(ads_);
+  context_->SetService<LocalNotifications>(notifications_);
 
   engine_ = std::make_unique<Engine>(*context_);
   // The saved games' answers reach the game when a frame has settled.

@@ -16,7 +16,9 @@ class AudioSystem;
 class DataDirectory;
 class LocalGameServices;
 class DeviceClock;
+class LocalNotifications;
 class Network;
+class RewardedAds;
 class PreferenceStore;
 class Shell;
 class PhysicsWorld;
@@ -62,6 +64,11 @@ public:
     servicesInUse_ = &services;
   }
 
+  // The rewarded videos and local notifications of the device (before Start); they outlive the
+  // run. Without them the game finds no video ready and sends no reminder.
+  void UseRewardedAds(RewardedAds& ads) { ads_ = &ads; }
+  void UseNotifications(LocalNotifications& notifications) { notifications_ = &notifications; }
+
   Engine& GetEngine() { return *engine_; }
   AppContext& Context() { return *context_; }
   PreferenceStore& Prefs() { return *prefs_; }
@@ -93,6 +100,8 @@ private:
   std::unique_ptr<GameServices> services_;  // the ones this run owns, if any
   GameServices* servicesInUse_ = nullptr;
   LocalGameServices* localServices_ = nullptr;  // services_ when they are the local ones
+  RewardedAds* ads_ = nullptr;
+  LocalNotifications* notifications_ = nullptr;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiInput> uiInput_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -15,6 +15,7 @@
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "persistence/JsonHelper.h"
+#include "persistence/Clock.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
@@ -173,6 +174,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"clock", "+SECONDS|-SECONDS", "move the device clock without running frames", false, &R::CmdClock},
       {"device-language", "NAME", "the device language the platform reports", false, &R::CmdDeviceLanguage},
       {"network", "on|off", "network reachability", false, &R::CmdNetwork},
+      {"ad-result", "finished|skipped|failed|not-ready", "how the following rewarded videos end", false, &R::CmdAdResult},
+      {"notifications", "", "the pending local notifications, one a line", false, &R::CmdNotifications},
       {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
       {"set-pref", "KEY I|F|S VALUE", "write the preference store and flush", false, &R::CmdSetPref},
       {"del-pref", "KEY", "delete a key of the preference store and flush", false, &R::CmdDelPref},
@@ -388,6 +391,8 @@ bool HeadlessRunner::StartGame(std::string& error) {
                                            options_.seed + static_cast<uint64_t>(launches_));
   ++launches_;
   app->UseGameServices(device_.gameServices);
+  app->UseRewardedAds(device_.ads);
+  app->UseNotifications(device_.notifications);
   try {
     app->Start();
   } catch (const std::exception& e) {
@@ -515,6 +520,25 @@ bool HeadlessRunner::CmdNetwork(const Line& l, std::string& error) {
   bool on = false;
   if (l.size() != 2 || !ParseOnOff(l[1], on)) return l.Usage(error);
   device_.network.SetReachable(on);
+  return true;
+}
+
+bool HeadlessRunner::CmdAdResult(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  using Mode = ScriptedRewardedAds::Mode;
+  if (l[1] == "finished") device_.ads.SetMode(Mode::Finished);
+  else if (l[1] == "skipped") device_.ads.SetMode(Mode::Skipped);
+  else if (l[1] == "failed") device_.ads.SetMode(Mode::Failed);
+  else if (l[1] == "not-ready") device_.ads.SetMode(Mode::NotReady);
+  else return l.Usage(error);
+  return true;
+}
+
+bool HeadlessRunner::CmdNotifications(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  for (const auto& [id, p] : device_.notifications.PendingById())
+    out_ << "notification " << id << " after " << p.afterSeconds << " s: \"" << Escape(p.text) << "\"\n";
+  if (device_.notifications.PendingById().empty()) out_ << "no notification pending\n";
   return true;
 }
 
@@ -1018,6 +1042,16 @@ std::string HeadlessRunner::StateLine() const {
     j["total_spend"] = gm->TotalSpend();
     j["friends_mps"] = gm->GetTotalFriendsMPS();
     j["total_mps"] = gm->GetTotalMPS();
+    j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
+    j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
   }
+  // Videos the device has shown in this run of the script, and whether one plays now.
+  j["ads_shown"] = device_.ads.Shown();
+  j["ad_playing"] = device_.ads.Playing();
+  j["notifications_cleared"] = device_.notifications.Clears();
+  const auto& pending = device_.notifications.PendingById();
+  const auto reminder = pending.find(7);
+  j["notifications_pending"] = pending.size();
+  j["reminder_after"] = reminder == pending.end() ? -1 : reminder->second.afterSeconds;
   return j.dump();
 }

@@ -16,6 +16,8 @@
 #include "platform/net/ScriptedNetwork.h"
 #include "platform/runtime/Log.h"
 #include "platform/services/ScriptedGameServices.h"
+#include "platform/services/ScriptedNotifications.h"
+#include "platform/services/ScriptedRewardedAds.h"
 #include "platform/services/ScriptedShell.h"
 #include "platform/time/SimulatedClock.h"
 
@@ -42,6 +44,8 @@ public:
     ScriptedNetwork network;
     ScriptedShell shell;
     ScriptedGameServices gameServices;
+    ScriptedRewardedAds ads;
+    ScriptedNotifications notifications;
   };
 
   HeadlessRunner(const LaunchOptions& options, std::ostream& out, std::ostream& err);
@@ -118,6 +122,8 @@ private:
   bool CmdClock(const Line& l, std::string& error);
   bool CmdDeviceLanguage(const Line& l, std::string& error);
   bool CmdNetwork(const Line& l, std::string& error);
+  bool CmdAdResult(const Line& l, std::string& error);
+  bool CmdNotifications(const Line& l, std::string& error);
   bool CmdRooms(const Line& l, std::string& error);
   bool CmdSetPref(const Line& l, std::string& error);
   bool CmdDelPref(const Line& l, std::string& error);

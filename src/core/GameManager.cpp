@@ -29,16 +29,19 @@
 #include "scratch/BuffManager.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
+#include "scratch/Girl.h"
 #include "scratch/MPSMeter.h"
 #include "scratch/Player.h"
 #include "scratch/ScratchMotion.h"
 #include "scratch/SoundControl.h"
+#include "tabs/BackGround.h"
 #include "tabs/Cell.h"
 #include "tabs/Friend.h"
 #include "tabs/FriendInfo.h"
 #include "tabs/Item.h"
 #include "tabs/ItemInfo.h"
 #include "tabs/PartTimeInfo.h"
+#include "tabs/StatusView.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
 
@@ -47,6 +50,9 @@ constexpr int kRoom1KeyItem = 46;
 constexpr int kRoom2KeyItem = 57;
 constexpr int kRoom1Ticket = 28;
 constexpr double kLeaderboardUnit = 1e18;
+// Pop each companion of the first two rooms waits for, one step more per companion.
+constexpr int kCompanionPopStep = 1000;
+constexpr int kPenthouseCompanionPop = 6000;
 }  // namespace
 
 GameManager* GameManager::Instance(Room& room) { return room.Instance<GameManager>(); }
@@ -198,9 +204,7 @@ void GameManager::ResetData() {
   }
   if (!LoadItem(0)) SaveItem(0, true);
   _IsFever = false;
-  // The room places no items yet; a gap in their list is allowed.
-  for (Item* item : _Arr_Items)
-    if (item) item->GetGameObject().SetActive(false);
+  for (Item* item : _Arr_Items) item->Remove();
   for (Friend* f : _Arr_Friends) f->InitWithInfo(nullptr);
   _TapView->RemoveAllParttime();
   _MoneyControl->Load();
@@ -465,12 +469,55 @@ void GameManager::InitFriend() {
 }
 
 void GameManager::InitItems() {
-  // Stats, class tier and the placed items are worked out by the item feature; until it is in
-  // the room the player has the base stats and class 0.
+  _Int_SpoonIndex = 0;
+  _Int_Luk = 0;
+  _Int_Int = 0;
+  _Int_Will = 0;
+  _Int_Mood = 0;
+  _Int_Pop = 0;
+  for (const ItemInfo& info : _Arr_ItemInfo) {
+    if (!LoadItem(info._Int_Index)) continue;
+    // Items of the other rooms count toward the stats but have nothing to show here.
+    if (info.GetRoomNum() == _Int_SceneNum) {
+      const size_t object = static_cast<size_t>(info._Int_ObjectIndex);
+      // The room builder refuses a room whose items name an object it lacks.
+      if (info._Int_ObjectIndex >= 0 && object < _Arr_Items.size() && _Arr_Items[object])
+        _Arr_Items[object]->InitWithInfo(&info);
+    }
+    _Int_Luk += info._Int_Luk;
+    _Int_Int += info._Int_Int;
+    _Int_Will += info._Int_Will;
+    _Int_Mood += info._Int_Mood;
+    _Int_Pop += info._Int_Pop;
+    // The latest owned outfit decides the class, not the highest.
+    if (info._Int_SpoonIndex > 0) _Int_SpoonIndex = info._Int_SpoonIndex;
+  }
+  _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
   _Player->InitPlayer(_Int_SpoonIndex);
+  InitBackGround();
+  if (_StatusView) _StatusView->InitStatusView();
+
+  // Companions join as the player becomes popular; in the penthouse only the last one waits.
+  if (_Int_SceneNum == 2) {
+    if (!_Arr_Girl.empty() && _Int_Pop >= kPenthouseCompanionPop) {
+      Girl* last = _Arr_Girl.back();
+      if (last && !last->GetGameObject().ActiveSelf()) last->Init();
+    }
+    return;
+  }
+  for (size_t k = 0; k < _Arr_Girl.size(); ++k) {
+    Girl* girl = _Arr_Girl[k];
+    if (!girl) continue;
+    if (_Int_Pop < kCompanionPopStep * static_cast<int>(k + 1))
+      girl->GetGameObject().SetActive(false);
+    else if (!girl->GetGameObject().ActiveSelf())
+      girl->Init();
+  }
 }
 
-void GameManager::InitBackGround() {}
+void GameManager::InitBackGround() {
+  if (_BackGround) _BackGround->InitBackGroundSpriteWithIndex(_Int_SpoonIndex);
+}
 
 // ---------------------------------------------------------------- wallet
 

@@ -47,9 +47,8 @@ public:
 
   // --- authored ---
   // The room builder sets these and checks them once the room is built. The exceptions are the
-  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, items,
-  // companions, roulette, background, stats, coin bursts): those stay empty and are checked
-  // where they are used.
+  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, companions,
+  // roulette, coin bursts): those stay empty and are checked where they are used.
   int _Int_SceneNum = 0;
   TutorialView* _TutorialView = nullptr;
   Image* _Image_Cover = nullptr;  // full-screen fade cover; its authored colour is the fade colour
@@ -135,8 +134,11 @@ public:
   // Binds every owned friend record to its type's actor; each actor ends on the highest class
   // owned of its type.
   void InitFriend();
-  // The placed items arrive with their feature; until then there is nothing to lay out.
+  // Recomputes everything owning items decides, from the stored ownership flags: the five
+  // stats and the class tier (from the items of every room), the objects placed in this room,
+  // the avatar, the background, the stats panel and the companions.
   void InitItems();
+  // The background for the current class tier.
   void InitBackGround();
 
   // --- wallet ---

@@ -49,6 +49,17 @@ ClockTuning ReadClock(DataObject f) {
     f.Fail("_Double_OffLineTime_MAX",
            "must be a whole number of seconds from 1 to " + std::to_string(INT_MAX) + ", not " + Num(limit));
   c._Double_OffLineTime_MAX = limit;
+  const double cool = f.Double("_Double_ADCoolTime");
+  if (!(cool >= 0.0)) f.Fail("_Double_ADCoolTime", "must be 0 or more seconds, not " + Num(cool));
+  c._Double_ADCoolTime = cool;
+  const double rate = f.Double("_Double_OffLineIncomeRate");
+  if (!(rate >= 0.0)) f.Fail("_Double_OffLineIncomeRate", "must be 0 or more, not " + Num(rate));
+  c._Double_OffLineIncomeRate = rate;
+  // Below the cap, or nothing could ever be offered.
+  const double least = f.Double("_Double_OffLineTime_MIN");
+  if (!(least >= 0.0) || !(least < limit))
+    f.Fail("_Double_OffLineTime_MIN", "must be 0 or more and below _Double_OffLineTime_MAX, not " + Num(least));
+  c._Double_OffLineTime_MIN = least;
   f.NoOtherKeys();
   return c;
 }
@@ -187,6 +198,12 @@ ItemsTuning ReadItems(DataObject f) {
     obj.parts = o.Int("parts", 1, 64);
     obj.subParts = o.Int("subParts", 0, obj.parts);
     obj.animated = o.BoolOr("animated", false);
+    obj.scale = o.FloatOr("scale", 1.0f, NumberRange::Above(0.0));
+    const DataArray at = o.Array("at", static_cast<size_t>(obj.parts), static_cast<size_t>(obj.parts));
+    for (size_t k = 0; k < at.size(); ++k) {
+      const std::vector<float> p = at.At(k).Array(2, 2).Floats(NumberRange::Between(-1000.0, 2000.0));
+      obj.at.push_back({p[0], p[1]});
+    }
     o.NoOtherKeys();
     items._Arr_Items.push_back(std::move(obj));
   }

@@ -11,18 +11,22 @@
 #include "rooms/GameData.h"
 #include "rooms/FriendsBuilder.h"
 #include "rooms/GameManagerBuilder.h"
+#include "rooms/ItemsBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
+#include "rooms/OfflineIncomeBuilder.h"
 #include "rooms/PlayerBuilder.h"
 #include "rooms/RequiredReferences.h"
 #include "rooms/RotatingPlateBuilder.h"
 #include "rooms/ScratchPresentationBuilder.h"
 #include "rooms/SoundBuilder.h"
+#include "rooms/StatusViewBuilder.h"
 #include "rooms/TabPanelBuilder.h"
 #include "rooms/TicketBuilder.h"
 #include "rooms/TopBarBuilder.h"
 #include "rooms/UiBuilder.h"
 #include "rooms/WorldBuilder.h"
+#include "tabs/BackGround.h"
 
 // The order below is the order the objects wake and are drawn in: later canvases lie above
 // earlier ones, and within the main canvas later features above earlier ones.
@@ -35,9 +39,13 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   LanguageControl& language = room.CreateObject("LanguageControl").AddComponent<LanguageControl>();
   language.GameAsset = data.languageTable;
 
-  WorldBuilder::Build(room, index, tuning);
+  BackGround& background = WorldBuilder::Build(room, index, tuning);
   GameManager& gm = GameManagerBuilder::Build(room, records, tuning, language);
+  background._GameManager = &gm;
+  gm._BackGround = &background;
   CloudSaveBuilder::Build(room, gm);
+  // The furniture stands in the room, behind the friends and the avatar.
+  ItemsBuilder::Build(room, gm, tuning);
 
   GameObject& canvas = ui.Canvas("Canvas");
   Lottery& lottery = TicketBuilder::Build(ui, canvas, gm, records);
@@ -51,10 +59,13 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   RotatingPlateBuilder::Build(ui, canvas, gm);
   // The friends' payout labels float over the room's own controls.
   FriendsBuilder::Build(ui, canvas, gm);
+  StatusViewBuilder::Build(ui, canvas, gm);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
-  DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), gm, &language, sound);
+  GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
+  DialogBuilder::Build(ui, dialogs, gm, &language, sound);
+  OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 

@@ -1,10 +1,12 @@
 #pragma once
 
+class BackGround;
 class Room;
 class RoomTuning;
 
-// Builds the world the UI sits over: the camera and the room's background picture.
+// Builds the world the UI sits over: the camera and the room's background, which the game
+// manager takes once it exists.
 class WorldBuilder {
 public:
-  static void Build(Room& room, int index, const RoomTuning& tuning);
+  static BackGround& Build(Room& room, int index, const RoomTuning& tuning);
 };

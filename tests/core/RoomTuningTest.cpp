@@ -74,7 +74,10 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
                         {"_Int_MAXLeaderboradCount", 77},
                         {"_Color_Cover", {0.1, 0.0, 0.2, 1.0}}};
   doc["BackGround"] = {{"_Str_Path", "Sprite/BackGround/Other_"}};
-  doc["Clock"] = {{"_Double_OffLineTime_MAX", 7200.0}};
+  doc["Clock"] = {{"_Double_ADCoolTime", 300.0},
+                  {"_Double_OffLineIncomeRate", 0.25},
+                  {"_Double_OffLineTime_MIN", 90.0},
+                  {"_Double_OffLineTime_MAX", 7200.0}};
   doc["FeverGauge"] = {{"_Int_IncUnit", 11},
                        {"_Int_MaxGauge", 900},
                        {"_Int_Threshold", 600},
@@ -109,8 +112,10 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
                                    {"_Int_VisibleCellRow", 5}};
   doc["TapView"]["_MoonSection"] = {{"_Int_TargeIndex", 44}, {"_Float_SectionHight", 171}};
   doc["Items"]["_Arr_Items"] = {
-      {{"class", "Item_Table"}, {"tag", ""}, {"name", "Table"}, {"parts", 4}, {"subParts", 3}},
-      {{"class", "Item"}, {"tag", "Spoon"}, {"name", "Outfit"}, {"parts", 1}, {"subParts", 0}, {"animated", true}}};
+      {{"class", "Item_Table"}, {"tag", ""}, {"name", "Table"}, {"parts", 4}, {"subParts", 3}, {"scale", 0.5},
+       {"at", {{1, 2}, {3, 4}, {5, 6}, {700, 1200}}}},
+      {{"class", "Item"}, {"tag", "Spoon"}, {"name", "Outfit"}, {"parts", 1}, {"subParts", 0}, {"animated", true},
+       {"at", {{360, 1100}}}}};
   Write(doc, 1);
   const RoomTuning t = RoomTuning::Load(root_, 1);
 
@@ -119,6 +124,9 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
   EXPECT_EQ(t._Color_Cover, (Color{0.1f, 0.0f, 0.2f, 1.0f}));
   EXPECT_EQ(t._Str_BackGroundPath, "Sprite/BackGround/Other_");
   EXPECT_EQ(t.clock._Double_OffLineTime_MAX, 7200.0);
+  EXPECT_EQ(t.clock._Double_ADCoolTime, 300.0);
+  EXPECT_EQ(t.clock._Double_OffLineIncomeRate, 0.25);
+  EXPECT_EQ(t.clock._Double_OffLineTime_MIN, 90.0);
 
   EXPECT_EQ(t.feverGauge._Int_IncUnit, 11);
   EXPECT_EQ(t.feverGauge._Int_MaxGauge, 900);
@@ -173,6 +181,10 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
   EXPECT_EQ(table.parts, 4);
   EXPECT_EQ(table.subParts, 3);
   EXPECT_FALSE(table.animated);
+  EXPECT_FLOAT_EQ(table.scale, 0.5f);
+  ASSERT_EQ(table.at.size(), 4u);
+  EXPECT_EQ(table.at[3], (Vec2{700, 1200}));
+  EXPECT_FLOAT_EQ(t.items._Arr_Items[1].scale, 1.0f);
   EXPECT_EQ(t.items._Arr_Items[1].tag, "Spoon");
   EXPECT_TRUE(t.items._Arr_Items[1].animated);
 }
@@ -258,6 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
                "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not -60"},
         Broken{"clock_fraction", "/Clock/_Double_OffLineTime_MAX", 28800.5,
                "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not 28800.5"},
+        Broken{"clock_floor_at_the_cap", "/Clock/_Double_OffLineTime_MIN", 28800,
+               "Clock._Double_OffLineTime_MIN: must be 0 or more and below _Double_OffLineTime_MAX, not 28800"},
+        Broken{"clock_negative_rate", "/Clock/_Double_OffLineIncomeRate", -1,
+               "Clock._Double_OffLineIncomeRate: must be 0 or more, not -1"},
+        Broken{"clock_negative_cool_down", "/Clock/_Double_ADCoolTime", -1,
+               "Clock._Double_ADCoolTime: must be 0 or more seconds, not -1"},
         Broken{"clock_longer_than_a_reminder_waits", "/Clock/_Double_OffLineTime_MAX", 3e9,
                "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not 3e+09"},
         // --- fever gauge ---
@@ -358,8 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
                "TapView._Arr_Tap[0]._Float_Spacing_y: expected a number from 0 up, not -1"},
         Broken{"negative_pool", "/TapView/_Arr_Tap/1/cells", -3,
                "TapView._Arr_Tap[1].cells: expected a whole number from 0 to 64, not -3"},
-        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/3/cells", 4,
-               "TapView._Arr_Tap[3].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/4/cells", 4,
+               "TapView._Arr_Tap[4].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"a_part_without_its_place", "/Items/_Arr_Items/4/at", Json::array({{1, 2}, {3, 4}}),
+               "Items._Arr_Items record 4 (\"Gallery\"): at: expected a list of 3 elements, not 2 elements"},
+        Broken{"a_place_off_the_room", "/Items/_Arr_Items/0/at/0", Json::array({5000, 2}),
+               "Items._Arr_Items record 0 (\"Outfit\"): at[0][0]: expected a number from -1000 to 2000, not 5000"},
         Broken{"friend_rows_short_of_the_types", "/TapView/_Arr_Tap/2/cells", 3,
                "TapView._Arr_Tap[2].cells: the friend list pools one row per friend type: 4, not 3"},
         Broken{"padding_text", "/TapView/_Arr_Tap/0/_Float_Padding_Top", "six",

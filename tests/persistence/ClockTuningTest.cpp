@@ -36,7 +36,7 @@ protected:
   ClockTuning Room0(const nlohmann::json& clock) {
     std::ifstream in(fs::path(SG_SOURCE_DIR) / "data" / "rooms" / "room0.json");
     nlohmann::json room = nlohmann::json::parse(in);
-    room["Clock"] = clock;
+    room["Clock"].update(clock);
     std::ofstream(root_ / "rooms" / "room0.json") << room.dump();
     return RoomTuning::Load(root_, 0).clock;
   }
