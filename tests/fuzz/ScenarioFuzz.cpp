@@ -51,6 +51,8 @@ const std::map<std::string, Cost, std::less<>> kCosts = {
     {"clock", Cost::Free},
     {"device-language", Cost::Free},
     {"network", Cost::Free},
+    {"ad-result", Cost::Free},
+    {"notifications", Cost::Free},
     {"rooms", Cost::Free},
     {"set-pref", Cost::Free},
     {"del-pref", Cost::Free},
