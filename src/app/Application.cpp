@@ -11,6 +11,7 @@
 #include "platform/io/BuildSettings.h"
 #include "platform/io/UserCache.h"
 #include "platform/io/PlatformPaths.h"
+#include "platform/net/Network.h"
 #include "platform/services/CloudLocation.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -58,7 +59,12 @@ void Application::Start() {
   files_ = std::make_unique<DataDirectory>(dir);
   backups_ = std::make_unique<StoreBackups>(files_->Root() / "backups");
   try {
-    prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
+    // A headless run on a folder of its own is a simulation or a test: it flushes as the game
+    // does, hundreds of times an hour of play, and waiting for the disk each time would be most
+    // of its time. The player's own folder keeps every guarantee, whoever opens it.
+    const bool simulation = options_.headless && !options_.dataDir.empty();
+    prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"), simulation ? PreferenceStore::Durability::ProgramEnd
+                                                                          : PreferenceStore::Durability::PowerLoss);
   } catch (const StoreError& e) {
     // A store that cannot be read is where a player's progress seems lost: the one line that
     // says so also says how to get it back.
@@ -101,6 +107,8 @@ void Application::Start() {
   engine_ = std::make_unique<Engine>(*context_);
   // The saved games' answers reach the game when a frame has settled.
   if (localServices_) engine_->AddHook(localServices_);
+  // So do the server's replies.
+  engine_->AddHook(&network_);
   // Counted store flushes run between the game's operations, never inside one.
   SaveManager::Attach(*engine_);
   // The rooms' data is read and checked first: broken data stops the start before sounds are

@@ -105,9 +105,11 @@ void AutoPlayer::ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers) 
   for (int i = 0; i < count; ++i) {
     const LotteryInfo& ticket = gm._Arr_LotteryInfo[static_cast<size_t>(i)];
     const int level = gm.LoadLotteryLevel(i);
-    if (level >= ticket._Int_MAXLevel || !Cell_Lottery::GetIsUnlocked(gm, i)) continue;
+    if (level >= ticket._Int_MAXLevel) continue;
     const double cost = ticket.GetCostWithLevel(level);
-    if (cost <= money) offers.push_back({i, cost});
+    // The price first: most tickets are out of reach, and whether one is open takes reading
+    // the levels and items it waits for.
+    if (cost <= money && Cell_Lottery::GetIsUnlocked(gm, i)) offers.push_back({i, cost});
   }
 }
 

@@ -38,6 +38,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
       if (!value(out.script)) return false;
     } else if (a == "--tz") {
       if (!value(out.timeZone)) return false;
+      out.timeZoneGiven = true;
       // A zone the clock cannot place would quietly put the player's day in the wrong hours.
       if (!DateTimeText::IsKnownTimeZone(out.timeZone)) {
         error = "unknown time zone \"" + out.timeZone + "\"";

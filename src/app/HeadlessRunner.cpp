@@ -14,8 +14,12 @@
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "persistence/JsonHelper.h"
 #include "persistence/Clock.h"
+#include "persistence/TimeManager.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
@@ -32,6 +36,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
 #include "scratch/BuffManager.h"
+#include "scratch/Coin.h"
+#include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 
 namespace {
@@ -174,6 +180,7 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"clock", "+SECONDS|-SECONDS", "move the device clock without running frames", false, &R::CmdClock},
       {"device-language", "NAME", "the device language the platform reports", false, &R::CmdDeviceLanguage},
       {"network", "on|off", "network reachability", false, &R::CmdNetwork},
+      {"server-time", "TEXT|fail|hang", "what the server-time endpoint answers from now on", false, &R::CmdServerTime},
       {"ad-result", "finished|skipped|failed|not-ready", "how the following rewarded videos end", false, &R::CmdAdResult},
       {"notifications", "", "the pending local notifications, one a line", false, &R::CmdNotifications},
       {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
@@ -219,7 +226,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"expect-sprite", "PATH NAME", "the image or sprite at PATH shows sprite NAME", true, &R::CmdExpectSprite},
       {"expect-active", "PATH 0|1", "PATH is hidden or shown", true, &R::CmdExpectActive},
       {"expect-interactable", "PATH 0|1", "the button or toggle at PATH takes taps or not", true, &R::CmdExpectInteractable},
-      {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs", true, &R::CmdState},
+      {"expect-sound", "NAME 0|1", "the sound NAME (a clip, or the object of a source) is playing or not", true, &R::CmdExpectSound},
+      {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs, coins in flight", true, &R::CmdState},
       {"expect-state", "KEY VALUE", "the state's KEY is VALUE (numbers compare by value)", true, &R::CmdExpectState},
       {"screenshot", "FILE.png", "draw the current frame into a PNG (no display needed)", true, &R::CmdScreenshot},
   };
@@ -520,6 +528,16 @@ bool HeadlessRunner::CmdNetwork(const Line& l, std::string& error) {
   bool on = false;
   if (l.size() != 2 || !ParseOnOff(l[1], on)) return l.Usage(error);
   device_.network.SetReachable(on);
+  return true;
+}
+
+bool HeadlessRunner::CmdServerTime(const Line& l, std::string& error) {
+  if (l.size() < 2) return l.Usage(error);
+  using Answer = ScriptedNetwork::Answer;
+  const std::string_view rest = l.Rest(1);
+  if (rest == "fail") device_.network.SetAnswer(Answer::Fail);
+  else if (rest == "hang") device_.network.SetAnswer(Answer::Hang);
+  else device_.network.SetAnswer(Answer::Text, Unescape(rest));
   return true;
 }
 
@@ -960,6 +978,35 @@ bool HeadlessRunner::CmdExpectActive(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdExpectSound(const Line& l, std::string& error) {
+  bool want = false;
+  if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
+  Room* room = app_->GetEngine().CurrentRoom();
+  if (!room) return error = "no room is loaded", false;
+  const std::string_view name = l[1];
+  // A clip plays when some source of the room plays it; a source's object names that source.
+  const AudioLibrary* library = app_->Context().Service<AudioLibrary>();
+  const bool isClip = library && library->Find(name);
+  const GameObject* named = isClip ? nullptr : room->Find(name);
+  const AudioSource* namedSource = named ? named->GetComponent<AudioSource>() : nullptr;
+  if (!isClip && !namedSource) return error = "no sound called " + std::string(name), false;
+  bool playing = false;
+  if (namedSource) {
+    playing = namedSource->IsPlaying();
+  } else {
+    room->ForEachObject([&](const GameObject& o) {
+      if (playing || o.Destroying()) return;
+      if (const AudioSource* s = o.GetComponent<AudioSource>())
+        playing = s->IsPlaying() && s->Clip() && s->Clip()->Name() == name;
+    });
+  }
+  if (playing != want)
+    return error = "expected the sound " + std::string(name) + (want ? " to be playing" : " to be silent") +
+                   ", it is " + (playing ? "playing" : "silent"),
+           false;
+  return true;
+}
+
 bool HeadlessRunner::CmdExpectInteractable(const Line& l, std::string& error) {
   bool want = false;
   if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
@@ -1044,7 +1091,20 @@ std::string HeadlessRunner::StateLine() const {
     j["total_mps"] = gm->GetTotalMPS();
     j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
     j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
+    // The coin and gem sprites flying in bursts right now.
+    int flying = 0;
+    if (gm->_CoinAnimation)
+      for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
+    j["coins"] = flying;
   }
+  if (app_) {
+    Room* room = app_->GetEngine().CurrentRoom();
+    if (TimeManager* tm = room ? TimeManager::Instance(*room) : nullptr) {
+      j["server_date"] = tm->localDate;
+      j["server_time"] = tm->localTime;
+    }
+  }
+  j["server_requests"] = device_.network.Requests();
   // Videos the device has shown in this run of the script, and whether one plays now.
   j["ads_shown"] = device_.ads.Shown();
   j["ad_playing"] = device_.ads.Playing();

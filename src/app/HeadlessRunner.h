@@ -122,6 +122,7 @@ private:
   bool CmdClock(const Line& l, std::string& error);
   bool CmdDeviceLanguage(const Line& l, std::string& error);
   bool CmdNetwork(const Line& l, std::string& error);
+  bool CmdServerTime(const Line& l, std::string& error);
   bool CmdAdResult(const Line& l, std::string& error);
   bool CmdNotifications(const Line& l, std::string& error);
   bool CmdRooms(const Line& l, std::string& error);
@@ -159,6 +160,7 @@ private:
   bool CmdExpectAlpha(const Line& l, std::string& error);
   bool CmdExpectSprite(const Line& l, std::string& error);
   bool CmdExpectActive(const Line& l, std::string& error);
+  bool CmdExpectSound(const Line& l, std::string& error);
   bool CmdExpectInteractable(const Line& l, std::string& error);
   bool CmdState(const Line& l, std::string& error);
   bool CmdExpectState(const Line& l, std::string& error);

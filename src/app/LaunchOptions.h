@@ -14,6 +14,7 @@ struct LaunchOptions {
   std::string script;              // headless: scenario file, "-" for standard input
   std::string cloud;               // saved games: a folder or a WebDAV address; empty = settings.json
   std::string timeZone = "UTC";   // a zone of the time-zone database, checked when read
+  bool timeZoneGiven = false;     // --tz was given (the window otherwise lives in the system's zone)
   uint64_t seed = 20261223;
   bool seedGiven = false;
   // Store backups instead of a game: list them, or restore backup N (1 = the newest).

@@ -7,7 +7,7 @@
 
 #include "app/Application.h"
 #include "app/KeyboardMap.h"
-#include "platform/net/ScriptedNetwork.h"
+#include "platform/net/CurlNetwork.h"
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Log.h"
@@ -15,8 +15,9 @@
 #include "platform/time/SystemClock.h"
 
 int WindowFace::Run(const LaunchOptions& options) {
-  SystemClock clock(options.timeZone);
-  ScriptedNetwork network;  // reachability checks join with the first feature that talks to a server
+  // The player's own zone, unless --tz asks for another.
+  SystemClock clock(options.timeZoneGiven ? options.timeZone : SystemClock::SystemTimeZoneName());
+  CurlNetwork network;
   DesktopShell shell;
   Application app(options, clock, network, shell, options.seedGiven ? options.seed : std::random_device{}());
   try {

@@ -332,7 +332,7 @@ void GameManager::GetADReward(int index) {
   const double amount = _PopUpView->GetAdReward();
   _PopUpView->CloseView();
   AddMoney(amount);
-  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), amount);  // not in the room yet
+  _CoinAnimation->ShowCoinAnimation(PlayerPosition(), amount);
 }
 
 void GameManager::GetGoldBag(double money) {
@@ -340,14 +340,9 @@ void GameManager::GetGoldBag(double money) {
   ShowMoneyAnimOnPlayer(money);
 }
 
-// The bursts are not in the room yet.
-void GameManager::ShowMoneyAnimOnPlayer(double money) {
-  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), money);
-}
+void GameManager::ShowMoneyAnimOnPlayer(double money) { _CoinAnimation->ShowCoinAnimation(PlayerPosition(), money); }
 
-void GameManager::ShowGemAnimOnPlayer(int gem) {
-  if (_CoinAnimation) _CoinAnimation->ShowGemAnimation(PlayerPosition(), gem);
-}
+void GameManager::ShowGemAnimOnPlayer(int gem) { _CoinAnimation->ShowGemAnimation(PlayerPosition(), gem); }
 
 // ---------------------------------------------------------------- buttons
 
@@ -435,8 +430,8 @@ void GameManager::Scratch() {
   if (g == 0) _Player->GetFirstPrize();
   _Lottery->SetPrizeText();
   AddMoney(c);
-  if (_CoinAnimation) _CoinAnimation->ShowCoinAnimation(PlayerPosition(), c);  // not in the room yet
-  if (_TaskControl) _TaskControl->Count_Scratch();                              // not in the room yet
+  _CoinAnimation->ShowCoinAnimation(PlayerPosition(), c);
+  if (_TaskControl) _TaskControl->Count_Scratch();  // not in the room yet
   SocialControl::AchievementComplete(Context(), "ACH_SCRATCH_DONE");
   if (g == 1) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_2ND");
   if (g == 2) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_3RD");

@@ -211,9 +211,37 @@ ItemsTuning ReadItems(DataObject f) {
   return items;
 }
 
+CoinAnimationTuning ReadCoinAnimation(DataObject f) {
+  CoinAnimationTuning c;
+  c._Arr_CoinSprite = Names(f, "_Arr_CoinSprite");
+  c._Arr_GemSprite = Names(f, "_Arr_GemSprite");
+  c._Float_Target_y = f.Float("_Float_Target_y", NumberRange::Above(0));
+  c._Float_StartVelocity = f.Float("_Float_StartVelocity", NumberRange::Above(0));
+  // Without a pull down the coins would rise for ever and the burst never end.
+  c._Float_Gravity = f.Float("_Float_Gravity", NumberRange::Above(0));
+  c._Float_MaxDelta = f.Float("_Float_MaxDelta");
+  c._Float_MinDelta = f.Float("_Float_MinDelta");
+  if (c._Float_MinDelta > c._Float_MaxDelta)
+    f.Fail("_Float_MinDelta", "must not be above _Float_MaxDelta " + Num(c._Float_MaxDelta) + ", not " +
+                                  Num(c._Float_MinDelta));
+  c._Int_StayFrame = f.Int("_Int_StayFrame", 0, 600);
+  // The flight waits for each coin's second step before the next coin leaves: a one-frame
+  // flight never makes it, and the burst would hang in the air.
+  c._Int_MoneyBagFrame = f.Int("_Int_MoneyBagFrame", 2, 600);
+  // Every coin and container is an object of the room; thousands would be a slip of the keyboard.
+  c._Int_DefaultCoinCount = f.Int("_Int_DefaultCoinCount", 0, 1000);
+  c._Int_DefaultContainerCount = f.Int("_Int_DefaultContainerCount", 0, 64);
+  c._Int_BounceCount = f.Int("_Int_BounceCount", 0, 16);
+  c._Int_MAXCoinCount = f.Int("_Int_MAXCoinCount", 1, 200);
+  c._Float_BounceFactor = f.Float("_Float_BounceFactor", NumberRange::Between(0, 1));
+  f.NoOtherKeys();
+  return c;
+}
+
 // The sections a room file holds.
-constexpr std::string_view kSections[] = {"GameManager", "BackGround",  "Clock",         "FeverGauge", "MPSMeter",
-                                          "Player",      "PrizeEffect", "ScratchMotion", "TapView",    "Items"};
+constexpr std::string_view kSections[] = {"GameManager", "BackGround",    "Clock",   "FeverGauge", "MPSMeter",
+                                          "Player",      "PrizeEffect",   "ScratchMotion", "TapView",    "Items",
+                                          "CoinAnimation"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
@@ -236,6 +264,7 @@ RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
   t.scratchMotion = ReadScratchMotion(root.Object("ScratchMotion"));
   ReadTapView(root.Object("TapView"), t);
   t.items = ReadItems(root.Object("Items"));
+  t.coinAnimation = ReadCoinAnimation(root.Object("CoinAnimation"));
   return t;
 }
 

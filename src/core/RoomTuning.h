@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ClockTuning.h"
+#include "core/CoinAnimationTuning.h"
 #include "core/FeverGaugeTuning.h"
 #include "core/ItemSectionTuning.h"
 #include "core/ItemsTuning.h"
@@ -69,6 +70,7 @@ public:
   std::vector<TapTuning> taps;
   ItemSectionTuning itemSection;
   ItemsTuning items;
+  CoinAnimationTuning coinAnimation;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

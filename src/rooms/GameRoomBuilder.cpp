@@ -5,6 +5,7 @@
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
 #include "rooms/CloudSaveBuilder.h"
+#include "rooms/CoinAnimationBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
@@ -19,6 +20,7 @@
 #include "rooms/RequiredReferences.h"
 #include "rooms/RotatingPlateBuilder.h"
 #include "rooms/ScratchPresentationBuilder.h"
+#include "rooms/ServerTimeBuilder.h"
 #include "rooms/SoundBuilder.h"
 #include "rooms/StatusViewBuilder.h"
 #include "rooms/TabPanelBuilder.h"
@@ -60,12 +62,14 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   // The friends' payout labels float over the room's own controls.
   FriendsBuilder::Build(ui, canvas, gm);
   StatusViewBuilder::Build(ui, canvas, gm);
+  CoinAnimationBuilder::Build(ui, bar, gm, tuning);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
   GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
   DialogBuilder::Build(ui, dialogs, gm, &language, sound);
   OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
+  ServerTimeBuilder::Build(room);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 

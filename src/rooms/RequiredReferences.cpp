@@ -15,6 +15,7 @@
 #include "presentation/PopControl.h"
 #include "presentation/TextSetting.h"
 #include "presentation/ToastControl.h"
+#include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
 #include "scratch/Player.h"
@@ -85,6 +86,7 @@ void Require(Missing& m, const GameManager& c) {
   m.Need(c, "_MPSMeter", c._MPSMeter);
   m.Need(c, "_ScratchMotion", c._ScratchMotion);
   m.Need(c, "_Player", c._Player);
+  m.Need(c, "_CoinAnimation", c._CoinAnimation);
   m.NeedEach(c, "_Arr_Friends", c._Arr_Friends, GameRecords::kFriendTypeCount);
 }
 
@@ -173,6 +175,12 @@ void Require(Missing& m, const SoundControl& c) {
                  {"_Ads_Success", c._Ads_Success},   {"_Ads_Spin", c._Ads_Spin},
                  {"_Ads_Rabbit", c._Ads_Rabbit}};
   for (const auto& s : sources) m.Need(c, s.field, s.source);
+}
+
+void Require(Missing& m, const CoinAnimation& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Rtr_MoneyBag", c._Rtr_MoneyBag);
+  m.Need(c, "_Rtr_GemBag", c._Rtr_GemBag);
 }
 
 void Require(Missing& m, const MPSMeter& c) {
@@ -304,6 +312,7 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<Stamp>(m, *c);
       RequireIf<PrizeEffect>(m, *c);
       RequireIf<SoundControl>(m, *c);
+      RequireIf<CoinAnimation>(m, *c);
       RequireIf<MPSMeter>(m, *c);
       RequireIf<FeverGauge>(m, *c);
       RequireIf<Player>(m, *c);

@@ -23,7 +23,7 @@ GameObject& TopBarBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager&
   // Money on the left: the short figure large, the full figure small under it. The full figure
   // takes most of the lower row (the income meter keeps its right end): at 10^40 it is over
   // fifty characters on one line.
-  ui.AddImage(ui.Rect(bar, "MoneyIcon", {50, 8}, {60, 60}, kLeft), "UI/Icon_Coin").SetRaycastTarget(false);
+  ui.AddImage(ui.Rect(bar, "_Rtr_MoneyBag", {50, 8}, {60, 60}, kLeft), "UI/Icon_Coin").SetRaycastTarget(false);
   money.T_Money_Short = &ui.AddLabel(bar, {.name = "T_Money_Short", .pos = {215, 22}, .size = {250, 54}, .anchor = kLeft,
                                            .text = "0", .fontSize = 40, .alignment = TextAnchor::MiddleLeft,
                                            .singleLine = true});
@@ -35,7 +35,7 @@ GameObject& TopBarBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager&
       .AddListener([&gm] { gm.OnClickedAddCoinButton(); });
 
   // Gems and the settings on the right.
-  ui.AddImage(ui.Rect(bar, "GemIcon", {-255, 8}, {50, 50}, kRight), "UI/Icon_Gem").SetRaycastTarget(false);
+  ui.AddImage(ui.Rect(bar, "_Rtr_GemBag", {-255, 8}, {50, 50}, kRight), "UI/Icon_Gem").SetRaycastTarget(false);
   money.T_Gem = &ui.AddLabel(bar, {.name = "T_Gem", .pos = {-160, 8}, .size = {120, 50}, .anchor = kRight, .text = "0",
                                    .fontSize = 34, .alignment = TextAnchor::MiddleLeft, .singleLine = true});
   ui.AddButton(bar, {.name = "SettingButton", .pos = {-55, 8}, .size = {76, 76}, .anchor = kRight,

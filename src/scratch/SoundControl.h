@@ -12,8 +12,9 @@ class GameObject;
 // operation per event. Music and effects are switched as two groups by showing or hiding their
 // parent objects, so an effect whose group is off simply does not play.
 //
-// Only the operations the scratch, the prize and the start-up call live here so far; the coin,
-// gem, button-kind and lucky-cat sounds join with their features.
+// Four rules give the scratching its texture: the scratch takes alternate, the cat's claws never
+// rake over themselves, the coin clink is held while coins keep arriving and cut 30 frames after
+// the last one, and the gem chime is locked out for 10 frames after it sounds.
 class SoundControl : public Component {
 public:
   // --- authored: groups, sources and clips ---
@@ -44,7 +45,7 @@ public:
   AudioSource* _Ads_Rabbit = nullptr;
 
   // --- switching ---
-  // Music group shown exactly when `value`.
+  // Music group shown exactly when `value`; switched on, it plays the selected track only.
   void SetOn_BGM(bool value);
   // Effects group shown exactly when `value`.
   void SetOn_SFX(bool value);
@@ -61,19 +62,49 @@ public:
   // As PlayScratchSFX with the cat takes, but silent while the previous take still sounds.
   void PlayCatScratchSFX();
   void PlayeFirstPrizeSFX();
+  // One of the lucky cat's voices, picked at random.
+  void PlayCatSFX();
   void PlayStampSFX();
+  // A coin of a burst lands.
+  void PlayCoinAppearSFX();
+  // Coins reach the money bag: the first request starts the clink, later ones keep it going,
+  // and it is cut kCoinGetFrames frames after the last request (or when effects go off).
+  void PlayCoinGetSFX();
+  // A gem of a burst lands.
+  void PlayGemAppearSFX();
+  // Gems reach the gem bag: plays, then drops every request for kGemGetFrames frames.
+  void PlayGemGetSFX();
   void PlayButtonSFX_OK();
   // Ticket and part-time upgrades.
   void PlayButtonSFX_ClassUp();
   // Friend upgrades and class-ups, item purchases.
   void PlayButtonSFX_Purchase();
+  // Something acquired or rewarded.
+  void PlaySuccessSFX();
+  // The class tier changed.
+  void PlayChaneSpoonSFX();
+  // The prize wheel: from the start, or, while it still sounds, on from its kSpinJump mark.
+  void PlaySpinSFX();
+  void PlayRabbitSFX();
+
+  static constexpr int kCoinGetFrames = 30;
+  static constexpr int kGemGetFrames = 10;
+  static constexpr float kSpinJump = 3.0f;
 
   // Which take plays next (false: take 0); shared by scratch and cat scratch.
   bool GetScratchFlag() const { return _ScratchFlag; }
+  // Frames the coin clink still runs; 0 or less when it is not held.
+  int GetCoinGetCount() const { return _Int_CoinGetCount; }
+  // Frames the gem chime stays locked; 0 or less when it may sound.
+  int GetGemGetCount() const { return _Int_GemGetCount; }
 
 private:
+  Routine CoinGetCount();
+  Routine GemGetCoun();
   // Plays the take `_ScratchFlag` picks out of `takes` on the scratch source and flips the flag.
   void PlayNextTake(const std::vector<const AudioClip*>& takes);
 
   bool _ScratchFlag = false;
+  int _Int_CoinGetCount = 0;
+  int _Int_GemGetCount = 0;
 };

@@ -116,8 +116,38 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
        {"at", {{1, 2}, {3, 4}, {5, 6}, {700, 1200}}}},
       {{"class", "Item"}, {"tag", "Spoon"}, {"name", "Outfit"}, {"parts", 1}, {"subParts", 0}, {"animated", true},
        {"at", {{360, 1100}}}}};
+  doc["CoinAnimation"] = {{"_Arr_CoinSprite", {"K0", "K1", "K2"}},
+                          {"_Arr_GemSprite", {"J0", "J1"}},
+                          {"_Float_Target_y", 3.5},
+                          {"_Float_StartVelocity", 0.25},
+                          {"_Float_Gravity", 0.015},
+                          {"_Float_MaxDelta", 0.08},
+                          {"_Float_MinDelta", -0.03},
+                          {"_Int_StayFrame", 9},
+                          {"_Int_MoneyBagFrame", 21},
+                          {"_Int_DefaultCoinCount", 17},
+                          {"_Int_DefaultContainerCount", 4},
+                          {"_Int_BounceCount", 3},
+                          {"_Int_MAXCoinCount", 23},
+                          {"_Float_BounceFactor", 0.6}};
   Write(doc, 1);
   const RoomTuning t = RoomTuning::Load(root_, 1);
+
+  const CoinAnimationTuning& c = t.coinAnimation;
+  EXPECT_EQ(c._Arr_CoinSprite, (std::vector<std::string>{"K0", "K1", "K2"}));
+  EXPECT_EQ(c._Arr_GemSprite, (std::vector<std::string>{"J0", "J1"}));
+  EXPECT_FLOAT_EQ(c._Float_Target_y, 3.5f);
+  EXPECT_FLOAT_EQ(c._Float_StartVelocity, 0.25f);
+  EXPECT_FLOAT_EQ(c._Float_Gravity, 0.015f);
+  EXPECT_FLOAT_EQ(c._Float_MaxDelta, 0.08f);
+  EXPECT_FLOAT_EQ(c._Float_MinDelta, -0.03f);
+  EXPECT_EQ(c._Int_StayFrame, 9);
+  EXPECT_EQ(c._Int_MoneyBagFrame, 21);
+  EXPECT_EQ(c._Int_DefaultCoinCount, 17);
+  EXPECT_EQ(c._Int_DefaultContainerCount, 4);
+  EXPECT_EQ(c._Int_BounceCount, 3);
+  EXPECT_EQ(c._Int_MAXCoinCount, 23);
+  EXPECT_FLOAT_EQ(c._Float_BounceFactor, 0.6f);
 
   EXPECT_EQ(t._Int_TaxRate, 31);
   EXPECT_EQ(t._Int_MAXLeaderboradCount, 77);
@@ -409,7 +439,29 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"animated_as_text", "/Items/_Arr_Items/5/animated", "yes",
                "Items._Arr_Items record 5 (\"Cinema\"): animated: expected true or false, not \"yes\""},
         Broken{"unknown_object_field", "/Items/_Arr_Items/6/colour", "red",
-               "Items._Arr_Items record 6 (\"Cellar\"): unknown field \"colour\""}),
+               "Items._Arr_Items record 6 (\"Cellar\"): unknown field \"colour\""},
+        // --- coin and gem bursts ---
+        Broken{"bursts_missing", "/CoinAnimation", kRemove, "CoinAnimation: missing: expected an object of fields"},
+        Broken{"no_coin_looks", "/CoinAnimation/_Arr_CoinSprite", Json::array(),
+               "CoinAnimation._Arr_CoinSprite: expected a list of at least 1 element, not 0 elements"},
+        Broken{"no_gem_looks", "/CoinAnimation/_Arr_GemSprite", Json::array(),
+               "CoinAnimation._Arr_GemSprite: expected a list of at least 1 element, not 0 elements"},
+        Broken{"coins_that_never_fall", "/CoinAnimation/_Float_Gravity", 0,
+               "CoinAnimation._Float_Gravity: expected a number above 0, not 0"},
+        Broken{"floor_above_the_start", "/CoinAnimation/_Float_Target_y", -1,
+               "CoinAnimation._Float_Target_y: expected a number above 0, not -1"},
+        Broken{"sideways_range_crossed", "/CoinAnimation/_Float_MinDelta", 0.5,
+               "CoinAnimation._Float_MinDelta: must not be above _Float_MaxDelta 0.07, not 0.5"},
+        Broken{"one_frame_flight", "/CoinAnimation/_Int_MoneyBagFrame", 1,
+               "CoinAnimation._Int_MoneyBagFrame: expected a whole number from 2 to 600, not 1"},
+        Broken{"no_sprites_per_burst", "/CoinAnimation/_Int_MAXCoinCount", 0,
+               "CoinAnimation._Int_MAXCoinCount: expected a whole number from 1 to 200, not 0"},
+        Broken{"negative_rest", "/CoinAnimation/_Int_StayFrame", -1,
+               "CoinAnimation._Int_StayFrame: expected a whole number from 0 to 600, not -1"},
+        Broken{"bounces_growing", "/CoinAnimation/_Float_BounceFactor", 1.5,
+               "CoinAnimation._Float_BounceFactor: expected a number from 0 to 1, not 1.5"},
+        Broken{"coins_by_the_thousand", "/CoinAnimation/_Int_DefaultCoinCount", 5000,
+               "CoinAnimation._Int_DefaultCoinCount: expected a whole number from 0 to 1000, not 5000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomTuningLoad, EachRoomWantsALookForEveryClassItShows) {

@@ -50,7 +50,8 @@ TEST(ScratchMotionContent, EverySpriteThePresentationNamesIsShipped) {
     const std::pair<const char*, const std::vector<std::string>*> lists[] = {
         {"_Arr_ScratchBack", &t.scratchMotion._Arr_ScratchBack}, {"_Arr_ScratchPiece", &t.scratchMotion._Arr_ScratchPiece},
         {"_Arr_ScratchCat", &t.scratchMotion._Arr_ScratchCat},   {"_Arr_BasicSprite", &t.player._Arr_BasicSprite},
-        {"_Arr_FeverSprite", &t.player._Arr_FeverSprite}};
+        {"_Arr_FeverSprite", &t.player._Arr_FeverSprite},        {"_Arr_CoinSprite", &t.coinAnimation._Arr_CoinSprite},
+        {"_Arr_GemSprite", &t.coinAnimation._Arr_GemSprite}};
     for (const auto& [field, names] : lists)
       for (const std::string& name : *names) expectShipped(name, label + " " + field);
     // One cat frame for every scratch of the longest ticket, a tint for every ticket colour.

@@ -9,6 +9,7 @@
 #include "rooms/FriendsBuilder.h"
 #include "rooms/SoundBuilder.h"
 #include "rooms/UiBuilder.h"
+#include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
 #include "scratch/Player.h"
@@ -44,6 +45,10 @@ inline void AddRoomStandIns(Room& room, GameManager& gm) {
     gm._Player = &room.CreateObject("Player").AddComponent<Player>();
     gm._Player->_SoundControl = gm._SoundControl;
     gm._Player->_FeverGauge = gm._FeverGauge;
+  }
+  if (!gm._CoinAnimation) {
+    gm._CoinAnimation = &room.CreateObject("CoinAnimation").AddComponent<CoinAnimation>();
+    gm._CoinAnimation->_GameManager = &gm;
   }
   if (gm._Arr_Friends.empty()) {
     UiBuilder ui(room);

@@ -9,6 +9,7 @@
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Room.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -72,9 +73,14 @@ void Animator::SetController(const AnimatorController* controller) {
   controller_ = controller;
   values_.clear();
   state_ = -1;
+  targetsState_ = -1;
   ++entry_;
   if (!controller_) return;
   for (const AnimatorParameter& p : controller_->Parameters()) values_.push_back(p.defaultValue);
+  // Room for the targets of the state with the most tracks, so that no frame allocates them.
+  size_t tracks = 0;
+  for (const AnimatorState& st : controller_->States()) tracks = std::max(tracks, st.tracks.size());
+  targets_.reserve(tracks);
   Enter(controller_->DefaultState());
 }
 
@@ -336,14 +342,43 @@ void Animator::ApplyPose() {
   const AnimatorState& s = State();
   const double length = static_cast<double>(s.length);
   const double time = s.loop ? std::fmod(time_, length) : std::min(time_, length);
-  for (const AnimationTrack& track : s.tracks) {
-    ApplyTrack(track, time);
+  for (size_t i = 0; i < s.tracks.size(); ++i) {
+    ApplyTrack(i, s.tracks[i], time);
     if (!IsActiveAndEnabled()) return;  // the state hid its own object
   }
 }
 
-void Animator::ApplyTrack(const AnimationTrack& track, double time) {
-  GameObject* target = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
+const Animator::TrackTarget& Animator::TargetOf(size_t index, const AnimationTrack& track) {
+  const uint64_t version = GetRoom().HierarchyVersion();
+  if (targetsState_ != state_ || targetsVersion_ != version) {
+    targets_.assign(State().tracks.size(), TrackTarget{});
+    targetsState_ = state_;
+    targetsVersion_ = version;
+  }
+  TrackTarget& t = targets_[index];
+  if (t.resolved) return t;
+  t.resolved = true;
+  t.object = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
+  if (!t.object) return t;
+  switch (track.property) {
+    case AnimatedProperty::Alpha:
+    case AnimatedProperty::Color:
+      t.graphic = t.object->GetComponent<Graphic>();
+      if (!t.graphic) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
+      break;
+    case AnimatedProperty::Sprite:
+      t.image = t.object->GetComponent<Image>();
+      if (!t.image) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
+      break;
+    default: break;
+  }
+  return t;
+}
+
+void Animator::ApplyTrack(size_t index, const AnimationTrack& track, double time) {
+  // Copied: what the track does may change the hierarchy, and the targets with it.
+  const TrackTarget found = TargetOf(index, track);
+  GameObject* target = found.object;
   if (!target || target->Destroying()) {
     Warn("no object at the track path", track.path);
     return;
@@ -376,12 +411,12 @@ void Animator::ApplyTrack(const AnimationTrack& track, double time) {
     case AnimatedProperty::Alpha:
     case AnimatedProperty::Color: {
       const auto v = track.Sample(time);
-      if (Graphic* g = target->GetComponent<Graphic>()) {
+      if (Graphic* g = found.graphic) {
         if (track.property == AnimatedProperty::Alpha)
           g->SetAlpha(v[0]);
         else
           g->SetColor({v[0], v[1], v[2], v[3]});
-      } else if (SpriteRenderer* r = target->GetComponent<SpriteRenderer>()) {
+      } else if (SpriteRenderer* r = found.spriteRenderer) {
         if (track.property == AnimatedProperty::Alpha)
           r->SetAlpha(v[0]);
         else
@@ -396,9 +431,9 @@ void Animator::ApplyTrack(const AnimationTrack& track, double time) {
       return;
     case AnimatedProperty::Sprite: {
       const std::string& sprite = track.KeyAt(time).sprite;
-      if (Image* image = target->GetComponent<Image>())
+      if (Image* image = found.image)
         image->SetSprite(sprite);
-      else if (SpriteRenderer* r = target->GetComponent<SpriteRenderer>())
+      else if (SpriteRenderer* r = found.spriteRenderer)
         r->SetSprite(sprite);
       else
         Warn("no Image or SpriteRenderer for the sprite at the track path", track.path);

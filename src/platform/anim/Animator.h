@@ -8,6 +8,10 @@
 #include "platform/runtime/Component.h"
 
 class AnimationSystem;
+class GameObject;
+class Graphic;
+class Image;
+class SpriteRenderer;
 
 // Runs an AnimatorController on its object: one current state whose time moves on each frame
 // (step 6 of the frame, driven by the AnimationSystem), transitions on the parameters the game
@@ -127,7 +131,17 @@ private:
   // hidden, a new controller), so the step must end.
   bool FireEvents(const AnimatorState& s, const Window& w, uint32_t entry);
   void Fire(const AnimationEvent& e);
-  void ApplyTrack(const AnimationTrack& track, double time);
+  void ApplyTrack(size_t index, const AnimationTrack& track, double time);
+  // What track `index` of the current state writes to, found once and kept while the room's
+  // hierarchy stays as it was: a path search and a type search per track and frame added up.
+  struct TrackTarget {
+    bool resolved = false;
+    GameObject* object = nullptr;
+    Graphic* graphic = nullptr;
+    Image* image = nullptr;
+    SpriteRenderer* spriteRenderer = nullptr;
+  };
+  const TrackTarget& TargetOf(size_t index, const AnimationTrack& track);
   // The parameter `name` when it is of kind `a` or `b`; -1 (logged once) otherwise.
   int ParameterIndex(std::string_view name, AnimatorParameter::Kind a, AnimatorParameter::Kind b) const;
   // Logs `problem` about `name` once per controller.
@@ -143,6 +157,9 @@ private:
   float speed_ = 1.0f;
   UpdateMode mode_ = UpdateMode::Normal;
   bool enabled_ = true;
+  std::vector<TrackTarget> targets_;  // for the tracks of state targetsState_
+  int targetsState_ = -1;
+  uint64_t targetsVersion_ = 0;       // the room's hierarchy version they were found in
   AnimationSystem* system_ = nullptr;  // while in its frame
   uint64_t serial_ = 0;                // creation order, handed out by the system
 };

@@ -386,7 +386,11 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     }
   }
 
-  im.world.Step(h, kVelocityIterations, kPositionIterations);
+  // A world with no shapes can meet nothing: when, besides, every body stands still or is led
+  // by a move target (placed on it exactly below), a step would change nothing. Box2D times
+  // every part of a step with the wall clock; skipping it spares the clock reads, which cost
+  // more than the rest of such a step.
+  if (im.world.GetProxyCount() > 0 || AnyBodyMoving()) im.world.Step(h, kVelocityIterations, kPositionIterations);
   ++stepCount_;
 
   for (Rigidbody2D* rb : im.bodies) {
@@ -407,6 +411,25 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
   }
 
   DeliverContacts();
+}
+
+bool PhysicsWorld::AnyBodyMoving() const {
+  for (const Rigidbody2D* rb : impl_->bodies) {
+    const b2Body* body = rb->body_;
+    if (!body || !body->IsEnabled()) continue;
+    switch (body->GetType()) {
+      case b2_staticBody: break;
+      case b2_dynamicBody:
+        if (body->IsAwake()) return true;
+        break;
+      case b2_kinematicBody:
+        if (body->GetAngularVelocity() != 0.0f) return true;
+        if (!rb->hasMoveTarget_ && (body->GetLinearVelocity().x != 0.0f || body->GetLinearVelocity().y != 0.0f))
+          return true;
+        break;
+    }
+  }
+  return false;
 }
 
 void PhysicsWorld::OnAnimate(double /*dt*/) { DeliverContacts(); }

@@ -66,6 +66,9 @@ private:
   void DetachCollider(Collider2D& c);
   // Tells the handlers about the contacts noted so far.
   void DeliverContacts();
+  // Whether a body moves in a step: a dynamic one awake, a kinematic one with a velocity of its
+  // own (not one only heading for its move target).
+  bool AnyBodyMoving() const;
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

@@ -8,10 +8,10 @@
 Component::~Component() = default;
 
 Room& Component::GetRoom() const { return gameObject_->GetRoom(); }
-Engine& Component::GetEngine() const { return gameObject_->GetRoom().GetEngine(); }
+Engine& Component::GetEngine() const { return *engine_; }
 AppContext& Component::Context() const { return GetEngine().Context(); }
-Time& Component::GetTime() const { return GetEngine().GetTime(); }
-Random& Component::GetRandom() const { return GetEngine().GetRandom(); }
+Time& Component::GetTime() const { return engine_->GetTime(); }
+Random& Component::GetRandom() const { return engine_->GetRandom(); }
 
 bool Component::IsActiveAndEnabled() const {
   return gameObject_ && gameObject_->ActiveInHierarchy() && !gameObject_->Destroying();
@@ -36,5 +36,5 @@ bool Component::IsRoutineRunning(std::string_view name) const {
 void Component::MarkObject(uint32_t mark) { gameObject_->marks_ |= mark; }
 
 RoutinePool* Component::RoutineFramePool() const {
-  return gameObject_ ? &GetEngine().Pool() : nullptr;
+  return engine_ ? &engine_->Pool() : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string_view>
 
@@ -74,9 +75,30 @@ protected:
 private:
   friend class GameObject;
   friend class Engine;
+  friend class ComponentList;
   GameObject* gameObject_ = nullptr;
-  int slot_ = -1;          // index in the engine's update list
+  Engine* engine_ = nullptr;  // its room's, the same for its whole life
+  uint64_t serial_ = 0;    // creation number, the order of every walk over components
+  int slot_ = -1;          // index in the engine's list of every component
   int routineCount_ = 0;   // routines running for this component
   bool awoken_ = false;
   bool started_ = false;
+  bool wantsUpdate_ = true;       // see OverridesUpdate below
+  bool wantsFixedUpdate_ = true;
 };
+
+// Whether a component type has an Update (FixedUpdate) of its own, decided when it is added, so
+// the frame only calls the components that do something there. A type that declares none names
+// the base's member, whose pointer type is `void (Component::*)()`; one that overrides it, itself
+// or through a base in between, names a member of another class. When the member cannot be named
+// from here (private or overloaded) it counts as overridden: a needless call costs a little, a
+// missed one would be a bug. (Comparing the member pointers' values would not work: a pointer to
+// a virtual member compares by its slot, the same for every override.)
+template <class T>
+constexpr bool OverridesUpdate() {
+  return !requires { { &T::Update } -> std::same_as<void (Component::*)()>; };
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+  return !requires { { &T::FixedUpdate } -> std::same_as<void (Component::*)()>; };
+}

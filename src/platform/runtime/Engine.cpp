@@ -1,6 +1,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -36,20 +37,17 @@ void ReportFailure(std::string_view name, const std::string& what) {
 }
 }  // namespace
 
-Engine::Engine(AppContext& context) : context_(context) {
+Engine::Engine(AppContext& context) : context_(context), time_(context.GetTime()), random_(context.GetRandom()) {
   components_.reserve(4096);
-  pendingStart_.reserve(1024);
-  startWork_.reserve(1024);
   pendingAwake_.reserve(1024);
   routines_.reserve(1024);
+  polled_.reserve(16);
+  due_.reserve(16);
   pointerQueue_.reserve(64);
   pointerWork_.reserve(64);
 }
 
 Engine::~Engine() { UnloadRoom(); }
-
-Time& Engine::GetTime() const { return context_.GetTime(); }
-Random& Engine::GetRandom() const { return context_.GetRandom(); }
 
 void Engine::AddHook(FrameHook* hook) {
   if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
@@ -59,9 +57,10 @@ void Engine::RemoveHook(FrameHook* hook) { std::erase(hooks_, hook); }
 // --- components ---
 
 void Engine::RegisterComponent(Component& c) {
+  c.serial_ = nextSerial_++;
   c.slot_ = static_cast<int>(components_.size());
   components_.push_back(&c);
-  pendingStart_.push_back(&c);
+  if (c.IsActiveAndEnabled()) pendingStart_.Add(c);
   if (room_ && room_->Building()) {
     pendingAwake_.push_back(&c);
   } else {
@@ -78,8 +77,28 @@ void Engine::UnregisterComponent(Component& c) {
     componentsDirty_ = true;
   }
   c.slot_ = -1;
-  std::erase(pendingStart_, &c);
+  updates_.Remove(c);
+  fixedUpdates_.Remove(c);
+  pendingStart_.Remove(c);
   std::erase(pendingAwake_, &c);
+}
+
+void Engine::ActivityChanged(Component& c, bool active) {
+  if (c.slot_ < 0) return;  // on its way out with its room
+  if (!c.started_) {
+    if (active)
+      pendingStart_.Add(c);
+    else
+      pendingStart_.Remove(c);
+    return;
+  }
+  if (active) {
+    if (c.wantsUpdate_) updates_.Add(c);
+    if (c.wantsFixedUpdate_) fixedUpdates_.Add(c);
+  } else {
+    if (c.wantsUpdate_) updates_.Remove(c);
+    if (c.wantsFixedUpdate_) fixedUpdates_.Remove(c);
+  }
 }
 
 void Engine::RunPendingAwakes() {
@@ -113,13 +132,22 @@ void Engine::UnloadRoom() {
   if (!room_) return;
   for (FrameHook* h : hooks_) h->OnRoomUnloading(*room_);
   // Routines first: their frames may hold pointers into the room's objects.
-  for (auto& r : routines_) {
-    if (!r.dead) FinishRoutine(r);
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i].root) FinishRoutine(i);
   }
   routines_.clear();
+  deadRoutines_ = 0;
+  gameWakes_.Clear();
+  realWakes_.Clear();
+  frameWakes_.Clear();
+  polled_.clear();
+  due_.clear();
+  // The lists go before the objects, so that taking each component out finds nothing to do.
+  updates_.Clear();
+  fixedUpdates_.Clear();
+  pendingStart_.Clear();
   room_.reset();
   components_.clear();
-  pendingStart_.clear();
   pendingAwake_.clear();
   pointerQueue_.clear();
   componentsDirty_ = false;
@@ -216,45 +244,44 @@ void Engine::DispatchPointers() {
 void Engine::RunFixedSteps() {
   Time& time = GetTime();
   while (time.TakeFixedStep()) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    fixedUpdates_.Walk([](Component& c) { c.FixedUpdate(); });
     for (FrameHook* h : hooks_) h->OnPhysicsStep(Time::kFixedDeltaTime);
   }
 }
 
 void Engine::RunStarts() {
-  // Start may create components; those that are active start in this same pass.
-  while (!pendingStart_.empty()) {
-    startWork_.swap(pendingStart_);
+  // Start may create components or show hidden ones. A pass starts, in creation order, what was
+  // made before it began; whatever a Start makes, or shows behind the point the pass has reached,
+  // starts in the next pass, first thing after this one.
+  while (!pendingStart_.Empty()) {
     bool startedAny = false;
-    for (size_t i = 0; i < startWork_.size(); ++i) {
-      Component* c = startWork_[i];
-      if (c->started_ || c->slot_ < 0) continue;
-      if (!c->awoken_ || !c->IsActiveAndEnabled()) {
-        pendingStart_.push_back(c);  // waits until it is shown
-        continue;
-      }
-      c->started_ = true;
-      startedAny = true;
-      c->Start();
-    }
-    startWork_.clear();
+    pendingStart_.Walk(
+        [&](Component& c) {
+          if (!c.awoken_) return;  // its room is still being built
+          pendingStart_.Remove(c);
+          c.started_ = true;
+          startedAny = true;
+          // It joins the frame's lists before its Start, so a Start that hides its own object
+          // takes it out again.
+          if (c.wantsUpdate_) updates_.Add(c);
+          if (c.wantsFixedUpdate_) fixedUpdates_.Add(c);
+          c.Start();
+        },
+        nextSerial_ - 1);
     if (!startedAny) break;
   }
 }
 
 void Engine::RunUpdates() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
-  }
+  updates_.Walk([](Component& c) { c.Update(); });
 }
 
 // --- routines ---
+
+namespace {
+void SetBit(std::vector<uint64_t>& bits, size_t i) { bits[i >> 6] |= uint64_t{1} << (i & 63); }
+void ClearBit(std::vector<uint64_t>& bits, size_t i) { bits[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
+}  // namespace
 
 bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routine) {
   if (!routine.Valid()) return false;
@@ -268,10 +295,16 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
   RoutineRecord rec;
   rec.owner = &owner;
   rec.root = h;
+  rec.leaf = h;
   rec.nameLength = static_cast<unsigned char>(std::min(name.size(), sizeof(rec.name)));
   std::memcpy(rec.name, name.data(), rec.nameLength);
   rec.running = true;
   routines_.push_back(rec);
+  const size_t words = (routines_.size() + 63) / 64;
+  if (polled_.size() < words) {
+    polled_.resize(words, 0);
+    due_.resize(words, 0);
+  }
   ++owner.routineCount_;
   const size_t index = routines_.size() - 1;
   h.resume();  // the first step runs inside the start call
@@ -280,32 +313,60 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
   std::string what;
   if (ChainFailed(r.root, what)) {
     ReportFailure(r.Name(), what);
-    r.dead = true;
+    MarkDead(r);
   }
-  if (r.dead || r.root.done()) {
-    FinishRoutine(r);
-  }
+  if (r.dead || r.root.done())
+    FinishRoutine(index);
+  else
+    FileRoutine(index);
   return true;
 }
 
-void Engine::FinishRoutine(RoutineRecord& r) {
+void Engine::MarkDead(RoutineRecord& r) {
+  if (r.dead) return;
+  r.dead = true;
+  ++deadRoutines_;
+}
+
+void Engine::FinishRoutine(size_t index) {
+  RoutineRecord& r = routines_[index];
   if (r.root) {
     r.root.destroy();
     r.root = {};
+    r.leaf = {};
   }
   if (r.owner) --r.owner->routineCount_;
   r.owner = nullptr;
-  r.dead = true;
-  routinesDirty_ = true;
+  MarkDead(r);
+  ClearBit(polled_, index);
+}
+
+void Engine::FileRoutine(size_t index) {
+  RoutineRecord& r = routines_[index];
+  Routine::Handle leaf = r.root;
+  while (leaf.promise().child) leaf = leaf.promise().child;
+  r.leaf = leaf;
+  const RoutineWait& w = leaf.promise().wait;
+  const auto sleep = [&](WakeWheel& wheel, double when) {
+    ClearBit(polled_, index);
+    wheel.Add(when, static_cast<uint32_t>(index), w.sinceFrame);
+  };
+  switch (w.kind) {
+    case RoutineWait::Kind::GameSeconds: sleep(gameWakes_, w.until); break;
+    case RoutineWait::Kind::RealSeconds: sleep(realWakes_, w.until); break;
+    case RoutineWait::Kind::Frames: sleep(frameWakes_, static_cast<double>(w.sinceFrame + w.frames)); break;
+    default: SetBit(polled_, index); break;  // the next frame, or a condition asked every frame
+  }
 }
 
 void Engine::StopRoutines(Component& owner, const std::string_view* name) {
-  for (auto& r : routines_) {
-    if (r.owner != &owner) continue;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineRecord& r = routines_[i];
+    if (r.owner != &owner || r.dead) continue;
     if (name && r.Name() != *name) continue;
-    r.dead = true;
+    MarkDead(r);
     // A routine that stops itself is destroyed once it has suspended again.
-    if (!r.running) FinishRoutine(r);
+    if (!r.running) FinishRoutine(i);
   }
 }
 
@@ -313,13 +374,6 @@ bool Engine::HasRoutine(const Component& owner, std::string_view name) const {
   for (const auto& r : routines_)
     if (r.owner == &owner && !r.dead && r.Name() == name) return true;
   return false;
-}
-
-size_t Engine::RunningRoutineCount() const {
-  size_t n = 0;
-  for (const auto& r : routines_)
-    if (!r.dead) ++n;
-  return n;
 }
 
 bool Engine::WaitMet(const RoutineWait& w) const {
@@ -346,26 +400,69 @@ bool Engine::WaitMet(const RoutineWait& w) const {
   return false;
 }
 
+void Engine::WakeDue(WakeWheel& wheel, double now, int64_t frame) {
+  // A routine stopped while it slept still has its entry here; the resume step skips it.
+  wheel.TakeDue(now, [&](uint32_t index, int64_t sinceFrame) {
+    // A wait begun in this very frame is met at the earliest in the next one.
+    if (sinceFrame >= frame) return true;
+    SetBit(due_, index);
+    return false;
+  });
+}
+
 void Engine::ResumeRoutines() {
-  const size_t n = routines_.size();  // routines started while resuming wait for the next frame
+  const Time& t = GetTime();
+  const int64_t frame = t.FrameCount();
+  // Routines started while resuming wait for the next frame: only these are looked at.
+  const size_t n = routines_.size();
+  WakeDue(gameWakes_, t.GameTime() + kTimeSlack, frame);
+  WakeDue(realWakes_, t.RealTime() + kTimeSlack, frame);
+  WakeDue(frameWakes_, static_cast<double>(frame), frame);
   std::string what;
-  for (size_t i = 0; i < n; ++i) {
-    if (routines_[i].dead) continue;
-    Routine::Handle leaf = routines_[i].root;
-    while (leaf.promise().child) leaf = leaf.promise().child;
-    if (!WaitMet(leaf.promise().wait)) continue;
-    routines_[i].running = true;
-    leaf.resume();
-    RoutineRecord& r = routines_[i];
-    r.running = false;
-    if (ChainFailed(r.root, what)) {
-      ReportFailure(r.Name(), what);
-      r.dead = true;
+  const size_t words = (n + 63) / 64;
+  for (size_t word = 0; word < words; ++word) {
+    uint64_t bits = polled_[word] | due_[word];
+    due_[word] = 0;
+    if (word == words - 1 && (n & 63) != 0) bits &= (uint64_t{1} << (n & 63)) - 1;
+    while (bits) {
+      const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+      if (routines_[i].dead) continue;
+      Routine::Handle leaf = routines_[i].leaf;
+      if (!WaitMet(leaf.promise().wait)) {
+        // Woken early (it should not be): back to sleep rather than lost.
+        if (!(polled_[word] >> (i & 63) & 1)) FileRoutine(i);
+        continue;
+      }
+      routines_[i].running = true;
+      leaf.resume();
+      RoutineRecord& r = routines_[i];
+      r.running = false;
+      if (ChainFailed(r.root, what)) {
+        ReportFailure(r.Name(), what);
+        MarkDead(r);
+      }
+      if (r.dead || r.root.done())
+        FinishRoutine(i);
+      else
+        FileRoutine(i);
     }
-    if (r.dead || r.root.done()) FinishRoutine(r);
   }
-  if (routinesDirty_) {
-    routinesDirty_ = false;
-    std::erase_if(routines_, [](const RoutineRecord& r) { return r.dead && !r.root; });
-  }
+  CompactRoutines();
+}
+
+void Engine::CompactRoutines() {
+  // Dead records are dropped once they are a good share of the list; the survivors keep their
+  // order and are filed again under their new places.
+  if (deadRoutines_ < 16 || deadRoutines_ * 4 < routines_.size()) return;
+  std::erase_if(routines_, [](const RoutineRecord& r) { return r.dead && !r.root; });
+  deadRoutines_ = 0;
+  for (const RoutineRecord& r : routines_) deadRoutines_ += r.dead;
+  gameWakes_.Clear();
+  realWakes_.Clear();
+  frameWakes_.Clear();
+  std::fill(polled_.begin(), polled_.end(), 0);
+  std::fill(due_.begin(), due_.end(), 0);
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (!routines_[i].dead) FileRoutine(i);
 }

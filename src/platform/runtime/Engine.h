@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/ComponentList.h"
 #include "platform/runtime/PointerEvent.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/RoomLoader.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/RoutinePool.h"
+#include "platform/runtime/WakeWheel.h"
 
 class AppContext;
 class Component;
@@ -41,8 +44,8 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   AppContext& Context() const { return context_; }
-  Time& GetTime() const;
-  Random& GetRandom() const;
+  Time& GetTime() const { return time_; }
+  Random& GetRandom() const { return random_; }
   RoomLoader& Rooms() { return rooms_; }
   Room* CurrentRoom() const { return room_.get(); }
   RoutinePool& Pool() { return pool_; }
@@ -66,28 +69,42 @@ public:
   bool StartRoutine(Component& owner, std::string_view name, Routine routine);
   void StopRoutines(Component& owner, const std::string_view* name);
   bool HasRoutine(const Component& owner, std::string_view name) const;
-  size_t RunningRoutineCount() const;
+  size_t RunningRoutineCount() const { return routines_.size() - deadRoutines_; }
   void RegisterComponent(Component& c);
   void UnregisterComponent(Component& c);
   void RunPendingAwakes();
+  // `c`'s object became active in the hierarchy (or stopped being so): it joins (leaves) the
+  // lists of what the frame calls.
+  void ActivityChanged(Component& c, bool active);
+
+  // How many components the frame calls in its Update step (for tests and benchmarks).
+  size_t UpdateListSize() const { return updates_.Size(); }
+  size_t FixedUpdateListSize() const { return fixedUpdates_.Size(); }
+  bool InUpdateList(const Component& c) const { return updates_.Contains(c); }
 
 private:
   struct RoutineRecord {
     Component* owner = nullptr;
     Routine::Handle root;
+    Routine::Handle leaf;  // the innermost awaited routine, whose wait is the one that counts
     char name[48] = {};
     unsigned char nameLength = 0;
     bool running = false;
     bool dead = false;
     std::string_view Name() const { return {name, nameLength}; }
   };
-
   void DispatchPointers();
   void RunFixedSteps();
   void RunStarts();
   void RunUpdates();
   void ResumeRoutines();
-  void FinishRoutine(RoutineRecord& r);
+  void FinishRoutine(size_t index);
+  void MarkDead(RoutineRecord& r);
+  // Puts the routine at `index` where its new wait will find it: a wake queue, or the routines
+  // looked at every frame.
+  void FileRoutine(size_t index);
+  void WakeDue(WakeWheel& wheel, double now, int64_t frame);
+  void CompactRoutines();
   bool WaitMet(const RoutineWait& w) const;
   void ApplyPendingLoad();
   void Settle();
@@ -95,17 +112,32 @@ private:
   void CompactComponents();
 
   AppContext& context_;
+  Time& time_;      // the context's, kept at hand for the routines' waits
+  Random& random_;
   RoomLoader rooms_;
   RoutinePool pool_;
   std::unique_ptr<Room> room_;
   std::vector<Component*> components_;   // creation order; null where one was destroyed
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> startWork_;
+  uint64_t nextSerial_ = 1;
+  // Started components, active in the hierarchy, whose type has an Update / a FixedUpdate.
+  ComponentList updates_;
+  ComponentList fixedUpdates_;
+  // Components active in the hierarchy that have not started; a hidden one joins when shown.
+  ComponentList pendingStart_;
   std::vector<Component*> pendingAwake_;
+  // Every routine in the order it was started; dead ones are taken out now and then.
   std::vector<RoutineRecord> routines_;
+  size_t deadRoutines_ = 0;
+  // Routines waiting on a number of seconds or frames sleep in these wheels, so that a waiting
+  // routine costs nothing until its frame comes; the rest (next frame, a condition) are looked
+  // at every frame. The bit sets, indexed like routines_, let a frame resume in start order.
+  WakeWheel gameWakes_{1.0 / 120.0, 1024};
+  WakeWheel realWakes_{1.0 / 120.0, 256};
+  WakeWheel frameWakes_{1.0, 64};
+  std::vector<uint64_t> polled_;
+  std::vector<uint64_t> due_;
   std::vector<PointerEvent> pointerQueue_;
   std::vector<PointerEvent> pointerWork_;
   std::vector<FrameHook*> hooks_;
   bool componentsDirty_ = false;
-  bool routinesDirty_ = false;
 };

@@ -9,9 +9,16 @@ GameObject::GameObject(Room& room, std::string name) : room_(&room), name_(std::
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+  name_ = std::move(name);
+  ++room_->hierarchyVersion_;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
+  ++room_->hierarchyVersion_;
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->engine_ = &room_->GetEngine();
   components_.push_back(std::move(c));
   raw->OnAttached();
   room_->GetEngine().RegisterComponent(*raw);
@@ -29,6 +36,7 @@ void GameObject::DetachFromParent() {
 
 void GameObject::SetParent(GameObject* parent) {
   if (parent == this || (parent && parent->IsDescendantOf(this))) return;
+  ++room_->hierarchyVersion_;
   DetachFromParent();
   parent_ = parent;
   if (parent)
@@ -54,9 +62,11 @@ int GameObject::SiblingIndex() const {
 void GameObject::SetSiblingIndex(int index) {
   auto& sib = parent_ ? parent_->children_ : room_->roots_;
   auto it = std::find(sib.begin(), sib.end(), this);
+  const int from = static_cast<int>(it - sib.begin());
   sib.erase(it);
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  if (index != from) ++room_->hierarchyVersion_;  // a search depth first may find another now
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -95,6 +105,10 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_ && !destroying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  // The engine's lists of what takes part in a frame follow first, for every component, so that
+  // whatever the callbacks below do (hide this object again, say) leaves the lists right.
+  Engine& engine = room_->GetEngine();
+  for (auto& c : components_) engine.ActivityChanged(*c, now);
   for (auto& c : components_) {
     if (!c->awoken_) continue;  // its first OnEnable follows its Awake
     if (now) {

@@ -24,7 +24,7 @@ public:
   ~GameObject();
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -64,6 +64,9 @@ public:
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    Component& base = ref;
+    base.wantsUpdate_ = OverridesUpdate<T>();
+    base.wantsFixedUpdate_ = OverridesFixedUpdate<T>();
     Attach(std::move(owned));
     return ref;
   }

@@ -17,6 +17,7 @@ Room::~Room() {
 }
 
 GameObject& Room::CreateObject(std::string name, GameObject* parent) {
+  ++hierarchyVersion_;
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject& o = *objects_.back();
   if (parent) {
@@ -37,6 +38,7 @@ void Room::RemoveRoot(GameObject* o) {
 void Room::Destroy(GameObject& obj) {
   if (obj.destroying_) return;
   obj.destroying_ = true;
+  ++hierarchyVersion_;
   obj.RefreshActiveInHierarchy(false);
   // Everything below shares the fate of its parent.
   std::vector<GameObject*> stack(obj.children_.begin(), obj.children_.end());
@@ -53,6 +55,7 @@ void Room::Destroy(GameObject& obj) {
 void Room::DeleteDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
+  ++hierarchyVersion_;
   for (auto& o : objects_) {
     if (!o->destroying_) continue;
     for (auto& c : o->components_) engine_.UnregisterComponent(*c);

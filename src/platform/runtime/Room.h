@@ -68,6 +68,10 @@ public:
   void EndBuild();
   bool Building() const { return buildDepth_ > 0; }
 
+  // Moves on whenever what a search by path or by component type finds may have changed: an
+  // object made, destroyed, renamed or moved in the hierarchy, a component added. Who keeps
+  // what it found knows from this when to look again.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   // Moves on whenever a UI rectangle may have changed place or size (its own fields, a scale,
   // a re-parenting), so that the rectangles worked out since are known to be stale.
   uint64_t LayoutVersion() const { return layoutVersion_; }
@@ -89,5 +93,6 @@ private:
   std::unordered_map<std::type_index, void*> instances_;
   int buildDepth_ = 0;
   bool anyDestroyed_ = false;
+  uint64_t hierarchyVersion_ = 1;
   uint64_t layoutVersion_ = 1;
 };

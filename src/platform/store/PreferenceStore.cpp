@@ -356,7 +356,8 @@ static bool Checkpoint(sqlite3* db, int& framesBefore, std::string& error) {
   return true;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file, Durability durability) {
+  const char* const sync = durability == Durability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
   SqliteNotices::Install();
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
@@ -395,13 +396,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     error = "the file is read-only";
   }
   // FULL makes every commit's sync survive power loss, not only a crash of the game.
-  ok = ok && Exec(db.get(), "PRAGMA synchronous=FULL", error);
+  ok = ok && Exec(db.get(), sync, error);
   // A new store gets its marks and its table in its first transaction, before it turns to the
   // log: whatever moment a crash picks, no file of ours is ever without them.
   if (ok && marks == Marks::Fresh) ok = ExecTransaction(db.get(), MarkingSql(true), error);
   // WAL makes a flush one synced append to the log; the checkpoint after it carries the flush
   // into the main file, so a crash can cost at most the flush it interrupted.
-  ok = ok && Exec(db.get(), "PRAGMA journal_mode=WAL", error) && Exec(db.get(), "PRAGMA synchronous=FULL", error);
+  ok = ok && Exec(db.get(), "PRAGMA journal_mode=WAL", error) && Exec(db.get(), sync, error);
   // Only how long the log was matters here: a connection elsewhere may keep it from being
   // carried over now, and the first flush carries it.
   int replayed = 0;
@@ -433,6 +434,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
                  " entries of an unknown kind");
   }
   auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db.release(), std::move(entries)));
+  store->durability_ = durability;
   store->unreadable_ = std::move(skipped);
   return store;
 }
@@ -465,6 +467,8 @@ bool PreferenceStore::BackupTo(const std::filesystem::path& copy, std::string& e
     error = ErrorOf(raw, rc);
     return false;
   }
+  // A copy is as durable as its store.
+  if (durability_ == Durability::ProgramEnd && !Exec(out.get(), "PRAGMA synchronous=OFF", error)) return false;
   // The online backup copies what has been flushed, page by page, under a read of its own, so
   // it never sees half of a flush.
   sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", db_, "main");

@@ -33,10 +33,20 @@ public:
     std::string s;
   };
 
+  // What a flush must survive. Either way a flush survives the program ending however it ends
+  // (a crash, a kill), since the system holds what was written.
+  enum class Durability {
+    PowerLoss,    // also a power cut: every flush waits for the disk (the player's store)
+    ProgramEnd,   // simulations on a folder of their own, which flush hundreds of times an hour
+                  // of play: nothing waits for the disk, and a power cut mid-run may damage the
+                  // file (found on the next open, as any damage is)
+  };
+
   // Opens the store in `file`, creating it (and its directory) when absent or empty. Throws
   // StoreError, leaving the file untouched, when it is not a readable store of this game or its
   // folder cannot be written. Logs a line when SQLite replays or throws away a journal.
-  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
+                                               Durability durability = Durability::PowerLoss);
   // Whether `file` is a readable store of this game that passes its integrity check, looking
   // only: nullopt when it is, else the one-line reason Open would give.
   static std::optional<std::string> Check(const std::filesystem::path& file);
@@ -101,6 +111,7 @@ private:
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  Durability durability_ = Durability::PowerLoss;
   EntryMap entries_;
   // Rows of the file that could not be read, by key, with the reason (see UnreadableEntry).
   std::map<std::string, std::string, std::less<>> unreadable_;

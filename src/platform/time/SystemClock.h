@@ -8,6 +8,8 @@ public:
   explicit SystemClock(std::string timeZone);
   TimePoint UtcNow() const override;
   const std::string& TimeZoneName() const override { return timeZone_; }
+  // The zone the machine is set to ("Europe/Paris"); "UTC" when it cannot be told.
+  static std::string SystemTimeZoneName();
 
 private:
   std::string timeZone_;

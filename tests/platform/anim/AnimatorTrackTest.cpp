@@ -175,4 +175,87 @@ TEST_F(AnimatorTracks, MissingTargetLogsOnceAndTheOtherTracksStillRun) {
   EXPECT_NEAR(a.GetGameObject().GetTransform().LocalRotation(), 45.0f, 1e-3);
 }
 
+// A track finds its object and the part it paints once, not every frame; whatever changes what
+// that search would find (an object made, destroyed, renamed, moved, given a component) makes
+// it look again, so the track always writes where a fresh search would.
+TEST_F(AnimatorTracks, TracksFollowTheHierarchyAsItChanges) {
+  LogCapture capture;  // the object goes missing on the way, which is worth a line
+  Animator& a = Run(Linear("Body/Face", "alpha", "1", "0") + "," + Linear("Body/Face", "scale", "[1, 1]", "[3, 3]"));
+  GameObject& self = a.GetGameObject();
+  GameObject& body = *self.Find("Body");
+  Frames(30);
+  const auto alpha = [](GameObject& o) { return o.GetComponent<Image>()->GetColor().a; };
+  EXPECT_NEAR(alpha(*face_), 0.5f, 1e-3);
+
+  struct Step {
+    const char* name;
+    std::function<GameObject*()> change;  // makes the change, returns the object a search finds now
+  };
+  GameObject* old = face_;
+  const Step steps[] = {
+      {"renamed away, another made",
+       [&] {
+         old->SetName("Old");
+         GameObject& fresh = CurrentRoom().CreateObject("Face", &body);
+         fresh.AddComponent<Image>();
+         return &fresh;
+       }},
+      {"another renamed to its name",
+       [&] {
+         GameObject& other = CurrentRoom().CreateObject("Other", &body);
+         other.AddComponent<Image>();
+         other.SetAsFirstSibling();
+         Frames(1);
+         other.SetName("Face");
+         return &other;
+       }},
+      {"a sibling of the same name moved in front",
+       [&] {
+         GameObject& later = CurrentRoom().CreateObject("Face", &body);
+         later.AddComponent<Image>();
+         Frames(1);
+         later.SetAsFirstSibling();
+         return &later;
+       }},
+      {"the found one destroyed",
+       [&] {
+         GameObject* found = body.Find("Face");
+         CurrentRoom().Destroy(*found);
+         return static_cast<GameObject*>(nullptr);  // until the end of the frame it is still there
+       }},
+      {"moved under another parent",
+       [&] {
+         GameObject* found = body.Find("Face");
+         GameObject* next = nullptr;
+         for (GameObject* c : body.Children())
+           if (c != found && c->Name() == "Face" && !next) next = c;
+         found->SetParent(&self);
+         return next;
+       }},
+      {"a painted part added later",
+       [&] {
+         GameObject& bare = CurrentRoom().CreateObject("Face", &body);
+         bare.SetAsFirstSibling();
+         Frames(1);
+         bare.AddComponent<SpriteRenderer>();
+         return &bare;
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    GameObject* target = step.change();
+    Frames(2);
+    if (!target) target = body.Find("Face");
+    ASSERT_NE(target, nullptr);
+    Frames(1);
+    const float t = static_cast<float>(a.StateTime());
+    EXPECT_NEAR(target->GetTransform().LocalScale().x, 1.0f + 2.0f * t, 1e-3);
+    const float want = 1.0f - t;
+    if (Image* image = target->GetComponent<Image>())
+      EXPECT_NEAR(image->GetColor().a, want, 1e-3);
+    else
+      EXPECT_NEAR(target->GetComponent<SpriteRenderer>()->GetColor().a, want, 1e-3);
+  }
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ struct Expected {
 };
 
 // What the game asks for by name, with the length each is meant to have: effects within
-// 3 s, music loops of 8 to 16 s.
+// 3 s but the wheel's spin, which a second spin jumps to its 3-second mark; music loops of 8 to 16 s.
 constexpr Expected kShipped[] = {
     {"Scratch_0", 0.08f, 0.2f, false},   {"Scratch_1", 0.08f, 0.2f, false},  {"CatScratch_0", 0.1f, 0.5f, false},
     {"CatScratch_1", 0.1f, 0.5f, false}, {"FirstPrize", 1.5f, 2.5f, false},  {"CatSFX_0", 0.15f, 1.0f, false},
@@ -41,7 +41,7 @@ constexpr Expected kShipped[] = {
     {"CoinGet", 0.05f, 0.5f, true},      {"CoinAppear", 0.05f, 0.5f, false}, {"GemGet", 0.1f, 1.0f, false},
     {"GemAppear", 0.1f, 1.0f, false},    {"BtnOK", 0.03f, 0.4f, false},      {"BtnClassUp", 0.03f, 0.4f, false},
     {"BtnPurchase", 0.03f, 0.5f, false}, {"Success", 0.3f, 1.5f, false},     {"ChangeSpoon", 0.3f, 1.5f, false},
-    {"Spin", 1.5f, 2.5f, false},         {"Rabbit", 0.1f, 0.6f, false},      {"BGM", 8.0f, 16.0f, true},
+    {"Spin", 3.5f, 6.5f, false},         {"Rabbit", 0.1f, 0.6f, false},      {"BGM", 8.0f, 16.0f, true},
     {"BGMFever", 8.0f, 16.0f, true},
 };
 

@@ -177,6 +177,45 @@ TEST(RigidbodyKinematic, MovePositionArrivesAfterOneStep) {
   }
 }
 
+// A world without a single shape still moves its bodies as it would with shapes: a dynamic
+// body's velocity, a kinematic body's own velocity and turn, a move target. (Such a world may
+// skip the simulation when nothing in it moves; that must never show.)
+TEST(RigidbodyWithoutShapes, BodiesMoveAsInAWorldWithShapes) {
+  PhysicsScene scene;
+  scene.Load([](Room& room) {
+    AddBody(room.CreateObject("Faller"));
+    AddBody(room.CreateObject("Glider"), Rigidbody2D::BodyType::Kinematic);
+    AddBody(room.CreateObject("Walker"), Rigidbody2D::BodyType::Kinematic);
+  });
+  auto& faller = *scene.Object("Faller").GetComponent<Rigidbody2D>();
+  auto& glider = *scene.Object("Glider").GetComponent<Rigidbody2D>();
+  auto& walker = *scene.Object("Walker").GetComponent<Rigidbody2D>();
+  scene.Steps(5);
+  EXPECT_EQ(faller.Position(), (Vec2{0.0f, 0.0f}));  // nothing moves: nothing may change
+
+  // Box2D gives a body without shapes no mass, so gravity leaves it be; its velocity does not.
+  faller.SetVelocity({0.0f, -3.0f});
+  scene.Steps(10);
+  EXPECT_NEAR(faller.Position().y, -3.0f * kStep * 10.0f, 1e-4f);
+  EXPECT_EQ(scene.Object("Faller").GetTransform().Position(), faller.Position());
+
+  glider.SetVelocity({2.0f, 0.0f});
+  scene.Steps(10);
+  EXPECT_NEAR(glider.Position().x, 2.0f * kStep * 10.0f, 1e-4f);
+  glider.SetVelocity({0.0f, 0.0f});
+  glider.SetAngularVelocity(90.0f);
+  scene.Steps(10);
+  EXPECT_NEAR(glider.Rotation(), 90.0f * kStep * 10.0f, 1e-3f);
+  EXPECT_NEAR(scene.Object("Glider").GetTransform().Rotation(), glider.Rotation(), 1e-4f);
+
+  for (int i = 1; i <= 5; ++i) {
+    walker.MovePosition({0.25f * static_cast<float>(i), 1.0f});
+    scene.Steps(1);
+    EXPECT_EQ(walker.Position(), (Vec2{0.25f * static_cast<float>(i), 1.0f}));
+    EXPECT_EQ(scene.Object("Walker").GetTransform().Position(), walker.Position());
+  }
+}
+
 namespace {
 // Moves its kinematic body right at 5 units/s, one MovePosition per fixed step.
 class Pusher : public Component {

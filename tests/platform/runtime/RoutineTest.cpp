@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/LogCapture.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 
@@ -242,6 +246,189 @@ TEST_F(RoutineFixture, RoomUnloadDestroysRunningRoutines) {
   Run(1);
   EXPECT_EQ(engine.RunningRoutineCount(), 0u);
   EXPECT_EQ(engine.Pool().LiveBlocks(), 0u);
+}
+
+// A wait begun in a frame's Update is met at the earliest in the next frame, even when its time
+// has already come.
+TEST_F(RoutineFixture, AWaitBegunInAnUpdateEndsNextFrameAtTheEarliest) {
+  struct Starter : Component {
+    Stepper* s = nullptr;
+    double seconds = 0.0;
+    bool go = false;
+    void Update() override {
+      if (!go) return;
+      go = false;
+      s->StartRoutine("w", s->WaitSeconds(seconds));
+    }
+  };
+  Starter& starter = obj->AddComponent<Starter>();
+  starter.s = s;
+  Run(1);  // started
+  for (double seconds : {0.0, -1.0, 0.01}) {
+    s->log.clear();
+    starter.seconds = seconds;
+    starter.go = true;
+    Run(1);
+    const int64_t f = s->Frame();
+    Run(2);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"begin@" + std::to_string(f), "end@" + std::to_string(f + 1)}))
+        << seconds << " s";
+  }
+}
+
+// A wait too long to come, or of no length at all (NaN), never ends and holds up nothing.
+TEST_F(RoutineFixture, WaitsThatNeverComeHoldUpNothing) {
+  s->StartRoutine("far", s->WaitSeconds(1e300));
+  s->StartRoutine("nan", s->WaitSeconds(std::numeric_limits<double>::quiet_NaN()));
+  s->StartRoutine("inf", s->WaitReal(std::numeric_limits<double>::infinity()));
+  s->StartRoutine("near", s->WaitSeconds(0.5));
+  Run(40);
+  EXPECT_EQ(s->log.back(), "end@31");
+  Run(600);
+  EXPECT_EQ(s->log.size(), 4u);  // the begins of far, nan and near, the end of near: nothing else
+  EXPECT_TRUE(s->IsRoutineRunning("far"));
+  EXPECT_TRUE(s->IsRoutineRunning("nan"));
+  EXPECT_TRUE(s->IsRoutineRunning("inf"));
+}
+
+// Real time goes on in the background; a real-time wait that came due there ends on the first
+// frame back, however long the pause (longer than any wheel of wake times turns in one go).
+TEST_F(RoutineFixture, RealWaitsDueDuringAPauseEndOnTheFirstFrameBack) {
+  s->StartRoutine("r1", s->WaitReal(3.0));
+  s->StartRoutine("r2", s->WaitReal(500.0));
+  s->StartRoutine("r3", s->WaitReal(2000.0));
+  engine.SendApplicationPause(true);
+  for (int i = 0; i < 10; ++i) engine.RunFrame(100.0);  // 1,000 s away, no frame runs
+  engine.SendApplicationPause(false);
+  EXPECT_TRUE(s->log.empty());
+  Run(1);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"real@2", "real@2"}));
+  EXPECT_TRUE(s->IsRoutineRunning("r3"));
+}
+
+// Hundreds of routines waiting on game time, real time, frame counts and the next frame, over
+// frames of uneven length, a time scale going to 0 and back, and routines stopped and started
+// all the while: each one resumes on exactly the frame its wait names, and the routines that
+// resume in one frame do so in the order they were started.
+TEST(RoutineWakes, EveryWaitEndsOnItsFrameInStartOrder) {
+  AppContext ctx;
+  Engine engine(ctx);
+  Time& time = ctx.GetTime();
+  Random random(11);
+  struct Wake {
+    int id;
+    int64_t frame;
+  };
+  struct Pending {
+    int kind = 0;          // 0 game seconds, 1 real seconds, 2 frames, 3 next frame
+    int64_t since = 0;     // frame the wait began in
+    double from = 0.0;     // time it began at
+    double amount = 0.0;   // seconds or frames
+    bool open = false;
+  };
+  std::vector<Wake> wakes;
+  std::vector<Pending> pending;
+  std::vector<double> gameAt{0.0};  // times reached by each frame, from frame 0
+  std::vector<double> realAt{0.0};
+
+  struct Sleeper : Component {
+    std::vector<Wake>* wakes = nullptr;
+    std::vector<Pending>* pending = nullptr;
+    Random* random = nullptr;
+    Routine Run(int id) {
+      for (;;) {
+        Pending& p = (*pending)[static_cast<size_t>(id)];
+        p.kind = random->Range(0, 4);
+        p.since = GetTime().FrameCount();
+        p.open = true;
+        switch (p.kind) {
+          case 0:
+            p.from = GetTime().GameTime();
+            p.amount = random->Range(0.0f, 0.6f);
+            co_await Seconds(p.amount);
+            break;
+          case 1:
+            p.from = GetTime().RealTime();
+            p.amount = random->Range(0.0f, 0.6f);
+            co_await RealSeconds(p.amount);
+            break;
+          case 2:
+            p.amount = random->Range(1, 40);
+            co_await Frames(static_cast<int64_t>(p.amount));
+            break;
+          default: co_await NextFrame(); break;
+        }
+        (*pending)[static_cast<size_t>(id)].open = false;
+        wakes->push_back({id, GetTime().FrameCount()});
+      }
+    }
+  };
+  Sleeper* sleeper = nullptr;
+  engine.Rooms().Register(0, "R", [&](Room& room) {
+    sleeper = &room.CreateObject("s").AddComponent<Sleeper>();
+    sleeper->wakes = &wakes;
+    sleeper->pending = &pending;
+    sleeper->random = &random;
+  });
+  engine.LoadRoomNow(0);
+  std::vector<bool> stopped;
+  const auto start = [&] {
+    const int id = static_cast<int>(pending.size());
+    pending.emplace_back();
+    stopped.push_back(false);
+    sleeper->StartRoutine("s" + std::to_string(id), sleeper->Run(id));
+  };
+  for (int i = 0; i < 300; ++i) start();
+
+  // The first frame at or after `since` + 1 whose time reaches `from + amount`.
+  const auto expected = [&](const Pending& p) -> int64_t {
+    if (p.kind == 2) return p.since + static_cast<int64_t>(p.amount);
+    if (p.kind == 3) return p.since + 1;
+    const std::vector<double>& at = p.kind == 0 ? gameAt : realAt;
+    for (int64_t k = p.since + 1; k < static_cast<int64_t>(at.size()); ++k)
+      if (at[static_cast<size_t>(k)] + 1e-6 >= p.from + p.amount) return k;
+    return std::numeric_limits<int64_t>::max();
+  };
+
+  int checkedWakes = 0;
+  for (int frame = 1; frame <= 900; ++frame) {
+    // Frames of uneven length, a long hitch now and then, and spells of time standing still.
+    double dt = random.Range(0.004f, 0.05f);
+    if (frame % 97 == 0) dt = 0.9;
+    time.SetTimeScale(frame % 200 < 20 ? 0.0f : 1.0f);
+    std::vector<Pending> before = pending;
+    wakes.clear();
+    engine.RunFrame(dt);
+    gameAt.push_back(time.GameTime());
+    realAt.push_back(time.RealTime());
+    const int64_t now = time.FrameCount();
+    ASSERT_EQ(now, frame);
+    for (size_t k = 1; k < wakes.size(); ++k) ASSERT_LT(wakes[k - 1].id, wakes[k].id) << "frame " << frame;
+    std::vector<bool> woke(pending.size(), false);
+    for (const Wake& w : wakes) {
+      ASSERT_FALSE(stopped[static_cast<size_t>(w.id)]) << "a stopped routine woke";
+      const Pending& p = before[static_cast<size_t>(w.id)];
+      EXPECT_EQ(expected(p), now) << "routine " << w.id << " kind " << p.kind << " frame " << frame;
+      woke[static_cast<size_t>(w.id)] = true;
+      ++checkedWakes;
+    }
+    // Nothing due was left asleep.
+    for (size_t id = 0; id < before.size(); ++id) {
+      if (!stopped[id] && before[id].open && !woke[id]) {
+        EXPECT_GT(expected(before[id]), now) << "routine " << id;
+      }
+    }
+    // Some stop, others start; the started ones come later in the start order.
+    for (int k = 0; k < 6; ++k) {
+      const auto id = static_cast<size_t>(random.Range(0, static_cast<int32_t>(pending.size())));
+      if (stopped[id]) continue;
+      sleeper->StopRoutine("s" + std::to_string(id));
+      stopped[id] = true;
+    }
+    for (int k = 0; k < 6; ++k) start();
+  }
+  EXPECT_GT(checkedWakes, 20000);
+  EXPECT_EQ(engine.RunningRoutineCount(), static_cast<size_t>(std::count(stopped.begin(), stopped.end(), false)));
 }
 
 TEST_F(RoutineFixture, FramesComeFromThePoolOnceItHasGrown) {

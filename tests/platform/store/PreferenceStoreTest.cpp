@@ -269,24 +269,36 @@ TEST_F(PreferenceStoreTest, HasPendingWritesUntilTheNextFlush) {
 
 // A game killed after a flush leaves the database and its write-ahead log, not yet merged,
 // on disk; opening them must bring back everything flushed.
+// Whatever the store waits for on a flush, a flush survives the program being killed, and a
+// backup of it is a whole store.
 TEST_F(PreferenceStoreTest, FlushedWritesSurviveAKillBeforeTheLogIsMerged) {
-  auto store = PreferenceStore::Open(Db());
-  for (int n = 0; n < 200; ++n) store->SetInt("key" + std::to_string(n), n);
-  ASSERT_TRUE(store->Flush());
-  store->SetInt("key0", -1);
-  store->SetInt("unflushed", 1);
+  using D = PreferenceStore::Durability;
+  for (const D durability : {D::PowerLoss, D::ProgramEnd}) {
+    SCOPED_TRACE(durability == D::PowerLoss ? "power loss" : "program end");
+    const auto folder = dir_ / (durability == D::PowerLoss ? "full" : "fast");
+    std::filesystem::create_directories(folder);
+    auto store = PreferenceStore::Open(folder / "prefs.db", durability);
+    for (int n = 0; n < 200; ++n) store->SetInt("key" + std::to_string(n), n);
+    ASSERT_TRUE(store->Flush());
+    store->SetInt("key0", -1);
+    store->SetInt("unflushed", 1);
 
-  const auto crashed = dir_ / "crashed";
-  std::filesystem::create_directories(crashed);
-  ASSERT_TRUE(std::filesystem::exists(Db().string() + "-wal"));
-  std::filesystem::copy_file(Db(), crashed / "prefs.db");
-  std::filesystem::copy_file(Db().string() + "-wal", crashed / "prefs.db-wal");
+    const auto crashed = folder / "crashed";
+    std::filesystem::create_directories(crashed);
+    ASSERT_TRUE(std::filesystem::exists(folder / "prefs.db-wal"));
+    std::filesystem::copy_file(folder / "prefs.db", crashed / "prefs.db");
+    std::filesystem::copy_file(folder / "prefs.db-wal", crashed / "prefs.db-wal");
+    std::string error;
+    ASSERT_TRUE(store->BackupTo(folder / "copy.db", error)) << error;
 
-  auto recovered = PreferenceStore::Open(crashed / "prefs.db");
-  EXPECT_EQ(recovered->Entries().size(), 200u);
-  EXPECT_EQ(recovered->GetInt("key0", 77), 0);
-  EXPECT_EQ(recovered->GetInt("key199"), 199);
-  EXPECT_FALSE(recovered->HasKey("unflushed"));
+    for (const auto& file : {crashed / "prefs.db", folder / "copy.db"}) {
+      auto recovered = PreferenceStore::Open(file);
+      EXPECT_EQ(recovered->Entries().size(), 200u) << file;
+      EXPECT_EQ(recovered->GetInt("key0", 77), 0) << file;
+      EXPECT_EQ(recovered->GetInt("key199"), 199) << file;
+      EXPECT_FALSE(recovered->HasKey("unflushed")) << file;
+    }
+  }
 }
 
 TEST_F(PreferenceStoreTest, AnAbsentOrEmptyFileIsAFreshStore) {

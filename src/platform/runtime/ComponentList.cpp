@@ -1,0 +1,61 @@
+#include "platform/runtime/ComponentList.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Component.h"
+
+size_t ComponentList::LowerBound(uint64_t serial) const {
+  // Most additions are the newest component, which belongs at the end.
+  if (entries_.empty() || entries_.back().serial < serial) return entries_.size();
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
+                                   [](const Entry& e, uint64_t s) { return e.serial < s; });
+  return static_cast<size_t>(it - entries_.begin());
+}
+
+void ComponentList::Add(Component& c) {
+  const size_t at = LowerBound(c.serial_);
+  if (at < entries_.size() && entries_[at].serial == c.serial_) {
+    if (entries_[at].component) return;
+    // Back into its own hole: the cursor does not move.
+    entries_[at].component = &c;
+    ++live_;
+    return;
+  }
+  entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), Entry{c.serial_, &c});
+  ++live_;
+  // Everything from `at` on moved one place; the entry under the cursor must stay under it.
+  if (walking_ && at <= cursor_) {
+    ++cursor_;
+    shifted_ = true;
+  }
+}
+
+void ComponentList::Remove(Component& c) {
+  const size_t at = LowerBound(c.serial_);
+  if (at >= entries_.size() || entries_[at].serial != c.serial_ || entries_[at].component != &c) return;
+  entries_[at].component = nullptr;
+  --live_;
+  holes_ = true;
+}
+
+bool ComponentList::Contains(const Component& c) const {
+  const size_t at = LowerBound(c.serial_);
+  return at < entries_.size() && entries_[at].component == &c;
+}
+
+void ComponentList::Clear() {
+  entries_.clear();
+  live_ = 0;
+  holes_ = false;
+}
+
+void ComponentList::EndWalk() {
+  walking_ = false;
+  Compact();
+}
+
+void ComponentList::Compact() {
+  if (!holes_ || walking_) return;
+  holes_ = false;
+  std::erase_if(entries_, [](const Entry& e) { return e.component == nullptr; });
+}

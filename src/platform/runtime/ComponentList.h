@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Component;
+
+// A dense list of components kept in creation order, that may change while it is being walked,
+// the way the frame's walks need it: the engine keeps one of the components that want Update,
+// one of those that want FixedUpdate and one of those waiting for their Start, so a frame visits
+// only what takes part in it instead of asking every component of the room whether it is active.
+//
+// Removing leaves a hole that is closed after the walk; adding puts the component at its place
+// by creation number. During a walk, a component added after the cursor is visited in the same
+// walk and one added before it is not, exactly as a walk over every component in creation order
+// that skips the inactive ones would behave.
+class ComponentList {
+public:
+  ComponentList() { entries_.reserve(256); }
+  ComponentList(const ComponentList&) = delete;
+  ComponentList& operator=(const ComponentList&) = delete;
+
+  // Adds `c` at its place by creation number; does nothing when it is listed already.
+  void Add(Component& c);
+  // Takes `c` out (a hole until the walk ends); does nothing when it is not listed.
+  void Remove(Component& c);
+  bool Contains(const Component& c) const;
+  void Clear();
+  // Components listed (holes not counted).
+  size_t Size() const { return live_; }
+  bool Empty() const { return live_ == 0; }
+
+  // Calls visit(Component&) for each listed component in creation order, stopping before the
+  // first whose creation number is above `lastSerial`. `visit` may add and remove components.
+  template <class Visit>
+  void Walk(Visit&& visit, uint64_t lastSerial = UINT64_MAX) {
+    struct Guard {
+      ComponentList& list;
+      ~Guard() { list.EndWalk(); }
+    } guard{*this};
+    walking_ = true;
+    // The index stays in a register; an addition in front of it, which moves the entries, is
+    // the rare case that reads it back.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const Entry e = entries_[i];
+      if (e.serial > lastSerial) break;
+      if (!e.component) continue;
+      cursor_ = i;
+      shifted_ = false;
+      visit(*e.component);
+      if (shifted_) i = cursor_;
+    }
+  }
+
+private:
+  struct Entry {
+    uint64_t serial;
+    Component* component;  // null: a hole left by a removal during a walk
+  };
+  // The first entry whose creation number is not below `serial`.
+  size_t LowerBound(uint64_t serial) const;
+  void EndWalk();
+  void Compact();
+
+  std::vector<Entry> entries_;
+  size_t live_ = 0;
+  size_t cursor_ = 0;  // the entry being visited, during a walk
+  bool walking_ = false;
+  bool shifted_ = false;
+  bool holes_ = false;
+};
