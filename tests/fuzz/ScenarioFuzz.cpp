@@ -7,7 +7,7 @@
 // rather than in odd inputs. So every line is weighed before it runs: commands that run frames
 // are counted against a budget of simulated play, launches against a few, and a line that
 // would go past either is left out. Commands that reach outside the data directory (a
-// screenshot writes wherever it is told) are left out too.
+// screenshot writes wherever it is told, a cloud upload may read any file) are left out too.
 #include <unistd.h>
 
 #include <cmath>
@@ -41,26 +41,59 @@ enum class Cost {
   DragFrames,   // drag PATH DX DY [FRAMES]: FRAMES frames (10)
   OneFrame,     // tap-at, wheel, key
   Launch,       // launch, restart, kill
+  Upload,       // cloud-put TEXT: free; cloud-put @FILE reads any file (one that never ends,
+                // say) and is left out
   Left,         // never run
 };
 
 const std::map<std::string, Cost, std::less<>> kCosts = {
-    {"clock-set", Cost::Free},       {"clock", Cost::Free},
-    {"device-language", Cost::Free}, {"network", Cost::Free},
-    {"rooms", Cost::Free},           {"set-pref", Cost::Free},
-    {"del-pref", Cost::Free},        {"pref", Cost::Free},
-    {"expect-pref", Cost::Free},     {"prefs", Cost::Free},
-    {"expect-log", Cost::Free},      {"launch", Cost::Launch},
-    {"frames", Cost::Frames},        {"wait", Cost::Seconds},
-    {"tap", Cost::Taps},             {"tap-at", Cost::OneFrame},
-    {"drag", Cost::DragFrames},      {"wheel", Cost::OneFrame},
-    {"key", Cost::OneFrame},         {"focus", Cost::Free},
-    {"pause", Cost::Free},           {"restart", Cost::Launch},
-    {"kill", Cost::Launch},          {"autoplay", Cost::Seconds},
-    {"print", Cost::Free},           {"expect", Cost::Free},
-    {"expect-font", Cost::Free},     {"expect-active", Cost::Free},
-    {"expect-interactable", Cost::Free}, {"state", Cost::Free},
-    {"expect-state", Cost::Free},    {"screenshot", Cost::Left},
+    {"clock-set", Cost::Free},
+    {"clock", Cost::Free},
+    {"device-language", Cost::Free},
+    {"network", Cost::Free},
+    {"server-time", Cost::Free},
+    {"ad-result", Cost::Free},
+    {"notifications", Cost::Free},
+    {"rooms", Cost::Free},
+    {"set-pref", Cost::Free},
+    {"del-pref", Cost::Free},
+    {"pref", Cost::Free},
+    {"expect-pref", Cost::Free},
+    {"prefs", Cost::Free},
+    {"expect-log", Cost::Free},
+    {"cloud-sign-in", Cost::Free},
+    {"cloud-put", Cost::Upload},
+    {"cloud-get", Cost::Free},
+    {"expect-cloud", Cost::Free},
+    {"expect-cloud-entry", Cost::Free},
+    {"delete-file", Cost::Free},  // inside the data directory only
+    {"expect-file", Cost::Free},
+    {"expect-snapshot", Cost::Free},
+    {"expect-snapshot-keys-in-store", Cost::Free},
+    {"launch", Cost::Launch},
+    {"frames", Cost::Frames},
+    {"wait", Cost::Seconds},
+    {"tap", Cost::Taps},
+    {"tap-at", Cost::OneFrame},
+    {"drag", Cost::DragFrames},
+    {"wheel", Cost::OneFrame},
+    {"key", Cost::OneFrame},
+    {"focus", Cost::Free},
+    {"pause", Cost::Free},
+    {"restart", Cost::Launch},
+    {"kill", Cost::Launch},
+    {"autoplay", Cost::Seconds},
+    {"print", Cost::Free},
+    {"expect", Cost::Free},
+    {"expect-font", Cost::Free},
+    {"expect-alpha", Cost::Free},
+    {"expect-sprite", Cost::Free},
+    {"expect-active", Cost::Free},
+    {"expect-interactable", Cost::Free},
+    {"expect-sound", Cost::Free},
+    {"state", Cost::Free},
+    {"expect-state", Cost::Free},
+    {"screenshot", Cost::Left},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -105,10 +138,11 @@ double Count(const std::vector<std::string>& words, size_t i, double fallback) {
 
 // The frames a line runs, as far as the runner would let it; -1 for a launch; HUGE_VAL for a
 // line that is left out.
-double FramesOf(const std::vector<std::string>& words) {
+double FramesOf(std::string_view line, const std::vector<std::string>& words) {
   const auto it = kCosts.find(words[0]);
   if (it == kCosts.end()) return 0;  // an unknown command: the runner stops there
   switch (it->second) {
+    case Cost::Upload: return line.find('@') == std::string_view::npos ? 0 : HUGE_VAL;
     case Cost::Free: return 0;
     case Cost::Frames: return Count(words, 1, 0);
     case Cost::Seconds: return Count(words, 1, 0) * 60;
@@ -134,7 +168,7 @@ std::string Weighed(std::string_view script) {
     start = end + 1;
     const std::vector<std::string> words = Words(line);
     if (!words.empty()) {
-      const double cost = FramesOf(words);
+      const double cost = FramesOf(line, words);
       if (cost < 0) {
         if (++launches > kLaunchBudget) continue;
         // A launch runs the first frame of the room.

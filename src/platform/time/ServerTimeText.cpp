@@ -22,18 +22,35 @@ constexpr const char* kForms[] = {
     "%m/%d/%Y %H:%M:%S",    "%m/%d/%Y %I:%M:%S %p", "%a, %d %b %Y %H:%M:%S GMT", "%Y-%m-%d",
     "%m/%d/%Y",
 };
+
+// The whole of `s` read in `form`, as date's own reading into a time point does, with the
+// year looked at before the instant is made: the clock counts nanoseconds since 1970, which
+// reach from 1677 to 2262, and a reply beyond them ("26-9-01" is the year 26) would overflow.
+std::optional<DeviceClock::TimePoint> ReadWhole(const std::string& s, const char* form) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  date::fields<std::chrono::nanoseconds> f{};
+  f.has_tod = true;
+  std::chrono::minutes offset{0};
+  date::from_stream(in, form, f, static_cast<std::string*>(nullptr), &offset);
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  if (!f.ymd.ok() || !f.tod.in_conventional_range()) return std::nullopt;
+  const int year = static_cast<int>(f.ymd.year());
+  if (year < 1678 || year > 2261) return std::nullopt;
+  return DeviceClock::TimePoint(date::sys_days(f.ymd) - offset + f.tod.to_duration());
+}
 }  // namespace
 
 std::optional<DeviceClock::TimePoint> ServerTimeText::Parse(std::string_view text) {
   const std::string s(Trimmed(text));
   if (s.empty()) return std::nullopt;
-  for (const char* form : kForms) {
-    std::istringstream in(s);
-    in.imbue(std::locale::classic());
-    date::sys_time<std::chrono::nanoseconds> tp;
-    in >> date::parse(form, tp);
-    if (!in.fail() && in.peek() == std::char_traits<char>::eof()) return DeviceClock::TimePoint(tp.time_since_epoch());
-  }
+  // In every form a colon is followed by digits. Given seconds that do not start with one
+  // ("10:00:x"), date's parser goes on to convert the seconds it never read, an uninitialised
+  // number, so such a reply is refused before it is read.
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == ':' && (i + 1 == s.size() || s[i + 1] < '0' || s[i + 1] > '9')) return std::nullopt;
+  for (const char* form : kForms)
+    if (auto at = ReadWhole(s, form)) return at;
   return std::nullopt;
 }
 

@@ -34,6 +34,23 @@ TEST(DateTimeText, ReadsTheFormsScriptsUse) {
                         {"2026-13-01T00:00:00Z", nullptr},
                         {"yesterday", nullptr},
                         {"2026-12-23T10:00:00Z trailing", nullptr},
+                        // The clock holds nanoseconds since 1970: from 1677 to 2262.
+                        {"2261-12-31T23:59:59Z", "2261-12-31T23:59:59Z"},
+                        {"1678-01-01", "1678-01-01T00:00:00Z"},
+                        {"2954-12-23T10:00:00Z", nullptr},
+                        {"1600-01-01", nullptr},
+                        {"-0044-03-15", nullptr},
+                        {"226-01-01", nullptr},
+                        // Seconds that are not digits, and forms half there.
+                        {"2026-12-23T10:00:\xb0" "0Z", nullptr},
+                        {"2026-12-23T10:00:x", nullptr},
+                        {"2026-12-23T10:00:", nullptr},
+                        {"2026-12-23T10:00:00.", nullptr},
+                        {"2026-12-23 10:00", nullptr},
+                        {"2026-12-23 10:00:00", "2026-12-23T10:00:00Z"},
+                        {"2026-12-23T10:00:00.123456789Z", "2026-12-23T10:00:00Z"},
+                        {"2026-12-23T10:00:00.1234567890Z", nullptr},
+                        {"2026-1-5T9:7", "2026-01-05T09:07:00Z"},
                         {"", nullptr}};
   for (const Case& c : cases) {
     auto t = DateTimeText::ParseIsoUtc(c.text);

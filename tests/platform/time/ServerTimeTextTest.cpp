@@ -1,0 +1,54 @@
+#include "platform/time/ServerTimeText.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/time/DateTimeText.h"
+
+namespace {
+
+// What a server may answer, and the instant it names (null: refused). The clock holds
+// nanoseconds since 1970, from 1677 to 2262: a reply beyond them is refused, not wrapped round.
+TEST(ServerTimeText, ReadsTheFormsServersSendAndRefusesWhatTheClockCannotHold) {
+  struct Case {
+    const char* reply;
+    const char* iso;
+  };
+  const Case cases[] = {
+      {"2026-12-23 10:00:00", "2026-12-23T10:00:00Z"},
+      {"2026-12-23T10:00:00+09:00", "2026-12-23T01:00:00Z"},
+      {"2026-12-23T10:00:00.1234567Z", "2026-12-23T10:00:00Z"},
+      {"12/23/2026 10:00:00 PM", "2026-12-23T22:00:00Z"},
+      {"Wed, 23 Dec 2026 10:00:00 GMT", "2026-12-23T10:00:00Z"},
+      {"  2026-12-23\r\n", "2026-12-23T00:00:00Z"},
+      {"2261-12-31 23:59:59", "2261-12-31T23:59:59Z"},
+      {"1678-01-01 00:00:00", "1678-01-01T00:00:00Z"},
+      {"2262-05-01 00:00:00", nullptr},
+      {"12/23/2954 10:00:00", nullptr},
+      {"1600-01-01", nullptr},
+      {"26-9-01", nullptr},
+      // Seconds that are not digits.
+      {"2026-12-23 10:00:x", nullptr},
+      {"2026-12-23 10:00:", nullptr},
+      {"2026-12-23T10:00:00+09:", nullptr},
+      {"<html>502 Bad Gateway</html>", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto at = ServerTimeText::Parse(c.reply);
+    if (!c.iso) {
+      EXPECT_FALSE(at.has_value()) << c.reply << " read as " << (at ? DateTimeText::FormatIsoUtc(*at) : "");
+    } else {
+      ASSERT_TRUE(at.has_value()) << c.reply;
+      EXPECT_EQ(DateTimeText::FormatIsoUtc(*at), c.iso) << c.reply;
+    }
+  }
+}
+
+TEST(ServerTimeText, TheGeneralFormReadsBack) {
+  const auto at = ServerTimeText::Parse("2026-12-23T10:00:00.75Z");
+  ASSERT_TRUE(at.has_value());
+  EXPECT_EQ(ServerTimeText::GeneralForm(*at), "12/23/2026 10:00:00");
+  EXPECT_EQ(ServerTimeText::Parse(ServerTimeText::GeneralForm(*at)), std::chrono::floor<std::chrono::seconds>(*at));
+}
+
+}  // namespace
