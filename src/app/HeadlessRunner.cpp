@@ -7,6 +7,7 @@
 #include <iterator>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
+#include "core/LotteryInfo.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSource.h"
@@ -39,6 +41,8 @@
 #include "scratch/Coin.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
+#include "tabs/Friend.h"
+#include "tabs/FriendInfo.h"
 #include "tabs/TapView.h"
 
 namespace {
@@ -1076,6 +1080,10 @@ std::string HeadlessRunner::StateLine() const {
     j["hp"] = ticket ? lottery->_Int_HP : 0;
     j["max_hp"] = ticket ? lottery->GetMaxHp() : 0;
     j["grade"] = ticket ? lottery->GetGrade() : 0;
+    // The weights the next draw of the ticket in play picks its grade by, Luk included.
+    std::vector<int> weights;
+    if (ticket) Lottery::EffectiveWeights(lottery->_Info->_Arr_probabilty, gm->GetLuk(), weights);
+    j["grade_weights"] = weights;
     j["luk"] = gm->GetLuk();
     j["int"] = gm->GetInt();
     j["will"] = gm->GetWill();
@@ -1089,6 +1097,11 @@ std::string HeadlessRunner::StateLine() const {
     j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
     j["total_spend"] = gm->TotalSpend();
     j["friends_mps"] = gm->GetTotalFriendsMPS();
+    // Per mille, the chance that a friend's next shift is a fever shift, Mood included.
+    std::vector<int> feverChance;
+    for (const FriendInfo& info : gm->_Arr_FriendInfo)
+      feverChance.push_back(Friend::FeverThreshold(info._Int_FeverChance, gm->GetMood()));
+    j["friend_fever_chance"] = feverChance;
     j["total_mps"] = gm->GetTotalMPS();
     j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
     j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
