@@ -20,9 +20,12 @@
 #include "platform/ui/UiInput.h"
 #include "tabs/Cell.h"
 #include "tabs/Cell_Friend.h"
+#include "tabs/Cell_Item.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/Cell_PartTime.h"
+#include "tabs/ItemInfo.h"
 #include "tabs/PartTimeInfo.h"
+#include "tabs/PopUpView_BuyItem.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
 
@@ -83,7 +86,53 @@ std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
            default: return nullptr;
          }
        }},
+      {TapView::_INDEX_ITEMSTORE, &AutoPlayer::ReadItemOffers,
+       [](Cell& cell) -> Button* {
+         auto* row = dynamic_cast<Cell_Item*>(&cell);
+         return row ? row->_Btn_Buy : nullptr;
+       }},
   };
+}
+
+void AutoPlayer::ReadItemOffers(GameManager& gm, std::vector<Offer>& offers) {
+  const double money = gm.GetMoney();
+  const int gems = gm.GetCrystal();
+  const int count = static_cast<int>(gm._Arr_ItemInfo.size());
+  // Item 0 is the outfit the player starts in and is never sold.
+  for (int i = 1; i < count; ++i) {
+    const ItemInfo& item = gm._Arr_ItemInfo[static_cast<size_t>(i)];
+    if (gm.LoadItem(i)) continue;
+    const bool byMoney = item._Double_Cost <= money;
+    if (!byMoney && gems < item._Int_CrystalCost) continue;
+    if (!Cell_Item::MeetsNeeds(gm, item)) continue;
+    offers.push_back({i - 1, byMoney ? item._Double_Cost : 0.0});
+  }
+}
+
+bool AutoPlayer::AnswerPurchase(const TapView& view) {
+  const size_t tab = static_cast<size_t>(TapView::_INDEX_ITEMSTORE);
+  const Tap* list = tab < view._Arr_Tap.size() ? view._Arr_Tap[tab] : nullptr;
+  const PopUpView_BuyItem* popUp = nullptr;
+  if (list)
+    for (const Cell* cell : list->_Arr_Cell)
+      if (const auto* row = dynamic_cast<const Cell_Item*>(cell); row && row->_PopUpView) {
+        popUp = row->_PopUpView;
+        break;
+      }
+  if (!popUp || !popUp->GetGameObject().ActiveInHierarchy() ||
+      popUp->GetAnswerIndex() != PopUpView_BuyItem::kAnswerOpen)
+    return false;
+  // Money first; gems only when the money does not cover it; and when neither does any more,
+  // the pop-up is closed rather than left over the panel.
+  const Button* pay = nullptr;
+  for (const Button* b : {popUp->_Btn_BuyMoney, popUp->_Btn_BuyGem})
+    if (!pay && b && b->Interactable()) pay = b;
+  const GameObject* target = pay ? &pay->GetGameObject() : popUp->GetGameObject().Find("Card/_Btn_Close");
+  if (const std::optional<Vec2> p = target ? Reachable(*target) : std::nullopt) {
+    TapAt(*p);
+    if (pay) ++bought_;
+  }
+  return true;
 }
 
 void AutoPlayer::ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers) {
@@ -225,6 +274,7 @@ bool AutoPlayer::Shop(Room& room) {
   GameManager* gm = GameManager::Instance(room);
   TapView* view = gm ? gm->_TapView : nullptr;
   if (!view || view->IsSliding()) return false;
+  if (AnswerPurchase(*view)) return true;
 
   // Everything on offer in every tab, read from the state behind the panel: the player knows
   // what each tab sells without paging through them.
@@ -263,7 +313,8 @@ bool AutoPlayer::Shop(Room& room) {
         jobsEarned_ += job->GetReward();
         return true;
       }
-      ++bought_;
+      // An item's row only opens its purchase pop-up; the purchase counts when that is answered.
+      if (!dynamic_cast<const Cell_Item*>(cell)) ++bought_;
       return true;
     }
   }

@@ -17,6 +17,7 @@ class GameManager;
 class GameObject;
 class Room;
 class Tap;
+class TapView;
 
 // A steady player for the headless runner: taps the scratch button at a fixed rate and, as soon
 // as anything in the upgrade panel is affordable, buys the cheapest thing on offer. It plays only
@@ -31,8 +32,9 @@ class Tap;
 // Each tab it knows is a shelf: a reader that lists what that tab sells now, and the buy button
 // of a row. A glance at the panel gathers the offers of every shelf, picks the cheapest (the
 // earlier tab, then the earlier row, on a tie), then opens that tab, scrolls to the row and taps
-// its button, one step per frame. The lottery, part-time and friend tabs have shelves so far;
-// items and rooms join by adding theirs to KnownShelves(). A finished job is an offer that costs
+// its button, one step per frame. The lottery, part-time, friend and item tabs have shelves; a
+// new tab joins by adding its own to KnownShelves(). An item's buy button opens the purchase
+// pop-up, which the next glance answers before anything else. A finished job is an offer that costs
 // nothing, so it is collected before anything is bought.
 class AutoPlayer {
 public:
@@ -60,6 +62,10 @@ public:
   // The friend types whose row offers a purchase, a level or a class-up the player can pay for
   // now (entry = friend type, the row that shows it).
   static void ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers);
+  // The items of the store the player can buy now, by money when the wallet covers the price
+  // (offered at that price), else by gems when there are enough (offered at no money). Entry e
+  // shows item e + 1.
+  static void ReadItemOffers(GameManager& gm, std::vector<Offer>& offers);
   // The part-time jobs: a finished one to collect (at no cost), else one open to the player
   // that can be bought or levelled within the wallet.
   static void ReadPartTimeOffers(GameManager& gm, std::vector<Offer>& offers);
@@ -82,6 +88,9 @@ private:
   // Looks at the panel and acts at most once toward the best offer: opens its tab, scrolls its
   // list or taps its buy button. True when it did something.
   bool Shop(Room& room);
+  // While the item purchase pop-up waits for an answer, taps its money button, else its gem
+  // button, else closes it. True when the pop-up was open.
+  bool AnswerPurchase(const TapView& view);
   // The pooled cell laid out for `entry` in `list`, or null when the entry is not laid out.
   static Cell* CellShowing(const Tap& list, int entry);
   // Turns the wheel over `list` toward `entry`; false when the list cannot move that way.

@@ -80,31 +80,37 @@ void Cell_Item::Init() {
 bool Cell_Item::CheckRequirement() {
   if (!_Info) return false;
   if (_Info->_Int_Index == kRoomKeyItem) return CheckRoomKeyRequirement();
-  const GameManager& gm = *_GameManager;
-  const ItemInfo& r = *_Info;
+  return MeetsNeeds(*_GameManager, *_Info);
+}
+
+bool Cell_Item::MeetsNeeds(const GameManager& gm, const ItemInfo& r) {
+  if (r._Int_Index == kRoomKeyItem) return UnmetRoomKeyGoal(gm, r) == nullptr;
   if (r._Int_RequirementItem >= 0 && !gm.LoadItem(r._Int_RequirementItem)) return false;
   if (r._Int_RequirementLottery >= 0 && !TicketAtTop(gm, r._Int_RequirementLottery)) return false;
   if (r._Int_RequirePop > 0 && gm.GetPop() < r._Int_RequirePop) return false;
   return gm.GetSpoonIndex() >= r._Int_RequireSpoonIndex;
 }
 
-bool Cell_Item::CheckRoomKeyRequirement() {
-  const GameManager& gm = *_GameManager;
-  auto unmet = [&](const char* tab) {
-    if (gm._LanguageControl) {
-      gm._LanguageControl->SetLanguageToTextComp(*_Text_Requirement, kLabelSizeUnit);
-      _Text_Requirement->SetText(gm._LanguageControl->getCurrentLanguageText(tab) + " MAX");
-    }
-    return false;
-  };
-  if (!TicketAtTop(gm, _Info->_Int_RequirementLottery)) return unmet("TAB_0");
+const char* Cell_Item::UnmetRoomKeyGoal(const GameManager& gm, const ItemInfo& key) {
+  if (!TicketAtTop(gm, key._Int_RequirementLottery)) return "TAB_0";
   for (int i = ItemSection::kLastGoalItem; i >= 1; --i)
-    if (!gm.LoadItem(i)) return unmet("TAB_3");
+    if (!gm.LoadItem(i)) return "TAB_3";
   for (int f = ItemSection::kFirstGoalFriend; f <= ItemSection::kLastGoalFriend; ++f) {
     const bool known = static_cast<size_t>(f) < gm._Arr_FriendInfo.size();
-    if (!known || gm.LoadFriendLevel(f) < gm._Arr_FriendInfo[static_cast<size_t>(f)]._Int_MaxLevel) return unmet("TAB_2");
+    if (!known || gm.LoadFriendLevel(f) < gm._Arr_FriendInfo[static_cast<size_t>(f)]._Int_MaxLevel) return "TAB_2";
   }
-  return true;
+  return nullptr;
+}
+
+bool Cell_Item::CheckRoomKeyRequirement() {
+  const GameManager& gm = *_GameManager;
+  const char* tab = UnmetRoomKeyGoal(gm, *_Info);
+  if (!tab) return true;
+  if (gm._LanguageControl) {
+    gm._LanguageControl->SetLanguageToTextComp(*_Text_Requirement, kLabelSizeUnit);
+    _Text_Requirement->SetText(gm._LanguageControl->getCurrentLanguageText(tab) + " MAX");
+  }
+  return false;
 }
 
 void Cell_Item::InitButton() {

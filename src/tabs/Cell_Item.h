@@ -58,6 +58,12 @@ public:
   // Every item but the first.
   int GetTotalCellNum() override;
 
+  // Whether every need of `info` is met, the room key's goals included; it writes no label.
+  static bool MeetsNeeds(const GameManager& gm, const ItemInfo& info);
+  // The tab of the room key's first unmet goal ("TAB_0", "TAB_3", "TAB_2"), or null when all
+  // are met.
+  static const char* UnmetRoomKeyGoal(const GameManager& gm, const ItemInfo& key);
+
   // The room key: it needs the three goals of the item list's section instead.
   static constexpr int kRoomKeyItem = 46;
   // The item that grants class tier `spoon` (1 to 6), or -1.

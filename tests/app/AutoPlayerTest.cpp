@@ -19,7 +19,10 @@
 #include "support/ScriptRun.h"
 #include "support/TempDir.h"
 #include "tabs/Cell.h"
+#include "tabs/Cell_Item.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/ItemInfo.h"
+#include "tabs/PopUpView_BuyItem.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
 
@@ -135,6 +138,7 @@ protected:
   void LaunchPanel() {
     Launch(
         [this](Room& room, GameManager& gm) {
+          gm._Arr_ItemInfo = items_;
           UiBuilder ui(room);
           GameObject& canvas = ui.Canvas("TapViewCanvas", 10);
           gm._SoundControl = &room.CreateObject("SoundControl").AddComponent<SoundControl>();
@@ -198,6 +202,8 @@ protected:
   }
 
   TapView* view_ = nullptr;
+  // The store's items; none unless a test stocks it.
+  std::vector<ItemInfo> items_;
   std::unique_ptr<UiInput> input_;
   std::map<int, double> jobPrices_;
   std::vector<std::string> bought_;
@@ -243,5 +249,60 @@ TEST_F(AutoPlayerShelves, OpensTheTabOfTheBestOfferThroughItsButton) {
   EXPECT_EQ(bought_, (std::vector<std::string>{"job 0"}));
   EXPECT_DOUBLE_EQ(gm_->GetMoney(), 10.0);
 }
+
+// ---------------------------------------------------------------- the item store
+
+// The store holds the starting outfit and one item for sale at 50 or 5 gems, needing nothing
+// (or, when `needsItem2`, an item the player does not own). The ticket's next level at 388.9 is
+// never the cheaper offer here, so whatever leaves the wallet went to the item.
+struct ItemCase {
+  const char* name;
+  double money;
+  int gems;
+  bool needsItem2;
+  bool bought;
+  double moneyAfter;
+  int gemsAfter;
+};
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoPlayerItemCases : public AutoPlayerShelves, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(AutoPlayerItemCases, BuysThroughThePurchasePopUpMoneyFirst) {
+  const ItemCase& c = GetParam();
+  ItemInfo outfit;
+  ItemInfo chair;
+  chair._Int_Index = 1;
+  chair._Int_ObjectIndex = -1;
+  chair._Double_Cost = 50.0;
+  chair._Int_CrystalCost = 5;
+  chair._Int_RequirementItem = c.needsItem2 ? 2 : -1;
+  ItemInfo lamp = chair;
+  lamp._Int_Index = 2;
+  lamp._Int_RequirementItem = -1;
+  lamp._Double_Cost = 1e9;
+  lamp._Int_CrystalCost = 1000000;
+  items_ = {outfit, chair, lamp};
+  LaunchPanel();
+  gm_->AddMoney(c.money);
+  gm_->AddCrystal(c.gems);
+  Play(10);
+  EXPECT_EQ(gm_->LoadItem(1), c.bought);
+  EXPECT_FALSE(gm_->LoadItem(2));
+  EXPECT_DOUBLE_EQ(gm_->GetMoney(), c.moneyAfter);
+  EXPECT_EQ(gm_->GetCrystal(), c.gemsAfter);
+  // Whatever was decided, the pop-up is not left open over the panel.
+  const Cell_Item* row = dynamic_cast<const Cell_Item*>(view_->_Arr_Tap[TapView::_INDEX_ITEMSTORE]->_Arr_Cell[0]);
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->_PopUpView->GetGameObject().ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, AutoPlayerItemCases,
+    ::testing::Values(ItemCase{"money covers it: paid in money", 100.0, 0, false, true, 50.0, 0},
+                      ItemCase{"both cover it: money first, the gems are kept", 100.0, 10, false, true, 50.0, 10},
+                      ItemCase{"too little money: paid in gems", 20.0, 10, false, true, 20.0, 5},
+                      ItemCase{"neither covers it", 20.0, 4, false, false, 20.0, 4},
+                      ItemCase{"a need unmet: not for sale", 100.0, 10, true, false, 100.0, 10}));
 
 }  // namespace
