@@ -1,18 +1,29 @@
 #include "app/Application.h"
 
+#include <stdexcept>
+
+#include "core/SaveManager.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorLibrary.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/io/BuildSettings.h"
+#include "platform/io/UserCache.h"
 #include "platform/io/PlatformPaths.h"
+#include "platform/services/CloudLocation.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/RewardedAds.h"
 #include "platform/services/Shell.h"
+#include "platform/runtime/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/StoreBackups.h"
+#include "platform/store/StoreError.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/ui/UiInput.h"
 #include "rooms/RoomCatalog.h"
 #include "rooms/RuntimeTestRooms.h"
@@ -45,7 +56,26 @@ void Application::Start() {
   context_->SetDataRoot(PlatformPaths::ShippedDataDir(options_.assets));
   const std::filesystem::path dir = options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir;
   files_ = std::make_unique<DataDirectory>(dir);
-  prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
+  backups_ = std::make_unique<StoreBackups>(files_->Root() / "backups");
+  try {
+    prefs_ = PreferenceStore::Open(files_->PathOf("prefs.db"));
+  } catch (const StoreError& e) {
+    // A store that cannot be read is where a player's progress seems lost: the one line that
+    // says so also says how to get it back.
+    const auto reason = e.GetReason();
+    if (reason != StoreError::Reason::Damaged && reason != StoreError::Reason::Foreign) throw;
+    std::string advice;
+    if (const auto good = backups_->NewestGood()) {
+      std::error_code ec;
+      const auto root = std::filesystem::absolute(files_->Root(), ec);
+      advice = "; the newest good backup is " + std::to_string(good->first) + ", of " +
+               StoreBackups::TimeText(good->second.time) + ": restore it with scratch_game --data-dir \"" +
+               (ec ? files_->Root() : root).string() + "\" --restore-backup " + std::to_string(good->first);
+    } else {
+      advice = "; there is no good backup to restore in \"" + backups_->Folder().string() + "\"";
+    }
+    throw StoreError(e.what() + advice, reason);
+  }
   context_->SetFiles(files_.get());
   context_->SetPrefs(prefs_.get());
   settings_ = std::make_unique<BuildSettings>(
@@ -53,12 +83,26 @@ void Application::Start() {
   context_->SetService<BuildSettings>(settings_.get());
   // A script may bring its own game services (to script their answers); otherwise the local ones.
   if (!servicesInUse_) {
-    services_ = std::make_unique<LocalGameServices>(*files_);
+    // Saved games go where the player chose (--cloud wins over settings.json), DATA_DIR/cloud/
+    // by default; a choice that cannot be used stops the start with one line.
+    const std::string where = !options_.cloud.empty() ? options_.cloud : settings_->Text("cloud");
+    std::string error;
+    std::unique_ptr<CloudStorage> savedGames = CloudLocation::Open(where, files_->Root(), error);
+    if (!savedGames) throw std::runtime_error("saved games: " + error);
+    auto local = std::make_unique<LocalGameServices>(*files_, std::move(savedGames));
+    localServices_ = local.get();
+    services_ = std::move(local);
     servicesInUse_ = services_.get();
   }
   context_->SetService<GameServices>(servicesInUse_);
+  context_->SetService<RewardedAds>(ads_);
+  context_->SetService<LocalNotifications>(notifications_);
 
   engine_ = std::make_unique<Engine>(*context_);
+  // The saved games' answers reach the game when a frame has settled.
+  if (localServices_) engine_->AddHook(localServices_);
+  // Counted store flushes run between the game's operations, never inside one.
+  SaveManager::Attach(*engine_);
   // The rooms' data is read and checked first: broken data stops the start before sounds are
   // synthesised, sprites painted or a window opened, and before any room is built.
   if (options_.roomSet == "test")
@@ -92,13 +136,35 @@ void Application::Start() {
 
 void Application::EnsureSprites() {
   if (sprites_) return;
-  sprites_ = SpriteLibrary::Build(context_->DataRoot() / "art", fonts_);
+  // A window paints only on its first start (or after the art changed): the painted sprites
+  // are kept in the player's cache folder. Headless runs paint for their first screenshot and
+  // leave the cache alone.
+  const std::filesystem::path art = context_->DataRoot() / "art";
+  sprites_ = options_.headless ? SpriteLibrary::Build(art, fonts_) : SpriteLibrary::Open(art, fonts_, UserCache::DefaultFolder());
   context_->SetService<SpriteLibrary>(sprites_.get());
 }
 
 void Application::RunFrame(double realDelta) {
   if (quit_) return;
   engine_->RunFrame(realDelta);
+  BackUpWhenDue();
+}
+
+void Application::BackUpWhenDue() {
+  if (prefs_->FlushCount() == flushesAtBackup_) return;
+  if (context_->GetTime().RealTime() - lastBackupAt_ < kBackupInterval) return;
+  BackUp();
+}
+
+void Application::BackUp() {
+  std::string error;
+  if (!backups_->Make(*prefs_, clock_.UtcNow(), error)) {
+    Log::Warning("preference store \"" + prefs_->File().string() + "\": no backup was made (" + error + ")");
+  }
+  // A failed backup waits for the next interval too: trying again every frame would not help.
+  lastBackupAt_ = context_->GetTime().RealTime();
+  flushesAtBackup_ = prefs_->FlushCount();
+  backedUp_ = true;
 }
 
 bool Application::QuitRequested() const { return shell_.QuitRequested(); }
@@ -107,6 +173,8 @@ void Application::Quit() {
   if (quit_) return;
   engine_->SendApplicationFocus(false);
   engine_->SendApplicationPause(true);
-  prefs_->Flush();
+  // Every clean quit leaves a backup of what it flushed, unless this run has just made one of
+  // exactly that.
+  if (prefs_->Flush() && !(backedUp_ && prefs_->FlushCount() == flushesAtBackup_)) BackUp();
   quit_ = true;
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiInput.h"
 #include "tabs/Cell.h"
+#include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
@@ -61,7 +62,41 @@ std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
          auto* row = dynamic_cast<Cell_Lottery*>(&cell);
          return row ? row->_Btn_Upgrade : nullptr;
        }},
+      {TapView::_INDEX_FRIEND, &AutoPlayer::ReadFriendOffers,
+       [](Cell& cell) -> Button* {
+         auto* row = dynamic_cast<Cell_Friend*>(&cell);
+         if (!row) return nullptr;
+         // The one button the row shows for what it offers now.
+         switch (row->GetAction()) {
+           case Cell_Friend::Action::Buy: return row->_Btn_Buy;
+           case Cell_Friend::Action::Upgrade: return row->_Btn_Upgrade;
+           case Cell_Friend::Action::ClassUp: return row->_Btn_ClassUp;
+           default: return nullptr;
+         }
+       }},
   };
+}
+
+void AutoPlayer::ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers) {
+  const double money = gm.GetMoney();
+  const int spoon = gm.GetSpoonIndex();
+  std::vector<const FriendInfo*> records;
+  for (int type = 0; type < Cell_Friend::kTypeCount; ++type) {
+    records.clear();
+    for (const FriendInfo& f : gm._Arr_FriendInfo) {
+      if (f._Int_Type != type) continue;
+      if (static_cast<size_t>(f._Int_Class) >= records.size()) records.resize(static_cast<size_t>(f._Int_Class) + 1, nullptr);
+      records[static_cast<size_t>(f._Int_Class)] = &f;
+    }
+    double price = 0.0;
+    const FriendInfo* record = nullptr;
+    const Cell_Friend::Action a =
+        Cell_Friend::PendingAction(records, [&gm](int index) { return gm.LoadFriendLevel(index); }, spoon, price, record);
+    if (a != Cell_Friend::Action::Buy && a != Cell_Friend::Action::Upgrade && a != Cell_Friend::Action::ClassUp) continue;
+    // A class-up waits for the class tier its next friend asks for.
+    if (a == Cell_Friend::Action::ClassUp && spoon < record->_Int_RequirementSpoonIndex) continue;
+    if (price <= money) offers.push_back({type, price});
+  }
 }
 
 void AutoPlayer::ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers) {
@@ -209,10 +244,16 @@ void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
   lastSeconds_ = gameSeconds;
   const int ticket = gm->GetCurrentLotteryIndex();
   const long long t = std::llround(gameSeconds);
-  char line[256];
-  std::snprintf(line, sizeof line, "autoplay %02lld:%02lld:%02lld money=%.6g (%s) income/s=%.4g (%s) ticket=%d level=%d upgrades=%d",
+  // The friends' share of the rate the game itself counts (the ticket's and theirs).
+  const double friends = gm->GetTotalFriendsMPS();
+  const double ticketMps = gm->GetTotalMPS() - friends;
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "autoplay %02lld:%02lld:%02lld money=%.6g (%s) income/s=%.4g (%s) ticket=%d level=%d upgrades=%d "
+                "ticket_mps=%.4g friends_mps=%.4g",
                 t / 3600, (t / 60) % 60, t % 60, money, Util::GetMoenyString(money).c_str(), perSecond,
-                Util::GetMoenyString(perSecond).c_str(), ticket, ticket >= 0 ? gm->LoadLotteryLevel(ticket) : 0, bought_);
+                Util::GetMoenyString(perSecond).c_str(), ticket, ticket >= 0 ? gm->LoadLotteryLevel(ticket) : 0, bought_,
+                ticketMps, friends);
   bought_ = 0;
   out_ << line << "\n";
 }

@@ -24,13 +24,13 @@ class Tap;
 // point found by hit-testing, on the controls the player sees (tab buttons, lists, buy buttons).
 // To decide, it may read the state behind the screen (prices, levels, the wallet). Once a
 // simulated minute it prints one line: time, money, income per second over that minute, the
-// ticket in play and its level, and how many upgrades it bought in that minute (0 means it
-// found nothing it could pay for).
+// ticket in play and its level, how many upgrades it bought in that minute (0 means it found
+// nothing it could pay for), and the money per second of the ticket and of the friends.
 //
 // Each tab it knows is a shelf: a reader that lists what that tab sells now, and the buy button
 // of a row. A glance at the panel gathers the offers of every shelf, picks the cheapest (the
 // earlier tab, then the earlier row, on a tie), then opens that tab, scrolls to the row and taps
-// its button, one step per frame. Only the lottery tab has a shelf so far; friends, jobs, items
+// its button, one step per frame. The lottery and friend tabs have shelves so far; jobs, items
 // and rooms join by adding theirs to KnownShelves().
 class AutoPlayer {
 public:
@@ -55,6 +55,9 @@ public:
   // The tickets that can be bought or levelled now: open to the player, below their top level
   // and within the wallet.
   static void ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers);
+  // The friend types whose row offers a purchase, a level or a class-up the player can pay for
+  // now (entry = friend type, the row that shows it).
+  static void ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers);
 
   // `app` answers the running game (null once it has quit); `runFrames` runs frames as the
   // scenario runner does, clock and all.

@@ -28,6 +28,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
     } else if (a == "--assets") {
       if (!value(v)) return false;
       out.assets = v;
+    } else if (a == "--cloud") {
+      if (!value(out.cloud)) return false;
+      if (out.cloud.empty()) {
+        error = "--cloud takes a folder or a WebDAV address";
+        return false;
+      }
     } else if (a == "--script") {
       if (!value(out.script)) return false;
     } else if (a == "--tz") {
@@ -50,6 +56,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
         error = "--quit-after-frames takes a positive whole number, not \"" + v + "\"";
         return false;
       }
+    } else if (a == "--list-backups") {
+      out.listBackups = true;
+    } else if (a == "--restore-backup") {
+      if (!value(v)) return false;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.restoreBackup);
+      if (ec != std::errc() || p != v.data() + v.size() || out.restoreBackup < 1) {
+        out.restoreBackup = 0;
+        error = "--restore-backup takes the number of a backup as --list-backups shows it (1 is the newest), not \"" +
+                v + "\"";
+        return false;
+      }
     } else if (a == "--seed") {
       if (!value(v)) return false;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.seed);
@@ -63,6 +80,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
       return false;
     }
   }
+  // The backup commands work on the store while no game has it open; they start none.
+  if (out.listBackups && out.restoreBackup > 0) {
+    error = "--list-backups and --restore-backup are two commands: give one";
+    return false;
+  }
+  if ((out.listBackups || out.restoreBackup > 0) && (out.headless || !out.script.empty())) {
+    error = std::string(out.listBackups ? "--list-backups" : "--restore-backup") + " runs on its own, not with --headless or --script";
+    return false;
+  }
   if (out.headless && out.script.empty() && !out.help && !out.helpScript) {
     error = "--headless needs --script FILE (or - for standard input)";
     return false;
@@ -71,7 +97,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
 }
 
 const char* CommandLine::Usage() {
-  return "usage: scratch_game [--data-dir DIR] [--assets DIR] [--tz NAME]\n"
+  return "usage: scratch_game [--data-dir DIR] [--assets DIR] [--tz NAME] [--cloud URL|DIR]\n"
          "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] --script FILE|-\n"
-         "       scratch_game --help-script    (the commands a script may use)\n";
+         "       scratch_game --help-script    (the commands a script may use)\n"
+         "       scratch_game [--data-dir DIR] --list-backups | --restore-backup N\n";
 }

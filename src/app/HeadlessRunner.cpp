@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <istream>
 #include <ostream>
 
@@ -12,15 +14,20 @@
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
+#include "persistence/JsonHelper.h"
+#include "persistence/Clock.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
+#include "core/NumberText.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/time/DateTimeText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
@@ -167,6 +174,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"clock", "+SECONDS|-SECONDS", "move the device clock without running frames", false, &R::CmdClock},
       {"device-language", "NAME", "the device language the platform reports", false, &R::CmdDeviceLanguage},
       {"network", "on|off", "network reachability", false, &R::CmdNetwork},
+      {"ad-result", "finished|skipped|failed|not-ready", "how the following rewarded videos end", false, &R::CmdAdResult},
+      {"notifications", "", "the pending local notifications, one a line", false, &R::CmdNotifications},
       {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
       {"set-pref", "KEY I|F|S VALUE", "write the preference store and flush", false, &R::CmdSetPref},
       {"del-pref", "KEY", "delete a key of the preference store and flush", false, &R::CmdDelPref},
@@ -174,6 +183,20 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"expect-pref", "KEY VALUE", "the stored value is VALUE (KIND:VALUE or just VALUE)", false, &R::CmdExpectPref},
       {"prefs", "", "every stored key, sorted, KEY=KIND:VALUE", false, &R::CmdPrefs},
       {"expect-log", "TEXT", "some log line written since the last expect-log contains TEXT", false, &R::CmdExpectLog},
+      {"cloud-sign-in", "ok|fail", "the answer of the game-services sign-in", false, &R::CmdCloudSignIn},
+      {"cloud-put", "TEXT|@FILE", "put TEXT (or the file's bytes) in the cloud saved game", false, &R::CmdCloudPut},
+      {"cloud-get", "", "print the cloud saved game (<none> when there is none)", false, &R::CmdCloudGet},
+      {"expect-cloud", "sign-ins|opens|commits|reads|deletes|achievements|scores N",
+       "the game services were asked that often", false,
+       &R::CmdExpectCloud},
+      {"expect-cloud-entry", "KEY VALUE|<absent>", "the cloud saved game's snapshot holds KEY with VALUE", false,
+       &R::CmdExpectCloudEntry},
+      {"delete-file", "NAME", "delete a file of the data directory (savedata.json)", false, &R::CmdDeleteFile},
+      {"expect-file", "NAME 0|1", "the file is in the data directory or not", false, &R::CmdExpectFile},
+      {"expect-snapshot", "KEY VALUE|<absent>|<any>", "the snapshot file holds KEY with VALUE", false,
+       &R::CmdExpectSnapshot},
+      {"expect-snapshot-keys-in-store", "", "every key of the snapshot file is in the store", false,
+       &R::CmdExpectSnapshotKeysInStore},
       {"launch", "", "start the game: room 0, its first frame", false, &R::CmdLaunch},
       // Playing.
       {"frames", "N", "run N frames of 1/60 s; the device clock moves with them", true, &R::CmdFrames},
@@ -192,6 +215,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
       {"expect", "PATH TEXT", "the label at PATH shows exactly TEXT (\\n for a line break)", true, &R::CmdExpect},
       {"expect-font", "PATH FONT", "the label at PATH is set in FONT", true, &R::CmdExpectFont},
+      {"expect-alpha", "PATH ALPHA", "the image, label or sprite at PATH has colour alpha ALPHA (to 0.001)", true, &R::CmdExpectAlpha},
+      {"expect-sprite", "PATH NAME", "the image or sprite at PATH shows sprite NAME", true, &R::CmdExpectSprite},
       {"expect-active", "PATH 0|1", "PATH is hidden or shown", true, &R::CmdExpectActive},
       {"expect-interactable", "PATH 0|1", "the button or toggle at PATH takes taps or not", true, &R::CmdExpectInteractable},
       {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs", true, &R::CmdState},
@@ -366,6 +391,8 @@ bool HeadlessRunner::StartGame(std::string& error) {
                                            options_.seed + static_cast<uint64_t>(launches_));
   ++launches_;
   app->UseGameServices(device_.gameServices);
+  app->UseRewardedAds(device_.ads);
+  app->UseNotifications(device_.notifications);
   try {
     app->Start();
   } catch (const std::exception& e) {
@@ -496,6 +523,25 @@ bool HeadlessRunner::CmdNetwork(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdAdResult(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  using Mode = ScriptedRewardedAds::Mode;
+  if (l[1] == "finished") device_.ads.SetMode(Mode::Finished);
+  else if (l[1] == "skipped") device_.ads.SetMode(Mode::Skipped);
+  else if (l[1] == "failed") device_.ads.SetMode(Mode::Failed);
+  else if (l[1] == "not-ready") device_.ads.SetMode(Mode::NotReady);
+  else return l.Usage(error);
+  return true;
+}
+
+bool HeadlessRunner::CmdNotifications(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  for (const auto& [id, p] : device_.notifications.PendingById())
+    out_ << "notification " << id << " after " << p.afterSeconds << " s: \"" << Escape(p.text) << "\"\n";
+  if (device_.notifications.PendingById().empty()) out_ << "no notification pending\n";
+  return true;
+}
+
 bool HeadlessRunner::CmdRooms(const Line& l, std::string& error) {
   if (l.size() != 2 || (l[1] != "game" && l[1] != "test")) return l.Usage(error);
   if (app_) return error = "rooms must come before launch", false;
@@ -583,6 +629,162 @@ bool HeadlessRunner::CmdExpectLog(const Line& l, std::string& error) {
 bool HeadlessRunner::CmdLaunch(const Line& l, std::string& error) {
   if (l.size() != 1) return l.Usage(error);
   return StartGame(error);
+}
+
+// ---------------------------------------------------------------- the cloud and the snapshot
+
+namespace {
+const char* kSavedGameName = "savedata.json";
+
+// The entries of a snapshot text, or the reason it is none.
+std::optional<std::vector<KVS>> SnapshotEntries(std::string_view text, std::string& error) {
+  std::string why;
+  auto entries = JsonHelper::FromJson(text, why);
+  if (!entries) error = "not a snapshot: " + why;
+  return entries;
+}
+
+bool ExpectEntry(const std::vector<KVS>& entries, std::string_view key, const std::string& want, const char* where,
+                 std::string& error) {
+  const KVS* found = nullptr;
+  for (const KVS& kv : entries)
+    if (kv.Key == key) found = &kv;  // the last one is what applying leaves
+  if (want == "<absent>") {
+    if (found) return error = std::string(where) + " holds " + std::string(key) + " = \"" + Escape(found->Value) + "\"", false;
+    return true;
+  }
+  if (!found) return error = std::string(where) + " has no " + std::string(key), false;
+  if (want != "<any>" && found->Value != want)
+    return error = "expected " + std::string(where) + " " + std::string(key) + " = " + Escape(want) + ", found \"" +
+                   Escape(found->Value) + "\"",
+           false;
+  return true;
+}
+}  // namespace
+
+std::unique_ptr<DataDirectory> HeadlessRunner::PlayerFiles(std::string& error) const {
+  try {
+    return std::make_unique<DataDirectory>(options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+bool HeadlessRunner::CmdCloudSignIn(const Line& l, std::string& error) {
+  bool ok = false;
+  if (l.size() != 2 || (l[1] != "ok" && l[1] != "fail")) return l.Usage(error);
+  ok = l[1] == "ok";
+  device_.gameServices.SetSignInSucceeds(ok);
+  return true;
+}
+
+bool HeadlessRunner::CmdCloudPut(const Line& l, std::string& error) {
+  const std::string_view rest = l.Rest(1);
+  if (rest.empty()) return l.Usage(error);
+  std::string bytes;
+  if (rest.front() == '@') {
+    // Relative to the script's folder, so a scenario and its fixtures travel together.
+    std::filesystem::path file(std::string(rest.substr(1)));
+    if (file.is_relative() && !options_.script.empty() && options_.script != "-")
+      file = std::filesystem::path(options_.script).parent_path() / file;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return error = "cannot read " + file.string(), false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    bytes = Unescape(rest);
+  }
+  device_.gameServices.PutSavedGame(kSavedGameName, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return true;
+}
+
+bool HeadlessRunner::CmdCloudGet(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  const ScriptedGameServices::Game* game = device_.gameServices.SavedGame(kSavedGameName);
+  out_ << (game ? Escape(std::string(game->data.begin(), game->data.end())) : std::string("<none>")) << "\n";
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectCloud(const Line& l, std::string& error) {
+  int want = 0;
+  if (l.size() != 3 || !ParseNumber(l[2], want)) return l.Usage(error);
+  const ScriptedGameServices& s = device_.gameServices;
+  int found = 0;
+  if (l[1] == "sign-ins") found = s.SignIns();
+  else if (l[1] == "opens") found = s.Opens();
+  else if (l[1] == "commits") found = s.Commits();
+  else if (l[1] == "reads") found = s.Reads();
+  else if (l[1] == "deletes") found = s.Deletes();
+  else if (l[1] == "achievements") found = static_cast<int>(s.Achievements().size());
+  else if (l[1] == "scores") found = static_cast<int>(s.Scores().size());
+  else return l.Usage(error);
+  if (found != want)
+    return error = "expected " + std::to_string(want) + " cloud " + std::string(l[1]) + ", found " + std::to_string(found),
+           false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectCloudEntry(const Line& l, std::string& error) {
+  if (l.size() < 3) return l.Usage(error);
+  const ScriptedGameServices::Game* game = device_.gameServices.SavedGame(kSavedGameName);
+  if (!game) return error = "there is no cloud saved game", false;
+  auto entries = SnapshotEntries(std::string(game->data.begin(), game->data.end()), error);
+  if (!entries) return error = "the cloud saved game is " + error, false;
+  return ExpectEntry(*entries, l[1], Unescape(l.Rest(2)), "the cloud saved game", error);
+}
+
+bool HeadlessRunner::CmdDeleteFile(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  auto files = PlayerFiles(error);
+  if (!files) return false;
+  if (!files->Delete(l[1])) return error = "could not delete " + std::string(l[1]), false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectFile(const Line& l, std::string& error) {
+  bool want = false;
+  if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
+  auto files = PlayerFiles(error);
+  if (!files) return false;
+  if (files->Exists(l[1]) != want)
+    return error = std::string(l[1]) + (want ? " is not in the data directory" : " is in the data directory"), false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectSnapshot(const Line& l, std::string& error) {
+  if (l.size() < 3) return l.Usage(error);
+  auto files = PlayerFiles(error);
+  if (!files) return false;
+  auto text = files->ReadText(kSavedGameName);
+  if (!text) return error = "there is no snapshot file", false;
+  auto entries = SnapshotEntries(*text, error);
+  if (!entries) return error = "the snapshot file is " + error, false;
+  return ExpectEntry(*entries, l[1], Unescape(l.Rest(2)), "the snapshot file", error);
+}
+
+bool HeadlessRunner::CmdExpectSnapshotKeysInStore(const Line& l, std::string& error) {
+  if (l.size() != 1) return l.Usage(error);
+  auto files = PlayerFiles(error);
+  if (!files) return false;
+  auto text = files->ReadText(kSavedGameName);
+  if (!text) return error = "there is no snapshot file", false;
+  auto entries = SnapshotEntries(*text, error);
+  if (!entries) return error = "the snapshot file is " + error, false;
+  if (entries->empty()) return error = "the snapshot file holds no entry", false;
+  std::string mismatch;
+  const bool ran = WithStore(
+      error,
+      [&](PreferenceStore& store) {
+        for (const KVS& kv : *entries) {
+          if (!mismatch.empty()) return;
+          if (!store.HasKey(kv.Key))
+            mismatch = kv.Key + " is not in the store";
+        }
+      },
+      false);
+  if (!ran) return false;
+  if (!mismatch.empty()) return error = mismatch, false;
+  return true;
 }
 
 // ---------------------------------------------------------------- playing
@@ -714,6 +916,38 @@ bool HeadlessRunner::CmdExpectFont(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdExpectAlpha(const Line& l, std::string& error) {
+  double want = 0.0;
+  if (l.size() != 3 || !ParseNumber(l[2], want)) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  float alpha = 0.0f;
+  if (const Graphic* g = obj->GetComponent<Graphic>())
+    alpha = g->GetColor().a;
+  else if (const SpriteRenderer* r = obj->GetComponent<SpriteRenderer>())
+    alpha = r->GetColor().a;
+  else
+    return error = std::string(l[1]) + " draws nothing with a colour", false;
+  if (std::fabs(static_cast<double>(alpha) - want) > 0.001)
+    return error = "expected " + std::string(l[1]) + " alpha=" + std::string(l[2]) + ", it is " + NumberText::Format(alpha), false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectSprite(const Line& l, std::string& error) {
+  if (l.size() != 3) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  std::string shown;
+  if (const Image* img = obj->GetComponent<Image>())
+    shown = img->Sprite();
+  else if (const SpriteRenderer* r = obj->GetComponent<SpriteRenderer>())
+    shown = r->Sprite();
+  else
+    return error = std::string(l[1]) + " shows no sprite", false;
+  if (shown != l[2]) return error = "expected " + std::string(l[1]) + " to show " + std::string(l[2]) + ", it shows \"" + shown + "\"", false;
+  return true;
+}
+
 bool HeadlessRunner::CmdExpectActive(const Line& l, std::string& error) {
   bool want = false;
   if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
@@ -806,6 +1040,18 @@ std::string HeadlessRunner::StateLine() const {
     j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
     j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
     j["total_spend"] = gm->TotalSpend();
+    j["friends_mps"] = gm->GetTotalFriendsMPS();
+    j["total_mps"] = gm->GetTotalMPS();
+    j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
+    j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
   }
+  // Videos the device has shown in this run of the script, and whether one plays now.
+  j["ads_shown"] = device_.ads.Shown();
+  j["ad_playing"] = device_.ads.Playing();
+  j["notifications_cleared"] = device_.notifications.Clears();
+  const auto& pending = device_.notifications.PendingById();
+  const auto reminder = pending.find(7);
+  j["notifications_pending"] = pending.size();
+  j["reminder_after"] = reminder == pending.end() ? -1 : reminder->second.afterSeconds;
   return j.dump();
 }

@@ -16,10 +16,13 @@
 #include "platform/net/ScriptedNetwork.h"
 #include "platform/runtime/Log.h"
 #include "platform/services/ScriptedGameServices.h"
+#include "platform/services/ScriptedNotifications.h"
+#include "platform/services/ScriptedRewardedAds.h"
 #include "platform/services/ScriptedShell.h"
 #include "platform/time/SimulatedClock.h"
 
 class Application;
+class DataDirectory;
 class GameObject;
 class PreferenceStore;
 
@@ -41,6 +44,8 @@ public:
     ScriptedNetwork network;
     ScriptedShell shell;
     ScriptedGameServices gameServices;
+    ScriptedRewardedAds ads;
+    ScriptedNotifications notifications;
   };
 
   HeadlessRunner(const LaunchOptions& options, std::ostream& out, std::ostream& err);
@@ -108,6 +113,8 @@ private:
   std::string Describe(std::string_view path, GameObject& obj) const;
   // One line of JSON with the player's progress and the ticket in play.
   std::string StateLine() const;
+  // The player's data directory, opened on its own (before launch as well).
+  std::unique_ptr<DataDirectory> PlayerFiles(std::string& error) const;
   bool WithStore(std::string& error, const std::function<void(PreferenceStore&)>& use, bool flush);
 
   // The commands; each checks its own arguments.
@@ -115,6 +122,8 @@ private:
   bool CmdClock(const Line& l, std::string& error);
   bool CmdDeviceLanguage(const Line& l, std::string& error);
   bool CmdNetwork(const Line& l, std::string& error);
+  bool CmdAdResult(const Line& l, std::string& error);
+  bool CmdNotifications(const Line& l, std::string& error);
   bool CmdRooms(const Line& l, std::string& error);
   bool CmdSetPref(const Line& l, std::string& error);
   bool CmdDelPref(const Line& l, std::string& error);
@@ -122,6 +131,15 @@ private:
   bool CmdExpectPref(const Line& l, std::string& error);
   bool CmdPrefs(const Line& l, std::string& error);
   bool CmdExpectLog(const Line& l, std::string& error);
+  bool CmdCloudSignIn(const Line& l, std::string& error);
+  bool CmdCloudPut(const Line& l, std::string& error);
+  bool CmdCloudGet(const Line& l, std::string& error);
+  bool CmdExpectCloud(const Line& l, std::string& error);
+  bool CmdExpectCloudEntry(const Line& l, std::string& error);
+  bool CmdDeleteFile(const Line& l, std::string& error);
+  bool CmdExpectFile(const Line& l, std::string& error);
+  bool CmdExpectSnapshot(const Line& l, std::string& error);
+  bool CmdExpectSnapshotKeysInStore(const Line& l, std::string& error);
   bool CmdLaunch(const Line& l, std::string& error);
   bool CmdFrames(const Line& l, std::string& error);
   bool CmdWait(const Line& l, std::string& error);
@@ -138,6 +156,8 @@ private:
   bool CmdPrint(const Line& l, std::string& error);
   bool CmdExpect(const Line& l, std::string& error);
   bool CmdExpectFont(const Line& l, std::string& error);
+  bool CmdExpectAlpha(const Line& l, std::string& error);
+  bool CmdExpectSprite(const Line& l, std::string& error);
   bool CmdExpectActive(const Line& l, std::string& error);
   bool CmdExpectInteractable(const Line& l, std::string& error);
   bool CmdState(const Line& l, std::string& error);

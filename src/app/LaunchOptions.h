@@ -12,9 +12,13 @@ struct LaunchOptions {
   std::filesystem::path dataDir;   // the player's files; empty = the platform default
   std::filesystem::path assets;    // the shipped data/ folder; empty = found next to the program
   std::string script;              // headless: scenario file, "-" for standard input
+  std::string cloud;               // saved games: a folder or a WebDAV address; empty = settings.json
   std::string timeZone = "UTC";   // a zone of the time-zone database, checked when read
   uint64_t seed = 20261223;
   bool seedGiven = false;
+  // Store backups instead of a game: list them, or restore backup N (1 = the newest).
+  bool listBackups = false;
+  int restoreBackup = 0;
   // Which rooms to run: the game's, or the small rooms that exercise the runtime in scenarios.
   std::string roomSet = "game";
   // Window: closes the window by itself after this many frames, as a player closing it would

@@ -1,5 +1,7 @@
 #include "app/WindowFace.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 
@@ -8,6 +10,7 @@
 #include "platform/net/ScriptedNetwork.h"
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/Log.h"
 #include "platform/services/DesktopShell.h"
 #include "platform/time/SystemClock.h"
 
@@ -29,6 +32,15 @@ int WindowFace::Run(const LaunchOptions& options) {
     return 1;
   }
   window.SetQuitAfterFrames(options.quitAfterFrames);
+  // The start-up measurement in bench/ reads when the first frame reached the screen, on the
+  // same monotonic clock it started the program by.
+  if (const char* stamp = std::getenv("SG_STAMP_FIRST_PRESENT"); stamp && *stamp) {
+    window.SetFirstPresentHandler([] {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      Log::Printf(LogLevel::Info, "first frame presented at monotonic %lld ns",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    });
+  }
   KeyboardMap keys([&window] { window.ToggleFullScreen(); });
   window.SetKeyHandler([&](std::string_view name) { keys.Press(name, app.GetEngine()); });
   window.Run(app.GetEngine(), [&] { return app.QuitRequested(); },

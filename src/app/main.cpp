@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/BackupCommands.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowFace.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     std::cout << HeadlessRunner::ScriptHelp();
     return 0;
   }
+  if (options.listBackups) return BackupCommands::List(options, std::cout, std::cerr);
+  if (options.restoreBackup > 0) return BackupCommands::Restore(options, std::cout, std::cerr);
   if (!options.headless) return WindowFace::Run(options);
 
   HeadlessRunner runner(options, std::cout, std::cerr);

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/LotteryInfo.h"
 #include "core/Lottery.h"
@@ -57,11 +58,18 @@ void GameManager::Start() {
   if (LocalNotifications* n = Context().Service<LocalNotifications>()) n->Cancel(Clock::kReminderNotification);
   _MoneyControl->Load();
 
-  // First run: an empty wallet that reads back as "0" and the first ticket owned.
-  if (LoadLotteryLevel(0) == 0) {
+  // First run: an empty wallet that reads back as "0" and the first ticket owned. Only a level
+  // that is really absent or 0 makes a first run: a row the store could not read, or a level
+  // below 0, must never wipe a wallet. Such a ticket 0 is given back at level 1, money kept.
+  const StoredNumber::Int first = ReadLotteryLevel(0);
+  const bool firstRun =
+      first.found == StoredNumber::Found::Absent || (first.found == StoredNumber::Found::Clean && first.value == 0);
+  if (firstRun) {
     Context().Prefs()->SetString(PrefKeys::Money, "0");
     SaveManager::SaveImd(Context());
     _MoneyControl->Load();
+    SaveLotteryLevel(0, 1);
+  } else if (first.value == 0) {
     SaveLotteryLevel(0, 1);
   }
   CheckTutorial();
@@ -190,11 +198,10 @@ void GameManager::ResetData() {
   }
   if (!LoadItem(0)) SaveItem(0, true);
   _IsFever = false;
-  // The room places no items or friends yet; a gap in their lists is allowed.
+  // The room places no items yet; a gap in their list is allowed.
   for (Item* item : _Arr_Items)
     if (item) item->GetGameObject().SetActive(false);
-  for (Friend* f : _Arr_Friends)
-    if (f) f->InitWithInfo(nullptr);
+  for (Friend* f : _Arr_Friends) f->InitWithInfo(nullptr);
   _TapView->RemoveAllParttime();
   _MoneyControl->Load();
   InitSound();
@@ -269,6 +276,8 @@ void GameManager::CheckUpgrade() {
 }
 
 double GameManager::GetTotalSpend() const {
+  // Every loop below is bounded by its record's top level: the stored levels are read clamped
+  // into their records' ranges, so a level of 2^31 in the store cannot stall the start-up.
   double total = 0.0;
   for (size_t i = 0; i < _Arr_LotteryInfo.size(); ++i) {
     LotteryInfo& info = _Arr_LotteryInfo[i];
@@ -292,7 +301,7 @@ double GameManager::GetTotalSpend() const {
 double GameManager::GetTotalFriendsMPS() const {
   double total = 0.0;
   for (const Friend* f : _Arr_Friends)
-    if (f && f->_Int_Level > 0) total += f->_Double_MPS;
+    if (f->_Int_Level > 0) total += f->_Double_MPS;
   return total;
 }
 
@@ -450,8 +459,8 @@ void GameManager::EndFever() {
 void GameManager::InitFriend() {
   for (const FriendInfo& info : _Arr_FriendInfo) {
     if (LoadFriendLevel(info._Int_Index) <= 0) continue;
-    const size_t type = static_cast<size_t>(info._Int_Type);
-    if (type < _Arr_Friends.size() && _Arr_Friends[type]) _Arr_Friends[type]->InitWithInfo(&info);
+    // The room has an actor for every type the records can name.
+    _Arr_Friends[static_cast<size_t>(info._Int_Type)]->InitWithInfo(&info);
   }
 }
 
@@ -494,18 +503,24 @@ bool GameManager::SubCrystal(int value) { return _MoneyControl->Sub_Gem(value); 
 
 // ---------------------------------------------------------------- stored values
 
-int GameManager::LoadLotteryLevel(int index) const {
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), 0);
+StoredNumber::Int GameManager::ReadLotteryLevel(int index) const {
+  const bool known = index >= 0 && static_cast<size_t>(index) < _Arr_LotteryInfo.size();
+  const int top = known ? _Arr_LotteryInfo[static_cast<size_t>(index)]._Int_MAXLevel : INT32_MAX;
+  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), 0, 0, top);
 }
+
+int GameManager::LoadLotteryLevel(int index) const { return ReadLotteryLevel(index).value; }
 
 void GameManager::SaveLotteryLevel(int index, int level) {
   Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), level);
   SaveManager::Save(Context());
 }
 
-bool GameManager::LoadItem(int index) const {
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), 0) == 1;
+bool GameManager::ReadFlag(std::string_view key, bool absent) const {
+  return StoredNumber::ReadInt(Context(), key, absent ? 1 : 0, INT32_MIN, INT32_MAX).value == 1;
 }
+
+bool GameManager::LoadItem(int index) const { return ReadFlag(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), false); }
 
 void GameManager::SaveItem(int index, bool value) {
   Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), value ? 1 : 0);
@@ -513,7 +528,9 @@ void GameManager::SaveItem(int index, bool value) {
 }
 
 int GameManager::LoadFriendLevel(int index) const {
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, index), 0);
+  const bool known = index >= 0 && static_cast<size_t>(index) < _Arr_FriendInfo.size();
+  const int top = known ? _Arr_FriendInfo[static_cast<size_t>(index)]._Int_MaxLevel : INT32_MAX;
+  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, index), 0, 0, top).value;
 }
 
 void GameManager::SaveFriendLevel(int index, int level) {
@@ -523,7 +540,9 @@ void GameManager::SaveFriendLevel(int index, int level) {
 
 int GameManager::LoadPartTimeLevel(int index) const {
   if (index < 0) return -1;
-  return Context().Prefs()->GetInt(PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, index), 0);
+  const bool known = static_cast<size_t>(index) < _Arr_PartTimeInfo.size();
+  const int top = known ? _Arr_PartTimeInfo[static_cast<size_t>(index)]._Int_MAXlevel : INT32_MAX;
+  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, index), 0, 0, top).value;
 }
 
 void GameManager::SavePartTimeLevel(int index, int Level) {
@@ -533,7 +552,7 @@ void GameManager::SavePartTimeLevel(int index, int Level) {
 }
 
 double GameManager::LoadParttimeStartDate(int index) const {
-  return StoredNumber::Read(*Context().Prefs(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+  return StoredNumber::Read(Context(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
 }
 
 void GameManager::SavePartTimeStartTime(int index) {
@@ -554,17 +573,17 @@ void GameManager::CompletePartTimeStartTime(int index) {
   _TapView->InitTapViewWithIndex(1);
 }
 
-bool GameManager::LoadNotiIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Noti, 1) == 1; }
+bool GameManager::LoadNotiIsOn() const { return ReadFlag(PrefKeys::Noti, true); }
 void GameManager::SaveNotiIsOn(bool value) {
   Context().Prefs()->SetInt(PrefKeys::Noti, value ? 1 : 0);
   SaveManager::SaveImd(Context());
 }
-bool GameManager::LoadBGMIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Bgm, 1) == 1; }
+bool GameManager::LoadBGMIsOn() const { return ReadFlag(PrefKeys::Bgm, true); }
 void GameManager::SaveBGMIsOn(bool value) {
   Context().Prefs()->SetInt(PrefKeys::Bgm, value ? 1 : 0);
   SaveManager::SaveImd(Context());
 }
-bool GameManager::LoadSFXIsOn() const { return Context().Prefs()->GetInt(PrefKeys::Sfx, 1) == 1; }
+bool GameManager::LoadSFXIsOn() const { return ReadFlag(PrefKeys::Sfx, true); }
 void GameManager::SaveSFXIsOn(bool value) {
   Context().Prefs()->SetInt(PrefKeys::Sfx, value ? 1 : 0);
   SaveManager::SaveImd(Context());

@@ -2,8 +2,10 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/StoredNumber.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Vec2.h"
 
@@ -45,7 +47,7 @@ public:
 
   // --- authored ---
   // The room builder sets these and checks them once the room is built. The exceptions are the
-  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, friends, items,
+  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, items,
   // companions, roulette, background, stats, coin bursts): those stay empty and are checked
   // where they are used.
   int _Int_SceneNum = 0;
@@ -130,9 +132,10 @@ public:
   void SetCurrentLotteryIndex(int index) { _Int_CurrentLotteryIndex = index; }
   void StartFever();
   void EndFever();
-  // The friend actors and the placed items arrive with their features; until then there is
-  // nothing to lay out.
+  // Binds every owned friend record to its type's actor; each actor ends on the highest class
+  // owned of its type.
   void InitFriend();
+  // The placed items arrive with their feature; until then there is nothing to lay out.
   void InitItems();
   void InitBackGround();
 
@@ -145,6 +148,8 @@ public:
   bool SubCrystal(int value);
 
   // --- stored values ---
+  // Levels read from the store are brought into their record's range (0 to its top level),
+  // and a value that cannot be read as a level reads as 0, each with one log line a run.
   int LoadLotteryLevel(int index) const;
   void SaveLotteryLevel(int index, int level);
   bool LoadItem(int index) const;
@@ -169,6 +174,9 @@ public:
   int LeaderboradCount() const { return _Int_LeaderboradCount; }
 
 private:
+  StoredNumber::Int ReadLotteryLevel(int index) const;
+  // A switch or ownership flag: true only when the stored value is exactly 1.
+  bool ReadFlag(std::string_view key, bool absent) const;
   Routine ChangeSceneAnim(int sceneNum);
   Routine BeginScene();
   Routine DeleteCloudSaveRoutine();

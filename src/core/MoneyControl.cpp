@@ -1,5 +1,8 @@
 #include "core/MoneyControl.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/NumberText.h"
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
@@ -11,7 +14,9 @@
 #include "platform/ui/Text.h"
 
 void MoneyControl::set_Gem(int gem) {
-  Gem += gem;
+  // Held at the ends of the int range: a huge reward must not wrap the wallet round to a debt.
+  const int64_t sum = static_cast<int64_t>(Gem) + gem;
+  Gem = static_cast<int>(std::clamp<int64_t>(sum, 0, INT32_MAX));
   Context().Prefs()->SetInt(PrefKeys::Gem, Gem);
   SaveManager::SaveImd(Context());
   Load_Gem();
@@ -44,12 +49,12 @@ bool MoneyControl::Sub_Money(double money) {
 }
 
 void MoneyControl::Load_Gem() {
-  Gem = Context().Prefs()->GetInt(PrefKeys::Gem, 0);
+  Gem = StoredNumber::ReadInt(Context(), PrefKeys::Gem, 0, 0, INT32_MAX).value;
   if (T_Gem) T_Gem->SetText(std::to_string(Gem));
 }
 
 void MoneyControl::Load_Money() {
-  Money = StoredNumber::Read(*Context().Prefs(), PrefKeys::Money, "0");
+  Money = StoredNumber::ReadAmount(Context(), PrefKeys::Money, "0");
   InitMoenyText();
 }
 

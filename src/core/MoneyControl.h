@@ -15,7 +15,8 @@ public:
 
   int get_Gem() const { return Gem; }
   double get_Money() const { return Money; }
-  // Adds `gem` gems; stores and flushes at once; every gain starts a cloud upload.
+  // Adds `gem` gems (the wallet stays within 0 and the int range); stores and flushes at once;
+  // every gain starts a cloud upload.
   void set_Gem(int gem);
   // Takes `gem` gems; false (and nothing changes) when the wallet holds fewer.
   bool Sub_Gem(int gem);
@@ -25,6 +26,7 @@ public:
   // Takes `money`; false (and nothing changes) when the wallet holds less. An exact balance
   // may be spent.
   bool Sub_Money(double money);
+  // Read from the store; a stored amount below 0 reads as 0 (StoredNumber says so in the log).
   void Load_Gem();
   void Load_Money();
   void InitMoenyText();

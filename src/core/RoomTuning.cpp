@@ -49,6 +49,17 @@ ClockTuning ReadClock(DataObject f) {
     f.Fail("_Double_OffLineTime_MAX",
            "must be a whole number of seconds from 1 to " + std::to_string(INT_MAX) + ", not " + Num(limit));
   c._Double_OffLineTime_MAX = limit;
+  const double cool = f.Double("_Double_ADCoolTime");
+  if (!(cool >= 0.0)) f.Fail("_Double_ADCoolTime", "must be 0 or more seconds, not " + Num(cool));
+  c._Double_ADCoolTime = cool;
+  const double rate = f.Double("_Double_OffLineIncomeRate");
+  if (!(rate >= 0.0)) f.Fail("_Double_OffLineIncomeRate", "must be 0 or more, not " + Num(rate));
+  c._Double_OffLineIncomeRate = rate;
+  // Below the cap, or nothing could ever be offered.
+  const double least = f.Double("_Double_OffLineTime_MIN");
+  if (!(least >= 0.0) || !(least < limit))
+    f.Fail("_Double_OffLineTime_MIN", "must be 0 or more and below _Double_OffLineTime_MAX, not " + Num(least));
+  c._Double_OffLineTime_MIN = least;
   f.NoOtherKeys();
   return c;
 }
@@ -140,7 +151,12 @@ TapTuning ReadTap(DataObject f, int index) {
   TapTuning t;
   t.cells = f.Int("cells", 0, 64);
   // Cells of a list without rows of its own would be filled with lottery rows.
-  if (t.cells > 0 && index != RoomTuning::kListWithRows) f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  if (t.cells > 0 && index != RoomTuning::kLotteryList && index != RoomTuning::kFriendList)
+    f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  // Each friend row stands for one friend type, so the list pools exactly one row per type.
+  if (index == RoomTuning::kFriendList && t.cells != RoomTuning::kFriendRows)
+    f.Fail("cells", "the friend list pools one row per friend type: " + std::to_string(RoomTuning::kFriendRows) + ", not " +
+                        std::to_string(t.cells));
   t._Float_Padding_Top = f.Float("_Float_Padding_Top");
   t._Float_Padding_Left = f.Float("_Float_Padding_Left");
   t._Float_Spacing_x = f.Float("_Float_Spacing_x", NumberRange::From(0));

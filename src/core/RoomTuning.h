@@ -34,8 +34,11 @@ class RoomTuning {
 public:
   // The lists of the tab panel, one "_Arr_Tap" entry each.
   static constexpr int kTapLists = 5;
-  // The only list whose rows exist so far; the others must pool no cells.
-  static constexpr int kListWithRows = 0;
+  // The lists whose rows exist so far; the others must pool no cells.
+  static constexpr int kLotteryList = 0;
+  static constexpr int kFriendList = 2;
+  // The friend list's pool: one row per friend type, each bound to its type.
+  static constexpr int kFriendRows = 4;
 
   // Reads and checks `dataRoot`/rooms/room<room>.json.
   static RoomTuning Load(const std::filesystem::path& dataRoot, int room);

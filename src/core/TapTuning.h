@@ -2,7 +2,8 @@
 
 // One list of the tab panel, element i of the "TapView" section's "_Arr_Tap".
 struct TapTuning {
-  // Pooled cells of the list, 0 to 64; only a list whose rows exist may pool any.
+  // Pooled cells of the list, 0 to 64; only a list whose rows exist may pool any,
+  // and the friend list pools one per friend type.
   int cells = 0;
   float _Float_Padding_Top = 0.0f;
   float _Float_Padding_Left = 0.0f;

@@ -9,10 +9,10 @@
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Room.h"
-#include "platform/services/LocalNotifications.h"
 #include "platform/services/Shell.h"
 #include "platform/ui/Text.h"
 #include "presentation/LanguageControl.h"
+#include "presentation/LocalNotificationManager.h"
 #include "scratch/SoundControl.h"
 
 namespace {
@@ -22,8 +22,6 @@ constexpr int kShopIndex = 0;
 constexpr int kResetIndex = 1;
 constexpr int kQuitIndex = 2;
 constexpr int kParttimeIndex = 3;
-// Offline income and its reminder look at the first friend of each type.
-constexpr int kReminderFriends = 4;
 }  // namespace
 
 void NoticeView_YorN::InitWithIndex(int index) {
@@ -91,25 +89,11 @@ void NoticeView_YorN::DelayQuit() {
 
 void NoticeView_YorN::QuitGame() {
   _GameManager->_Clock->SaveLastTime();
-  RefreshReminder();
+  LocalNotificationManager::ScheduleOnLeave(*_GameManager);
   // The dialog closes right after this, and a hidden object's routines end with it, so the
   // wait runs on the game manager, which stays for the whole room.
   _GameManager->StopRoutine("DelayQuit");
   _GameManager->StartRoutine("DelayQuit", DelayQuitRoutine());
-}
-
-void NoticeView_YorN::RefreshReminder() {
-  bool anyFriend = false;
-  for (int i = 0; i < kReminderFriends; ++i) anyFriend = anyFriend || _GameManager->LoadFriendLevel(i) > 0;
-  if (!anyFriend) return;
-  LocalNotifications* notifications = Context().Service<LocalNotifications>();
-  if (!notifications) return;
-  notifications->Cancel(Clock::kReminderNotification);
-  if (!_GameManager->LoadNotiIsOn()) return;
-  const Clock* clock = _GameManager->_Clock;
-  const LanguageControl* language = LanguageControl::Instance(GetRoom());
-  notifications->Schedule(Clock::kReminderNotification, clock->GetOffLineTimeMaxSeconds(),
-                          language ? language->getCurrentLanguageText("LNOTI_0") : std::string());
 }
 
 Routine NoticeView_YorN::DelayQuitRoutine() {

@@ -44,10 +44,6 @@ public:
 private:
   // The quit steps of index 2.
   void QuitGame();
-  // Schedules the offline-income reminder as leaving the game does: only when one of the first
-  // four friends is owned, and then at the clock's offline limit, or cancelled when the player
-  // switched reminders off.
-  void RefreshReminder();
   Routine DelayQuitRoutine();
   void PlayOKSound();
 

@@ -4,7 +4,6 @@
 #include "core/GameRecords.h"
 #include "core/RoomTuning.h"
 #include "persistence/Clock.h"
-#include "persistence/SocialControl.h"
 #include "platform/runtime/Room.h"
 
 GameManager& GameManagerBuilder::Build(Room& room, GameRecords& records, const RoomTuning& tuning,
@@ -21,6 +20,5 @@ GameManager& GameManagerBuilder::Build(Room& room, GameRecords& records, const R
   gm._LanguageControl = &language;
   gm._Clock = &room.CreateObject("Clock").AddComponent<Clock>();
   gm._Clock->ApplyTuning(tuning.clock);
-  room.CreateObject("SocialControl").AddComponent<SocialControl>();
   return gm;
 }

@@ -4,13 +4,16 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
+#include "rooms/CloudSaveBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
 #include "rooms/GameData.h"
+#include "rooms/FriendsBuilder.h"
 #include "rooms/GameManagerBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
+#include "rooms/OfflineIncomeBuilder.h"
 #include "rooms/PlayerBuilder.h"
 #include "rooms/RequiredReferences.h"
 #include "rooms/RotatingPlateBuilder.h"
@@ -35,6 +38,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
 
   WorldBuilder::Build(room, index, tuning);
   GameManager& gm = GameManagerBuilder::Build(room, records, tuning, language);
+  CloudSaveBuilder::Build(room, gm);
 
   GameObject& canvas = ui.Canvas("Canvas");
   Lottery& lottery = TicketBuilder::Build(ui, canvas, gm, records);
@@ -46,11 +50,16 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   FeverGauge& gauge = FeverGaugeBuilder::Build(ui, canvas, gm, tuning);
   PlayerBuilder::Build(room, gm, sound, gauge, tuning);
   RotatingPlateBuilder::Build(ui, canvas, gm);
+  // The friends' payout labels float over the room's own controls.
+  FriendsBuilder::Build(ui, canvas, gm);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
-  DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), gm, &language, sound);
+  GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
+  DialogBuilder::Build(ui, dialogs, gm, &language, sound);
+  OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
+  CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
 
   FadeCoverBuilder::Build(ui, gm, tuning);
   // Before anything wakes: the controllers rely on these from their first call.

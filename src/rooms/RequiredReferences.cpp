@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/GameRecords.h"
 #include "core/Lottery.h"
 #include "core/MoneyControl.h"
 #include "platform/runtime/Room.h"
@@ -21,7 +22,9 @@
 #include "scratch/ScratchMotion.h"
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
+#include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/Friend.h"
 #include "tabs/ItemSection.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
@@ -82,6 +85,40 @@ void Require(Missing& m, const GameManager& c) {
   m.Need(c, "_MPSMeter", c._MPSMeter);
   m.Need(c, "_ScratchMotion", c._ScratchMotion);
   m.Need(c, "_Player", c._Player);
+  m.NeedEach(c, "_Arr_Friends", c._Arr_Friends, GameRecords::kFriendTypeCount);
+}
+
+void Require(Missing& m, const Friend& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Tr_Friend", c._Tr_Friend);
+  m.Need(c, "_SpriteRenderer", c._SpriteRenderer);
+  m.Need(c, "_Gobj_Fever", c._Gobj_Fever);
+  m.Need(c, "_Text_Income", c._Text_Income);
+  m.Need(c, "_Rtr_Income", c._Rtr_Income);
+  m.Need(c, "_Animator", c._Animator);
+  m.Need(c, "_Animator_Walk", c._Animator_Walk);
+}
+
+void Require(Missing& m, const Cell_Friend& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Tap", c._Tap);
+  m.Need(c, "_Text_Cost", c._Text_Cost);
+  m.Need(c, "_Btn_Buy", c._Btn_Buy);
+  m.Need(c, "_Image_BtnBuy", c._Image_BtnBuy);
+  m.Need(c, "_Btn_Upgrade", c._Btn_Upgrade);
+  m.Need(c, "_Image_BtnUpgrade", c._Image_BtnUpgrade);
+  m.Need(c, "_Btn_ClassUp", c._Btn_ClassUp);
+  m.Need(c, "_Image_BtnClassUp", c._Image_BtnClassUp);
+  m.Need(c, "_Text_Name", c._Text_Name);
+  m.Need(c, "_Text_Income", c._Text_Income);
+  m.Need(c, "_Text_Level", c._Text_Level);
+  m.Need(c, "_Text_IncMPS", c._Text_IncMPS);
+  m.Need(c, "_Imgae_BG", c._Imgae_BG);
+  m.Need(c, "_image_Icon", c._image_Icon);
+  m.NeedEach(c, "_Arr_StarImage", c._Arr_StarImage);
+  // Every row names its type's records, and every class has a record.
+  if (c._Arr_FriendInfo.empty()) m.Need(c, "_Arr_FriendInfo", nullptr);
+  m.NeedEach(c, "_Arr_FriendInfo", c._Arr_FriendInfo);
 }
 
 void Require(Missing& m, const MoneyControl& c) {
@@ -273,6 +310,8 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<TapView>(m, *c);
       RequireIf<Tap>(m, *c);
       RequireIf<Cell_Lottery>(m, *c);
+      RequireIf<Friend>(m, *c);
+      RequireIf<Cell_Friend>(m, *c);
       RequireIf<ItemSection>(m, *c);
       RequireIf<NoticeView>(m, *c);
       RequireIf<NoticeView_YorN>(m, *c);

@@ -1,5 +1,6 @@
 #include "rooms/TabPanelBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -16,7 +17,9 @@
 #include "rooms/GameData.h"
 #include "rooms/Palette.h"
 #include "rooms/UiBuilder.h"
+#include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/FriendInfo.h"
 #include "tabs/ItemSection.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
@@ -33,9 +36,7 @@ constexpr float kTabOverlap = 12.0f;
 constexpr float kListInset = 12.0f;  // around the lists inside the body
 constexpr Vec2 kLotteryRow{688.0f, 120.0f};
 
-// Where each tab's rows come from. Only the lottery rows exist so far; the other lists are
-// laid out already and get their rows with their features.
-bool HasCellKind(int list) { return list == TapView::_INDEX_LOTTERY; }
+constexpr Vec2 kFriendRow{688.0f, 120.0f};
 
 const RoomTuning& TuningOf(Room& room) {
   GameData& data = room.GetEngine().Context().Get<GameData>();
@@ -97,6 +98,78 @@ Cell_Lottery& BuildLotteryCell(UiBuilder& ui, GameObject& content, int slot, Tap
   return cell;
 }
 
+// One action button of a friend row: its face, and its word along the top; the price shows
+// below the word, on the row's own cost label.
+Button& FriendButton(UiBuilder& ui, GameObject& row, const std::string& name, const std::string& sprite, const char* word) {
+  Button& b = ui.AddButton(row, {.name = name, .pos = {-98, 0}, .size = {180, 96}, .anchor = {1, 0.5f}, .sprite = sprite});
+  Text& label = ui.AddLabel(b.GetGameObject(), Label("Label", {10, -8}, {160, 34}, 22, Palette::White, TextAnchor::MiddleCenter));
+  label.SetText(word);
+  label.SetOutline(Palette::WithAlpha(Palette::Ink, 0.45f), 1.5f);
+  return b;
+}
+
+// A row of the friend tab, bound to friend type `type` for good.
+Cell_Friend& BuildFriendCell(UiBuilder& ui, GameObject& content, int type, Tap& tap, GameManager& gm) {
+  GameObject& obj = ui.Rect(content, "_Arr_Cell[" + std::to_string(type) + "]", {0, 0}, kFriendRow, {0, 1});
+  obj.GetRectTransform()->SetPivot({0, 0});
+  Cell_Friend& cell = obj.AddComponent<Cell_Friend>();
+  cell._Tap = &tap;
+  cell._GameManager = &gm;
+  for (const FriendInfo& f : gm._Arr_FriendInfo) {
+    if (f._Int_Type != type) continue;
+    const size_t c = static_cast<size_t>(f._Int_Class);
+    if (c >= cell._Arr_FriendInfo.size()) cell._Arr_FriendInfo.resize(c + 1, nullptr);
+    cell._Arr_FriendInfo[c] = &f;
+  }
+  cell._Sprite_Back = "Tabs/FriendFrame";
+  cell._Sprite_BackLocked = "Tabs/FriendFrame_Locked";
+  cell._Sprite_StartON = "Tabs/Star_On";
+  cell._Sprite_StartOff = "Tabs/Star_Off";
+
+  cell._Imgae_BG = &ui.AddImage(ui.Fill(obj, "_Imgae_BG"), cell._Sprite_Back);
+  GameObject& icon = ui.Rect(obj, "_image_Icon", {56, 0}, {96, 96}, {0, 0.5f});
+  cell._image_Icon = &ui.AddImage(icon, "");
+  cell._image_Icon->SetPreserveAspect(true);
+  cell._image_Icon->SetRaycastTarget(false);
+
+  cell._Text_Name = &ui.AddLabel(obj, Label("_Text_Name", {122, -8}, {250, 34}, 26, Palette::Ink));
+  cell._Text_Level = &ui.AddLabel(obj, Label("_Text_Level", {376, -8}, {106, 34}, 22, Palette::InkSoft, TextAnchor::MiddleRight));
+  // A star for each class above the first; the records of the longest type say how many.
+  size_t stars = 0;
+  for (const FriendInfo& f : gm._Arr_FriendInfo) stars = std::max(stars, static_cast<size_t>(f._Int_Class));
+  for (size_t k = 0; k < stars; ++k) {
+    GameObject& star = TopLeft(ui, obj, "_Arr_StarImage[" + std::to_string(k) + "]", {122 + 30.0f * static_cast<float>(k), -46}, {28, 28});
+    Image& img = ui.AddImage(star, cell._Sprite_StartOff);
+    img.SetPreserveAspect(true);
+    img.SetRaycastTarget(false);
+    cell._Arr_StarImage.push_back(&img);
+  }
+  const float afterStars = 122 + 30.0f * static_cast<float>(stars) + 6;
+  cell._Text_Income = &ui.AddLabel(obj, Label("_Text_Income", {afterStars, -44}, {482 - afterStars, 32}, 22, Palette::CoralDeep));
+  cell._Text_IncMPS = &ui.AddLabel(obj, Label("_Text_IncMPS", {122, -80}, {360, 30}, 21, Palette::LeafDeep));
+
+  Button& buy = FriendButton(ui, obj, "_Btn_Buy", "UI/Button_Orange", "Buy");
+  buy.AddListener([&cell] { cell.OnClicked_Upgrade(); });
+  cell._Btn_Buy = &buy;
+  cell._Image_BtnBuy = buy.GetGameObject().GetComponent<Image>();
+  Button& upgrade = FriendButton(ui, obj, "_Btn_Upgrade", "UI/Button_Mint", "Upgrade");
+  upgrade.AddListener([&cell] { cell.OnClicked_Upgrade(); });
+  cell._Btn_Upgrade = &upgrade;
+  cell._Image_BtnUpgrade = upgrade.GetGameObject().GetComponent<Image>();
+  Button& classUp = FriendButton(ui, obj, "_Btn_ClassUp", "UI/Button_Sky", "Class Up");
+  classUp.AddListener([&cell] { cell.OnClicked_ClassUp(); });
+  cell._Btn_ClassUp = &classUp;
+  cell._Image_BtnClassUp = classUp.GetGameObject().GetComponent<Image>();
+
+  // The price over the lower half of whichever button shows, with its coin; it hides with
+  // the price on a locked row.
+  cell._Text_Cost = &ui.AddLabel(obj, Label("_Text_Cost", {546, -56}, {126, 44}, 26, Palette::White, TextAnchor::MiddleCenter));
+  cell._Text_Cost->SetOutline(Palette::WithAlpha(Palette::Ink, 0.45f), 1.5f);
+  GameObject& coin = ui.Rect(cell._Text_Cost->GetGameObject(), "CoinIcon", {-16, 0}, {30, 30}, {0, 0.5f});
+  ui.AddImage(coin, "UI/Icon_Coin").SetRaycastTarget(false);
+  return cell;
+}
+
 // The three goal badges of the item list, laid out inside its content before their entry.
 ItemSection& BuildSection(UiBuilder& ui, GameObject& content, GameManager& gm, const RoomTuning& tuning) {
   GameObject& obj = ui.Rect(content, "_MoonSection", {4, 0}, {kLotteryRow.x, 0}, {0, 1});
@@ -137,9 +210,13 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
   tap._ScrollView = &scroll;
   scroll.AddListener([&tap](Vec2) { tap.OnValueChange(); });
 
-  // The room's tuning gives no cells to a list without rows; it was refused at start-up.
-  const int cells = HasCellKind(index) ? tuning.taps.at(static_cast<size_t>(index)).cells : 0;
-  for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildLotteryCell(ui, content, k, tap, gm));
+  // The room's tuning gives no cells to a list without rows (refused at start-up), and the
+  // friend list one row per friend type.
+  const int cells = tuning.taps.at(static_cast<size_t>(index)).cells;
+  if (index == TapView::_INDEX_LOTTERY)
+    for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildLotteryCell(ui, content, k, tap, gm));
+  if (index == TapView::_INDEX_FRIEND)
+    for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildFriendCell(ui, content, k, tap, gm));
   if (index == TapView::_INDEX_ITEMSTORE) static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
   // Lists show only while their tab is open.
   obj.SetActive(false);

@@ -39,6 +39,8 @@ Lottery& TicketBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm
   lottery._Text_FirstPrize = &ui.AddLabel(ticket, {.name = "_Text_FirstPrize", .pos = {-12, -92}, .size = {160, 26},
                                                    .anchor = {0.5f, 1}, .fontSize = 17, .color = Palette::Coral,
                                                    .bestFit = true, .singleLine = true});
+  // Coral on the gold tickets is hard to read without a light ring round the letters.
+  lottery._Text_FirstPrize->SetOutline(Palette::White, 2.0f);
   lottery._Text_PrizeList = &ui.AddLabel(ticket, {.name = "_Text_PrizeList", .pos = {-12, -170}, .size = {160, 80},
                                                   .anchor = {0.5f, 1}, .fontSize = 16, .lineSpacing = 1.1f});
   lottery._Arr_PrizeTextColor = {Palette::Ink, Palette::Coral, Palette::Sky, Palette::Grape, Palette::Orange, Palette::Gold};

@@ -48,11 +48,14 @@ protected:
 };
 
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
+  // The player shops in the lottery and the friend tabs: the panel stays up, the first ticket
+  // climbs and every friend type is bought and levelled.
   ASSERT_EQ(Run("launch\n"
                 "autoplay 150\n"
-                "expect-active TapView/_Arr_Tap[0] 1\n"
-                "expect-interactable TapView/_Arr_TapButton[0] 0\n"
-                "expect-pref KEY_10 I:8\n"),
+                "expect-active TapView/_Button_TapClose 1\n"
+                "expect-pref KEY_10 I:8\n"
+                "expect-pref KEY_30 I:8\n"
+                "expect-pref KEY_33 I:6\n"),
             0)
       << err_;
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
@@ -65,8 +68,11 @@ TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
     EXPECT_NE(l.find(" ticket="), std::string::npos) << l;
     EXPECT_NE(l.find(" level="), std::string::npos) << l;
   }
-  // Two and a half minutes of a steady player buy past the first ticket.
-  EXPECT_EQ(lines[2].find(" ticket=0 "), std::string::npos) << lines[2];
+  // Each line tells the ticket's and the friends' money per second apart; by the end the
+  // friends earn.
+  for (const std::string& l : lines) EXPECT_NE(l.find(" ticket_mps="), std::string::npos) << l;
+  EXPECT_EQ(lines[0].find(" friends_mps=0"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[2].find(" friends_mps=0"), std::string::npos) << lines[2];
 }
 
 TEST_F(AutoPlayerTest, TheRateScalesTheTaps) {

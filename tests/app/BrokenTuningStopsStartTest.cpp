@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -29,13 +32,12 @@ protected:
       "the game cannot start: data/rooms/room1.json: FeverGauge._Int_MaxGauge: expected a whole number from 1 up, not 0";
 
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("sg-broken-tuning-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
+    temp_ = std::make_unique<TempDir>("broken-tuning");
+    dir_ = temp_->Path();
     fs::create_directories(dir_ / "save");
     fs::copy(fs::path(SG_SOURCE_DIR) / "data", dir_ / "assets", fs::copy_options::recursive);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { temp_.reset(); }
 
   void BreakRoom1() {
     const fs::path room1 = dir_ / "assets" / "rooms" / "room1.json";
@@ -59,6 +61,7 @@ protected:
     return script.string();
   }
 
+  std::unique_ptr<TempDir> temp_;
   fs::path dir_;
 };
 

@@ -12,7 +12,10 @@
 #include "core/GameRecords.h"
 #include "core/Lottery.h"
 #include "core/RoomTuning.h"
+#include "rooms/FriendsBuilder.h"
+#include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/Friend.h"
 
 // How long the shipped economy takes for a steady player: six taps a second on the best ticket,
 // every finished job collected at once, and after each second the cheapest affordable upgrade
@@ -43,8 +46,8 @@ public:
     for (const FriendInfo& f : g_._Arr_FriendInfo) {
       if (static_cast<size_t>(f._Int_Type) >= byType_.size()) byType_.resize(static_cast<size_t>(f._Int_Type) + 1);
       auto& row = byType_[static_cast<size_t>(f._Int_Type)];
-      if (static_cast<size_t>(f._Int_Class) >= row.size()) row.resize(static_cast<size_t>(f._Int_Class) + 1);
-      row[static_cast<size_t>(f._Int_Class)] = f._Int_Index;
+      if (static_cast<size_t>(f._Int_Class) >= row.size()) row.resize(static_cast<size_t>(f._Int_Class) + 1, nullptr);
+      row[static_cast<size_t>(f._Int_Class)] = &f;
     }
   }
 
@@ -61,6 +64,29 @@ public:
     return std::max(longestWait_, limit - lastBuy_);
   }
   int CurrentTicket() const { return current_; }
+  // Money a second the ticket in play and the friends bring in now.
+  double TicketRate() const { return taps_ / (Ticket(current_)._Int_MAXHP + 1) * PaidPerTicket(current_); }
+  double FriendsRate() const {
+    double total = 0.0;
+    for (const std::vector<const FriendInfo*>& row : byType_) {
+      const FriendInfo* shown = nullptr;
+      for (const FriendInfo* f : row)
+        if (friendLevel_[static_cast<size_t>(f->_Int_Index)] > 0) shown = f;
+      if (shown)
+        total += ::Friend::ExpectedIncomePerSecond(*shown, friendLevel_[static_cast<size_t>(shown->_Int_Index)], mood_,
+                                                   FriendsBuilder::kPayoutSeconds);
+    }
+    return total;
+  }
+  // Plays on to `limit` seconds, a second at a time, calling `look` after each.
+  template <class Look>
+  void PlayWatching(double limit, Look&& look) {
+    while (now_ < limit) {
+      Step();
+      look(now_);
+    }
+  }
+  int Spoon() const { return spoon_; }
 
 private:
   const LotteryInfo& Ticket(int i) const { return g_._Arr_LotteryInfo[static_cast<size_t>(i)]; }
@@ -108,15 +134,14 @@ private:
         [this](int item) { return static_cast<bool>(owned_[static_cast<size_t>(item)]); });
   }
 
-  // The friend record a type's row offers next (buy, level or class up), or -1.
-  int FriendOffer(const std::vector<int>& row) const {
-    size_t cls = 0;
-    for (size_t k = 0; k < row.size(); ++k)
-      if (friendLevel_[static_cast<size_t>(row[k])] > 0) cls = k;
-    const FriendInfo& r = Friend(row[cls]);
-    if (spoon_ < r._Int_RequirementSpoonIndex) return -1;
-    if (friendLevel_[static_cast<size_t>(r._Int_Index)] < r._Int_MaxLevel) return r._Int_Index;
-    if (cls + 1 < row.size() && spoon_ >= Friend(row[cls + 1])._Int_RequirementSpoonIndex) return row[cls + 1];
+  // The friend record a type's row offers next (buy, level or class up) and its price, by the
+  // row's own rule; -1 when it offers nothing the player may buy.
+  int FriendOffer(const std::vector<const FriendInfo*>& row, double& price) const {
+    const FriendInfo* record = nullptr;
+    const Cell_Friend::Action a = Cell_Friend::PendingAction(
+        row, [this](int index) { return friendLevel_[static_cast<size_t>(index)]; }, spoon_, price, record);
+    if (a == Cell_Friend::Action::Buy || a == Cell_Friend::Action::Upgrade) return record->_Int_Index;
+    if (a == Cell_Friend::Action::ClassUp && spoon_ >= record->_Int_RequirementSpoonIndex) return record->_Int_Index;
     return -1;
   }
 
@@ -138,9 +163,10 @@ private:
       if (ticketLevel_[static_cast<size_t>(i)] < Ticket(i)._Int_MAXLevel && TicketOpen(i))
         consider(Ticket(i).GetCostWithLevel(ticketLevel_[static_cast<size_t>(i)]), 0, i);
     if (lotteryOnly_) return found;
-    for (const std::vector<int>& row : byType_) {
-      const int f = FriendOffer(row);
-      if (f >= 0) consider(Friend(f).GetCostWithLevel(friendLevel_[static_cast<size_t>(f)]), 1, f);
+    for (const std::vector<const FriendInfo*>& row : byType_) {
+      double price = 0.0;
+      const int f = FriendOffer(row, price);
+      if (f >= 0) consider(price, 1, f);
     }
     for (int j = 0; j < static_cast<int>(jobLevel_.size()); ++j) {
       const PartTimeInfo& p = g_._Arr_PartTimeInfo[static_cast<size_t>(j)];
@@ -191,16 +217,9 @@ private:
     now_ += 1.0;
     const LotteryInfo& t = Ticket(current_);
     money_ += taps_ / (t._Int_MAXHP + 1) * PaidPerTicket(current_);
-    for (const std::vector<int>& row : byType_) {
-      int shown = -1;
-      for (int f : row)
-        if (friendLevel_[static_cast<size_t>(f)] > 0) shown = f;
-      if (shown < 0) continue;
-      // A fever cycle is half as long, so it lifts the rate by the share of such cycles.
-      const int threshold = Friend(shown)._Int_FeverChance + static_cast<int>(static_cast<float>(mood_) * 0.05f);
-      const double fever = std::min(1.0, threshold / 1000.0);
-      money_ += Friend(shown).GetMPSWithLevl(friendLevel_[static_cast<size_t>(shown)]) / (1.0 - 0.5 * fever);
-    }
+    // Each actor shows the highest class owned and earns at that record's level, cycle by
+    // cycle, payout animation included.
+    money_ += FriendsRate();
     for (size_t j = 0; j < jobLevel_.size(); ++j) {
       const PartTimeInfo& p = g_._Arr_PartTimeInfo[j];
       if (jobLevel_[j] > 0 && now_ - jobStart_[j] >= p.GetTotalWorkSecWithLevel(jobLevel_[j])) {
@@ -221,7 +240,7 @@ private:
   std::vector<int> jobLevel_;
   std::vector<double> jobStart_;
   std::vector<bool> owned_;
-  std::vector<std::vector<int>> byType_;  // friend records by type, then class
+  std::vector<std::vector<const FriendInfo*>> byType_;  // friend records by type, then class
   std::map<int, double> bought_;
   double money_ = 0.0;
   double now_ = 0.0;
@@ -274,6 +293,38 @@ TEST(ContentEconomy, EveryNewTicketPaysMoreThanTheLastOneAtItsTop) {
   for (size_t i = 1; i < g._Arr_LotteryInfo.size(); ++i) {
     const LotteryInfo& before = g._Arr_LotteryInfo[i - 1];
     EXPECT_GT(g._Arr_LotteryInfo[i].GetMPS(1), before.GetMPS(before._Int_MAXLevel)) << "ticket " << i;
+  }
+}
+
+// Friends earn on their own: early on they overtake the ticket for a while, and each class tier
+// brings a class of friends that counts again next to the tickets of its time.
+TEST(ContentEconomy, FriendsOvertakeTheTicketWithinTheFirstHour) {
+  const GameRecords g = Shipped();
+  SteadyPlayer player(g);
+  double first = -1.0;
+  player.PlayWatching(kHour, [&](double now) {
+    if (first < 0.0 && player.FriendsRate() > player.TicketRate()) first = now;
+  });
+  RecordProperty("minutes_until_friends_overtake", std::to_string(first / 60.0));
+  EXPECT_GT(first, 0.0) << "the friends never earned more than the ticket in the first hour";
+}
+
+TEST(ContentEconomy, ClassUpsKeepFriendsInTheGameNextToTheTickets) {
+  const GameRecords g = Shipped();
+  SteadyPlayer player(g);
+  // The best share of the income the friends reach while the player holds each class tier.
+  std::map<int, double> best;
+  player.PlayWatching(4 * kHour, [&](double) {
+    const double f = player.FriendsRate();
+    const double share = f / (f + player.TicketRate());
+    double& b = best[player.Spoon()];
+    b = std::max(b, share);
+  });
+  for (const auto& [spoon, share] : best) RecordProperty("friend_share_at_spoon_" + std::to_string(spoon), std::to_string(share));
+  // The tiers that open a class of friends (2, 4 and 5) and the first one.
+  for (const int spoon : {0, 2, 4, 5}) {
+    ASSERT_TRUE(best.count(spoon)) << "the player never held class tier " << spoon;
+    EXPECT_GE(best[spoon], 0.25) << "friends never earned a quarter of the income at class tier " << spoon;
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -11,15 +14,19 @@
 #include "core/PrefKeys.h"
 #include "support/RoomStandIns.h"
 #include "core/RunStatics.h"
+#include "core/SaveManager.h"
 #include "persistence/SocialControl.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/LogCapture.h"
 #include "platform/runtime/Room.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/ExampleTicket.h"
+#include "tabs/FriendInfo.h"
+#include "tabs/PartTimeInfo.h"
 #include "support/StartUpRoom.h"
 #include "support/TempDir.h"
 
@@ -42,6 +49,7 @@ protected:
   // Builds a room with a game manager, a wallet and a ticket, and runs its first frame.
   void Launch(int sceneNum = 0) {
     engine_ = std::make_unique<Engine>(ctx_);
+    SaveManager::Attach(*engine_);
     engine_->Rooms().Register(sceneNum, "R", [this, sceneNum](Room& room) {
       const StartUpObjects o = AddStartUpObjects(room, tickets_);
       gm_ = o.gm;
@@ -49,6 +57,8 @@ protected:
       lottery_ = o.lottery;
       gm_->_Int_SceneNum = sceneNum;
       gm_->_Int_MAXLeaderboradCount = 10;
+      gm_->_Arr_FriendInfo = friends_;
+      gm_->_Arr_PartTimeInfo = jobs_;
       o.cover->SetColor({0, 0, 0, 1});
       AddRoomStandIns(room, *gm_);
     });
@@ -64,6 +74,8 @@ protected:
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Engine> engine_;
   std::vector<LotteryInfo> tickets_;
+  std::vector<FriendInfo> friends_;
+  std::vector<PartTimeInfo> jobs_;
   GameManager* gm_ = nullptr;
   MoneyControl* money_ = nullptr;
   Lottery* lottery_ = nullptr;
@@ -162,20 +174,201 @@ TEST_F(GameManagerTest, AnUnreadableMoneyTextReadsAsZero) {
   }
 }
 
-TEST_F(GameManagerTest, CountedWritesFlushOnTheSixtieth) {
+TEST_F(GameManagerTest, CountedWritesFlushOnTheSixtiethOnceTheGameSettles) {
   Launch();
   prefs_->Flush();
   ctx_.Get<RunStatics>()._Int_SaveCount = 0;
   for (int i = 0; i < 59; ++i) gm_->SaveLotteryLevel(1, i);
-  EXPECT_TRUE(prefs_->HasPendingWrites());
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_TRUE(prefs_->HasPendingWrites());  // 59 counted writes wait
+  // The 60th asks for the flush; it runs when the operation is over, at the end of the frame.
   gm_->SaveLotteryLevel(1, 59);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  gm_->SaveLotteryLevel(1, 60);  // the same operation goes on: still one flush for all of it
+  engine_->RunFrame(1.0 / 60);
   EXPECT_FALSE(prefs_->HasPendingWrites());
   EXPECT_EQ(ctx_.Get<RunStatics>()._Int_SaveCount, 0);
-  // An immediate write restarts the count too.
-  gm_->SaveLotteryLevel(1, 1);
+  EXPECT_EQ(PreferenceStore::Open(dir_ / "prefs.db")->GetInt("KEY_11"), 60);
+  // The count starts again: another 59 wait.
+  for (int i = 0; i < 59; ++i) gm_->SaveLotteryLevel(1, i);
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  // An immediate write flushes at once and restarts the count too.
   gm_->SaveItem(3, true);
   EXPECT_EQ(ctx_.Get<RunStatics>()._Int_SaveCount, 0);
   EXPECT_FALSE(prefs_->HasPendingWrites());
+}
+
+TEST_F(GameManagerTest, WhatAnOperationWritesAfterItsImmediateFlushReachesTheDiskWithIt) {
+  Launch();
+  prefs_->Flush();
+  ctx_.Get<RunStatics>()._Int_SaveCount = 0;
+  // A purchase paid in gems (flushed at once) that then stores a counted level.
+  gm_->AddCrystal(5);
+  ASSERT_TRUE(gm_->SubCrystal(5));
+  gm_->SaveFriendLevel(0, 1);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_FALSE(prefs_->HasPendingWrites());
+  EXPECT_EQ(PreferenceStore::Open(dir_ / "prefs.db")->GetInt("KEY_30"), 1);
+  // A frame with no immediate flush and fewer than 60 counted writes keeps them waiting.
+  gm_->SaveFriendLevel(0, 2);
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+}
+
+TEST_F(GameManagerTest, ACountedWriteInAFocusHandlerIsFlushedWhenTheHandlerEnds) {
+  Launch();
+  prefs_->Flush();
+  ctx_.Get<RunStatics>()._Int_SaveCount = SaveManager::_Int_MaxSaveCount - 1;
+  gm_->SaveLotteryLevel(1, 4);  // as a handler outside any frame would
+  EXPECT_TRUE(prefs_->HasPendingWrites());
+  engine_->SendApplicationFocus(false);
+  EXPECT_FALSE(prefs_->HasPendingWrites());
+  EXPECT_EQ(PreferenceStore::Open(dir_ / "prefs.db")->GetInt("KEY_11"), 4);
+}
+
+// What the start-up makes of ticket 0's stored level. Only a level that is really absent or 0
+// is a first run that empties the wallet; a row that could not be read, a value of another kind
+// or a level out of range never costs the player the 1.37 M saved.
+TEST_F(GameManagerTest, OnlyAReallyAbsentOrZeroFirstTicketEmptiesTheWallet) {
+  const struct {
+    const char* name;
+    const char* sql;  // how KEY_10 is written into the file; null: not at all
+    int level;        // ticket 0's level after the start-up
+    const char* money;
+    const char* line;  // the one warning about KEY_10; null: none
+  } cases[] = {
+      {"absent", nullptr, 1, "0", nullptr},
+      {"zero", "(0, 0, NULL, NULL)", 1, "0", nullptr},
+      {"the text 8", "(2, NULL, NULL, '8')", 8, "1370000", nullptr},
+      {"the float 8", "(1, 1090519040, 8.0, NULL)", 8, "1370000", nullptr},
+      {"the float 8.5", "(1, 1091043328, 8.5, NULL)", 1, "1370000",
+       "stored value KEY_10 is not a 32-bit integer (the float 8.5); taken as absent"},
+      {"a 64-bit-ish text", "(2, NULL, NULL, '9999999999')", 1, "1370000",
+       "stored value KEY_10 is not a 32-bit integer (the text \"9999999999\")"},
+      {"an integer beyond 32 bits", "(0, 5000000000, NULL, NULL)", 1, "1370000",
+       "stored value KEY_10 could not be read (an integer beyond 32 bits: 5000000000); taken as absent"},
+      {"a kind the store does not know", "(7, 8, NULL, NULL)", 1, "1370000",
+       "stored value KEY_10 could not be read (an entry of unknown kind 7)"},
+      {"9 of 20", "(0, 9, NULL, NULL)", 9, "1370000", nullptr},
+      {"21 of 20", "(0, 21, NULL, NULL)", 20, "1370000", "stored value KEY_10 = 21 is outside 0..20; read as 20"},
+      {"INT_MIN", "(0, -2147483648, NULL, NULL)", 1, "1370000",
+       "stored value KEY_10 = -2147483648 is outside 0..20; read as 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    prefs_.reset();
+    ctx_.Get<RunStatics>() = RunStatics{};
+    std::filesystem::remove_all(dir_ / "prefs.db");
+    std::filesystem::remove_all(dir_ / "prefs.db-wal");
+    std::filesystem::remove_all(dir_ / "prefs.db-shm");
+    {
+      auto seed = PreferenceStore::Open(dir_ / "prefs.db");
+      seed->SetString(PrefKeys::Money, "1370000");
+      seed->SetInt("KEY_20", 1);
+      ASSERT_TRUE(seed->Flush());
+    }
+    if (c.sql) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((dir_ / "prefs.db").c_str(), &db), SQLITE_OK);
+      const std::string insert =
+          std::string("INSERT INTO prefs(key, kind, ival, fval, sval) VALUES('KEY_10', ") + (c.sql + 1);
+      EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << insert;
+      sqlite3_close(db);
+    }
+    prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
+    ctx_.SetPrefs(prefs_.get());
+    LogCapture log;
+    Launch();
+    EXPECT_EQ(gm_->LoadLotteryLevel(0), c.level);
+    EXPECT_EQ(prefs_->GetString(PrefKeys::Money), c.money);
+    EXPECT_EQ(gm_->GetMoney(), std::stod(c.money));
+    EXPECT_EQ(log.Count("KEY_10", LogLevel::Warning), c.line ? 1 : 0) << log.Text();
+    if (c.line) {
+      EXPECT_EQ(log.Count(c.line, LogLevel::Warning), 1) << log.Text();
+    }
+  }
+}
+
+// Stored levels are read into their records' ranges, so a level of 2^31 - 1 neither pays a
+// fortune nor makes the start-up count two billion prices.
+TEST_F(GameManagerTest, LevelsBeyondTheirRecordsTopReadAtTheTopAndTheTotalSpendStaysExact) {
+  FriendInfo f;
+  f._Int_Index = 0;
+  f._Int_MaxLevel = 50;
+  f._Double_BaseMPS = 2;
+  f._Double_BaseRate = 1.2;
+  f._Double_CostPerMPS = 40;
+  f._Int_CostPerLevel = 1;
+  PartTimeInfo job;
+  job._Int_MAXlevel = 100;
+  job._Double_BasicCost = 10;
+  friends_ = {f};
+  jobs_ = {job};
+  prefs_->SetInt("KEY_10", INT_MAX);
+  prefs_->SetInt("KEY_11", INT_MAX);
+  prefs_->SetInt("KEY_30", INT_MAX);
+  prefs_->SetInt("_KEY_40", INT_MAX);
+  LogCapture log;
+  Launch();
+  EXPECT_EQ(gm_->LoadLotteryLevel(0), 20);
+  EXPECT_EQ(gm_->LoadLotteryLevel(1), 20);
+  EXPECT_EQ(gm_->LoadFriendLevel(0), 50);
+  EXPECT_EQ(gm_->LoadPartTimeLevel(0), 100);
+  // What the progress cost: each record's prices up to its top, and no further.
+  double expected = 0;
+  for (LotteryInfo& t : tickets_)
+    for (int k = 0; k < 20; ++k) expected += t.GetCostWithLevel(k);
+  for (int k = 0; k < 50; ++k) expected += f.GetCostWithLevel(k);
+  for (int k = 0; k < 100; ++k) expected += job.GetCostWithLevel(k);
+  EXPECT_DOUBLE_EQ(gm_->TotalSpend(), expected);
+  // The ticket played and the friend earn what their top levels earn.
+  EXPECT_DOUBLE_EQ(gm_->GetTotalFriendsMPS(), f.GetMPSWithLevl(50));
+  EXPECT_DOUBLE_EQ(gm_->GetTotalMPS(), tickets_[1].GetMPS(20) + f.GetMPSWithLevl(50));
+  for (const char* key : {"KEY_10", "KEY_11", "KEY_30", "_KEY_40"})
+    EXPECT_EQ(log.Count(std::string("stored value ") + key + " = 2147483647 is outside 0..", LogLevel::Warning), 1)
+        << key << "\n" << log.Text();
+}
+
+// The wallet: an amount below 0 reads as 0, with one line, however often the wallet reloads.
+TEST_F(GameManagerTest, NegativeMoneyAndGemsReadAsZeroWithOneLineEach) {
+  prefs_->SetString(PrefKeys::Money, "-5");
+  prefs_->SetInt(PrefKeys::Gem, INT_MIN);
+  prefs_->SetInt("KEY_10", 1);
+  LogCapture log;
+  Launch();
+  EXPECT_EQ(gm_->GetMoney(), 0.0);
+  EXPECT_EQ(gm_->GetCrystal(), 0);
+  EXPECT_EQ(money_->T_Money_Short->GetText(), "0");
+  money_->Load();
+  EXPECT_EQ(log.Count("stored amount KEY_0 is below 0 (the text \"-5\"); reading it as 0", LogLevel::Warning), 1)
+      << log.Text();
+  EXPECT_EQ(log.Count("stored value _KEY_7 = -2147483648 is outside 0..2147483647; read as 0", LogLevel::Warning), 1)
+      << log.Text();
+  EXPECT_EQ(log.Lines().size(), 2u) << log.Text();
+  // The next change writes a sound wallet back.
+  gm_->AddMoney(3);
+  EXPECT_EQ(prefs_->GetString(PrefKeys::Money), "3");
+  gm_->AddCrystal(INT_MAX);
+  gm_->AddCrystal(INT_MAX);
+  EXPECT_EQ(gm_->GetCrystal(), INT_MAX);  // held at the top, never wrapped into a debt
+}
+
+// A megabyte of text where the money should be: read as 0, said once, in a short line.
+TEST_F(GameManagerTest, AMegabyteOfTextForMoneyIsQuotedShortOnce) {
+  prefs_->SetString(PrefKeys::Money, std::string(1 << 20, 'x'));
+  prefs_->SetInt("KEY_10", 1);
+  LogCapture log;
+  Launch();
+  EXPECT_EQ(gm_->GetMoney(), 0.0);
+  ASSERT_EQ(log.Lines().size(), 1u) << log.Text().substr(0, 300);
+  const std::string line = log.Lines()[0].text;
+  EXPECT_NE(line.find("stored number KEY_0 is unreadable (the text \"" + std::string(80, 'x') + "...\" (1048576 bytes))"),
+            std::string::npos)
+      << line.substr(0, 300);
+  EXPECT_LT(line.size(), 200u);
 }
 
 TEST_F(GameManagerTest, FlagsAreTrueOnlyWhenExactlyOne) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,7 @@ class RoomTuningLoad : public ::testing::Test {
 protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("sg_rooms_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("sg_rooms_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "rooms");
   }
@@ -72,7 +74,10 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
                         {"_Int_MAXLeaderboradCount", 77},
                         {"_Color_Cover", {0.1, 0.0, 0.2, 1.0}}};
   doc["BackGround"] = {{"_Str_Path", "Sprite/BackGround/Other_"}};
-  doc["Clock"] = {{"_Double_OffLineTime_MAX", 7200.0}};
+  doc["Clock"] = {{"_Double_ADCoolTime", 300.0},
+                  {"_Double_OffLineIncomeRate", 0.25},
+                  {"_Double_OffLineTime_MIN", 90.0},
+                  {"_Double_OffLineTime_MAX", 7200.0}};
   doc["FeverGauge"] = {{"_Int_IncUnit", 11},
                        {"_Int_MaxGauge", 900},
                        {"_Int_Threshold", 600},
@@ -117,6 +122,9 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
   EXPECT_EQ(t._Color_Cover, (Color{0.1f, 0.0f, 0.2f, 1.0f}));
   EXPECT_EQ(t._Str_BackGroundPath, "Sprite/BackGround/Other_");
   EXPECT_EQ(t.clock._Double_OffLineTime_MAX, 7200.0);
+  EXPECT_EQ(t.clock._Double_ADCoolTime, 300.0);
+  EXPECT_EQ(t.clock._Double_OffLineIncomeRate, 0.25);
+  EXPECT_EQ(t.clock._Double_OffLineTime_MIN, 90.0);
 
   EXPECT_EQ(t.feverGauge._Int_IncUnit, 11);
   EXPECT_EQ(t.feverGauge._Int_MaxGauge, 900);
@@ -256,6 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not -60"},
         Broken{"clock_fraction", "/Clock/_Double_OffLineTime_MAX", 28800.5,
                "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not 28800.5"},
+        Broken{"clock_floor_at_the_cap", "/Clock/_Double_OffLineTime_MIN", 28800,
+               "Clock._Double_OffLineTime_MIN: must be 0 or more and below _Double_OffLineTime_MAX, not 28800"},
+        Broken{"clock_negative_rate", "/Clock/_Double_OffLineIncomeRate", -1,
+               "Clock._Double_OffLineIncomeRate: must be 0 or more, not -1"},
+        Broken{"clock_negative_cool_down", "/Clock/_Double_ADCoolTime", -1,
+               "Clock._Double_ADCoolTime: must be 0 or more seconds, not -1"},
         Broken{"clock_longer_than_a_reminder_waits", "/Clock/_Double_OffLineTime_MAX", 3e9,
                "Clock._Double_OffLineTime_MAX: must be a whole number of seconds from 1 to 2147483647, not 3e+09"},
         // --- fever gauge ---
@@ -356,8 +370,10 @@ INSTANTIATE_TEST_SUITE_P(
                "TapView._Arr_Tap[0]._Float_Spacing_y: expected a number from 0 up, not -1"},
         Broken{"negative_pool", "/TapView/_Arr_Tap/1/cells", -3,
                "TapView._Arr_Tap[1].cells: expected a whole number from 0 to 64, not -3"},
-        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/2/cells", 4,
-               "TapView._Arr_Tap[2].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/3/cells", 4,
+               "TapView._Arr_Tap[3].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"friend_rows_short_of_the_types", "/TapView/_Arr_Tap/2/cells", 3,
+               "TapView._Arr_Tap[2].cells: the friend list pools one row per friend type: 4, not 3"},
         Broken{"padding_text", "/TapView/_Arr_Tap/0/_Float_Padding_Top", "six",
                "TapView._Arr_Tap[0]._Float_Padding_Top: expected a number, not \"six\""},
         Broken{"unknown_list_field", "/TapView/_Arr_Tap/1/_Float_Spacing_z", 3,

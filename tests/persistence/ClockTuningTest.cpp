@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +23,7 @@ class ClockTakesItsTuning : public ::testing::Test {
 protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("sg_clock_tuning_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("sg_clock_tuning_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "rooms");
     engine_.Rooms().Register(0, "R", [this](Room& room) { clock_ = &room.CreateObject("Clock").AddComponent<Clock>(); });
@@ -34,7 +36,7 @@ protected:
   ClockTuning Room0(const nlohmann::json& clock) {
     std::ifstream in(fs::path(SG_SOURCE_DIR) / "data" / "rooms" / "room0.json");
     nlohmann::json room = nlohmann::json::parse(in);
-    room["Clock"] = clock;
+    room["Clock"].update(clock);
     std::ofstream(root_ / "rooms" / "room0.json") << room.dump();
     return RoomTuning::Load(root_, 0).clock;
   }

@@ -62,6 +62,8 @@ TEST(LanguageTableCheck, EveryBrokenTableIsRefusedWithOneLineSayingWhere) {
   const std::string head = "<texts>\n  <lang id=\"English\">\n";
   const std::string english = head + "    <object name=\"\">Gift</object>\n    <object name=\"TITLE\">Hello</object>\n"
                                      "    <object name=\"ITEM_0\">Hat</object>\n  </lang>\n";
+  std::string deep;
+  for (int i = 0; i < 50000; ++i) deep += "<b>";
   const Case cases[] = {
       {"empty", "", kLabel + ": the file is empty"},
       {"only blanks", "\n  \r\n\t\n", kLabel + ": the file is empty"},
@@ -71,6 +73,8 @@ TEST(LanguageTableCheck, EveryBrokenTableIsRefusedWithOneLineSayingWhere) {
       {"cut off", english + "  <lang id=\"Korean\">\n    <object name=\"TITLE\">안",
        kLabel + ": line 8: Start-end tags mismatch (the XML does not read)"},
       {"not XML at all", "TITLE=Hello\n", kLabel + ": line 1: No document element found (the XML does not read)"},
+      {"nested 50,000 deep", english + "  <lang id=\"Korean\">\n" + deep,
+       kLabel + ": line 8: elements nested deeper than 64 levels (the XML does not read)"},
       {"no language", "<texts>\n  <object name=\"TITLE\">Hello</object>\n</texts>\n",
        kLabel + ": no <lang> element: the table holds no language"},
       {"a language without an id", english + "  <lang>\n    <object name=\"TITLE\">Hi</object>\n  </lang>\n</texts>\n",

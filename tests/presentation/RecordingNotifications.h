@@ -14,5 +14,6 @@ public:
     calls.push_back("schedule " + std::to_string(id) + " after " + std::to_string(afterSeconds) + " \"" +
                     std::string(text) + "\"");
   }
+  void ClearDelivered() override { calls.push_back("clear"); }
   std::vector<std::string> calls;
 };

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,7 +35,7 @@ class LabelFit : public ::testing::Test {
 protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("sg-label-fit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sg-label-fit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     options_.headless = true;
     options_.dataDir = dir_;

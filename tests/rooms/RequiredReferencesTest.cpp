@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +22,9 @@
 #include "rooms/RequiredReferences.h"
 #include "scratch/PrizeEffect.h"
 #include "scratch/SoundControl.h"
+#include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/Friend.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
 
@@ -32,7 +36,7 @@ class RequiredReferencesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("sg-required-refs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sg-required-refs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     options_.headless = true;
     options_.dataDir = dir_;
@@ -92,6 +96,10 @@ TEST_F(RequiredReferencesTest, OneMissingReferenceIsNamedInOneLine) {
        [&] { return clear(At<TapView>("TapView")._Arr_Tap[2]); }},
       {"room 0: _Arr_Cell[1]._GamaManager is not set",
        [&] { return clear(At<Cell_Lottery>("TapView/_Arr_Tap[0]/_Arr_Cell[1]")._GamaManager); }},
+      {"room 0: GameManager._Arr_Friends[2] is not set", [&] { return clear(Gm()._Arr_Friends[2]); }},
+      {"room 0: _Arr_Friends[1]._Text_Income is not set", [&] { return clear(At<Friend>("_Arr_Friends[1]")._Text_Income); }},
+      {"room 0: TapViewCanvas/TapView/_Rtr_Target/_Arr_Tap[2]/Viewport/Content/_Arr_Cell[3]._Btn_ClassUp is not set",
+       [&] { return clear(At<Cell_Friend>("TapView/_Arr_Tap[2]/_Arr_Cell[3]")._Btn_ClassUp); }},
       {"room 0: NoticeView_YorN._GameManager is not set",
        [&] { return clear(At<NoticeView_YorN>("NoticeView_YorN")._GameManager); }},
       {"room 0: Lottery._Arr_ImageSlot holds 5, not 6",

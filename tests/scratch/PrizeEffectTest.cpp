@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +56,7 @@ protected:
   void SetUp() override {
     // The ticket reads its level from the store when it is set up.
     dir_ = std::filesystem::temp_directory_path() /
-           ("sg-prize-effect-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sg-prize-effect-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     prefs_ = PreferenceStore::Open(dir_ / "prefs.db");
     ctx.SetPrefs(prefs_.get());

@@ -59,7 +59,10 @@ inline const std::filesystem::path kXvfbRun = "/usr/bin/xvfb-run";
 // memory, so leak checks are off here.
 inline GameRun RunGameInWindow(const std::vector<std::string>& arguments, const std::filesystem::path& log,
                                std::vector<std::pair<std::string, std::string>> environment = {}, int timeoutSeconds = 60) {
-  environment.insert(environment.begin(), {{"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+  // The painted sprites are cached beside the log, never in the user's own cache folder.
+  environment.insert(environment.begin(), {{"SDL_AUDIODRIVER", "dummy"},
+                                           {"ASAN_OPTIONS", "detect_leaks=0"},
+                                           {"XDG_CACHE_HOME", (std::filesystem::absolute(log).parent_path() / "cache").string()}});
   return RunGameBinary(arguments, log, environment, timeoutSeconds,
                        {kXvfbRun.string(), "-a", "-s", "-screen 0 800x1400x24"});
 }

@@ -6,7 +6,9 @@
 #include "platform/runtime/Room.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "rooms/FriendsBuilder.h"
 #include "rooms/SoundBuilder.h"
+#include "rooms/UiBuilder.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
 #include "scratch/Player.h"
@@ -42,6 +44,10 @@ inline void AddRoomStandIns(Room& room, GameManager& gm) {
     gm._Player = &room.CreateObject("Player").AddComponent<Player>();
     gm._Player->_SoundControl = gm._SoundControl;
     gm._Player->_FeverGauge = gm._FeverGauge;
+  }
+  if (gm._Arr_Friends.empty()) {
+    UiBuilder ui(room);
+    FriendsBuilder::Build(ui, ui.Canvas("FriendCanvas"), gm);
   }
   if (!gm._Image_Cover) {
     GameObject& cover = room.CreateObject("_Image_Cover");

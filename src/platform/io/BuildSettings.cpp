@@ -7,7 +7,7 @@
 
 namespace {
 // Top-level settings that are texts.
-constexpr std::string_view kTexts[] = {"displayName", "adUnitId", "storePageUrl", "developerPageUrl", "serverHost"};
+constexpr std::string_view kTexts[] = {"displayName", "adUnitId", "storePageUrl", "developerPageUrl", "serverHost", "cloud"};
 // Groups of platform identifiers by the game's own names.
 constexpr std::string_view kGroups[] = {"achievements", "leaderboards"};
 

@@ -24,9 +24,9 @@ public:
   bool string(string_t& v) override { return Scalar(std::move(v)); }
   bool binary(binary_t& v) override { return Scalar(JsonDoc::binary(std::move(v))); }
 
-  bool start_object(std::size_t) override { return Open(JsonDoc::object(), false); }
+  bool start_object(std::size_t) override { return RoomBelow() && Open(JsonDoc::object(), false); }
   bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(JsonDoc::array(), true); }
+  bool start_array(std::size_t) override { return RoomBelow() && Open(JsonDoc::array(), true); }
   bool end_array() override { return Close(); }
 
   bool key(string_t& k) override {
@@ -75,8 +75,17 @@ public:
   int errorId_ = 0;
   std::string message_;
   std::string duplicate_;
+  bool tooDeep_ = false;
 
 private:
+  // Stops the parse before a list or object would sit deeper than DataReader::kMaxDepth, so
+  // that nothing built from the text, or walking it later, runs out of stack.
+  bool RoomBelow() {
+    if (frames_.size() < static_cast<size_t>(DataReader::kMaxDepth)) return true;
+    tooDeep_ = true;
+    return false;
+  }
+
   struct Frame {
     JsonDoc* container;
     bool array;
@@ -135,6 +144,27 @@ std::string LineAndColumn(std::string_view text, size_t position) {
   return "line " + std::to_string(line) + ", column " + std::to_string(stop - lineStart + 1);
 }
 
+// Where the list or object opens that would be nested `depth` deep. The parser accepted the
+// text up to there, so brackets are only skipped inside strings.
+size_t OpeningAtDepth(std::string_view text, int depth) {
+  int open = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++open == depth) return i;
+    } else if (c == ']' || c == '}') {
+      --open;
+    }
+  }
+  return text.size();
+}
+
 // The library's message without its code and its own position, on one line.
 std::string Detail(std::string what) {
   if (what.rfind("[json.exception.", 0) == 0)
@@ -154,6 +184,9 @@ JsonDoc DataReader::Parse(std::string_view text, const std::string& label) {
   JsonDoc root;
   LocatingBuilder builder(root);
   if (JsonDoc::sax_parse(text, &builder)) return root;
+  if (builder.tooDeep_)
+    throw DataError(label + ": " + LineAndColumn(text, OpeningAtDepth(text, kMaxDepth + 1) + 1) +
+                    ": lists and objects nested deeper than " + std::to_string(kMaxDepth) + " levels; not read");
   const std::string path = builder.Path();
   const std::string field = path.empty() ? "" : path + ": ";
   if (!builder.duplicate_.empty())

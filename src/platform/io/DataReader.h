@@ -28,11 +28,16 @@
 // player's copy of the game shows it, "data/records/items.json"), the record and the field, and
 // what was expected. Text that is not JSON fails with the line and column, and the field being
 // read when there is one; a number too large for any field (1e400) and a field written twice in
-// one object fail the same way instead of reaching the game half-read.
+// one object fail the same way instead of reaching the game half-read. So does nesting deeper
+// than kMaxDepth lists and objects: no file of ours comes near it, and a deeper one would only
+// be a damaged or hostile file that could exhaust the stack of whatever walks it.
 //
 // Values and objects taken from a reader point into it: keep the reader while they are in use.
 class DataReader {
 public:
+  // The deepest nesting of lists and objects a file may have; the top value is level 1.
+  static constexpr int kMaxDepth = 64;
+
   // The file at `file`, named `label` in messages.
   static DataReader ReadFile(const std::filesystem::path& file, std::string label);
   // `relative` under the data root, named "data/<relative>".

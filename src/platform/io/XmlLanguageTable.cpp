@@ -7,35 +7,12 @@
 
 namespace {
 
-// Every piece of text below `node`, in document order.
-void AppendTextContent(const pugi::xml_node& node, std::string& text) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-      text += child.value();
-    else if (child.type() == pugi::node_element)
-      AppendTextContent(child, text);
-  }
-}
-
-// Collects the "lang" elements below `node` in document order.
-void CollectLanguages(const pugi::xml_node& node, std::string_view xml, std::vector<XmlLanguage>& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::strcmp(child.name(), "lang") == 0) {
-      XmlLanguage lang;
-      lang.id = child.attribute("id").value();
-      const ptrdiff_t at = child.offset_debug();
-      lang.line = at < 0 ? 0 : XmlLanguageTable::LineAt(xml, static_cast<size_t>(at));
-      for (pugi::xml_node obj = child.child("object"); obj; obj = obj.next_sibling("object")) {
-        std::string text;
-        AppendTextContent(obj, text);
-        lang.texts.emplace_back(obj.attribute("name").value(), std::move(text));
-      }
-      out.push_back(std::move(lang));
-    }
-    CollectLanguages(child, xml, out);
-  }
-}
+// An element open above the node being read.
+struct OpenElement {
+  int lang = -1;  // the language it starts (an index into the result), or -1
+  int langOfText = -1;  // for a text element ("object" right under a "lang"): its language
+  int text = -1;        // and the text it fills
+};
 
 }  // namespace
 
@@ -45,7 +22,59 @@ bool XmlLanguageTable::Parse(std::string_view xml, std::vector<XmlLanguage>& out
   // Whitespace-only text is kept: a text may be a single space.
   const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
   const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
-  CollectLanguages(doc, xml, out);
+
+  // The tree is walked in document order with a list of the open elements instead of by
+  // recursion, which a table nested thousands deep would run out of stack with. A text is the
+  // whole text content of its element, so each piece of text goes to every text element open
+  // around it. Nesting beyond kMaxDepth stops the reading there, as a fault in the XML does.
+  std::vector<OpenElement> open;
+  pugi::xml_node tooDeep;
+  pugi::xml_node node = doc.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element) {
+      if (open.size() == static_cast<size_t>(kMaxDepth)) {
+        tooDeep = node;
+        break;
+      }
+      OpenElement e;
+      if (std::strcmp(node.name(), "lang") == 0) {
+        XmlLanguage lang;
+        lang.id = node.attribute("id").value();
+        const ptrdiff_t at = node.offset_debug();
+        lang.line = at < 0 ? 0 : LineAt(xml, static_cast<size_t>(at));
+        out.push_back(std::move(lang));
+        e.lang = static_cast<int>(out.size()) - 1;
+      } else if (!open.empty() && open.back().lang >= 0 && std::strcmp(node.name(), "object") == 0) {
+        XmlLanguage& lang = out[static_cast<size_t>(open.back().lang)];
+        lang.texts.emplace_back(node.attribute("name").value(), std::string());
+        e.langOfText = open.back().lang;
+        e.text = static_cast<int>(lang.texts.size()) - 1;
+      }
+      open.push_back(e);
+      if (pugi::xml_node first = node.first_child()) {
+        node = first;
+        continue;
+      }
+      open.pop_back();
+    } else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+      for (const OpenElement& e : open)
+        if (e.text >= 0) out[static_cast<size_t>(e.langOfText)].texts[static_cast<size_t>(e.text)].second += node.value();
+    }
+    // On to the next node in document order, closing the elements left on the way up.
+    while (!node.next_sibling()) {
+      node = node.parent();
+      if (!node || node.type() == pugi::node_document) break;
+      open.pop_back();
+    }
+    node = node && node.type() != pugi::node_document ? node.next_sibling() : pugi::xml_node();
+  }
+
+  if (tooDeep) {
+    const ptrdiff_t at = tooDeep.offset_debug();
+    error = "line " + std::to_string(LineAt(xml, static_cast<size_t>(std::max<ptrdiff_t>(at, 0)))) +
+            ": elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return false;
+  }
   if (result) return true;
   error = "line " + std::to_string(LineAt(xml, static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)))) + ": " +
           result.description();

@@ -18,9 +18,13 @@ struct XmlLanguage {
 // element's whole text content, entities decoded, is the text).
 class XmlLanguageTable {
 public:
+  // The deepest nesting of elements a table may have; the top element is level 1. Ours has 3.
+  static constexpr int kMaxDepth = 64;
+
   // Fills `out` with the languages found. A document that does not parse still yields the
   // languages read before the fault; `error` then says what is wrong and on which line
-  // ("line 12: ..."), and the result is false.
+  // ("line 12: ..."), and the result is false. Elements nested deeper than kMaxDepth are such a
+  // fault, on the line where the first of them starts.
   static bool Parse(std::string_view xml, std::vector<XmlLanguage>& out, std::string& error);
   // The line, from 1, that byte `offset` of `text` is on (past the end: the last line).
   static int LineAt(std::string_view text, size_t offset);

@@ -130,6 +130,11 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
           if (ev.type == SDL_FINGERUP) fingerDown_[id - 1] = false;
           break;
         }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // The kept canvas may be gone with the driver's textures.
+          renderer_->Invalidate();
+          break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) onFocus(true);
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) onFocus(false);
@@ -154,6 +159,10 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
     const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
     engine.RunFrame(dt);  // draws and presents through the renderer's hook
+    if (onFirstPresent_ && renderer_->WindowFramesDrawn() > 0) {
+      onFirstPresent_();
+      onFirstPresent_ = nullptr;
+    }
     if (quitAfterFrames_ > 0 && ++frames == quitAfterFrames_) {
       SDL_Event quit{};
       quit.type = SDL_QUIT;

@@ -30,6 +30,8 @@ public:
   void SetQuitAfterFrames(int frames) { quitAfterFrames_ = frames; }
   // Receives the name of each key the game plays with, as it goes down.
   void SetKeyHandler(std::function<void(std::string_view)> onKey) { onKey_ = std::move(onKey); }
+  // Called once, right after the first frame reached the screen (start-up timing).
+  void SetFirstPresentHandler(std::function<void()> onFirstPresent) { onFirstPresent_ = std::move(onFirstPresent); }
   // Full screen on the window's display, or back to the window it was.
   void ToggleFullScreen();
   // Runs frames until the window is closed or `quitRequested` answers true.
@@ -58,4 +60,5 @@ private:
   std::array<bool, kMaxFingers> fingerDown_{};
   Vec2 mouse_{};  // where the mouse last was, in canvas units
   std::function<void(std::string_view)> onKey_;
+  std::function<void()> onFirstPresent_;
 };

@@ -60,6 +60,13 @@ struct Renderer::Target {
   std::unique_ptr<TextureCache> textures;
   // Software back end only: scaled and tinted copies made ahead, see PieceCache.
   std::unique_ptr<PieceCache> pieces;
+  // Window only: the canvas drawn into, kept from frame to frame so that only what changed is
+  // drawn again; the window shows it scaled. Null where the renderer cannot draw into textures.
+  SDL_Texture* canvas = nullptr;
+  int canvasW = 0, canvasH = 0;
+  // What the canvas (or the software surface) holds, when it holds a frame at all.
+  std::vector<Command> drawn;
+  bool drawnValid = false;
 
   Target() = default;
   Target(const Target&) = delete;
@@ -67,6 +74,7 @@ struct Renderer::Target {
   ~Target() {
     pieces.reset();  // textures go before the renderer that made them
     textures.reset();
+    if (canvas) SDL_DestroyTexture(canvas);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -105,6 +113,11 @@ bool Renderer::AttachWindow(SDL_Window* window, std::string& error) {
   window_ = std::move(t);
   invalid_ = true;
   return true;
+}
+
+void Renderer::Invalidate() {
+  invalid_ = true;
+  if (window_) window_->drawnValid = false;
 }
 
 void Renderer::DetachWindow() {
@@ -166,8 +179,44 @@ void Renderer::OnDraw() {
   BuildCommands();
   // An unchanged screen is left as it is, which is what keeps an idle game cheap.
   if (!invalid_ && commands_ == presented_) return;
-  if (!Execute(*window_)) return;
-  SDL_RenderPresent(window_->renderer);
+  Target& w = *window_;
+  SDL_Renderer* r = w.renderer;
+  // The canvas has the pixels the window shows it at, so that showing it is a plain copy and
+  // the sprites are scaled once, as they are drawn.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(r, &outW, &outH);
+  const float k = std::min(static_cast<float>(outW) / kWidth, static_cast<float>(outH) / kHeight);
+  const int canvasW = std::max(1, static_cast<int>(std::lround(kWidth * k)));
+  const int canvasH = std::max(1, static_cast<int>(std::lround(kHeight * k)));
+  if (w.canvas && (w.canvasW != canvasW || w.canvasH != canvasH)) {
+    SDL_DestroyTexture(w.canvas);
+    w.canvas = nullptr;
+  }
+  if (!w.canvas && SDL_RenderTargetSupported(r)) {
+    w.canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
+    if (w.canvas) {
+      SDL_SetTextureBlendMode(w.canvas, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(w.canvas, SDL_ScaleModeLinear);
+    }
+    w.canvasW = canvasW;
+    w.canvasH = canvasH;
+    w.drawnValid = false;
+  }
+  if (w.canvas && SDL_SetRenderTarget(r, w.canvas) == 0) {
+    SDL_RenderSetScale(r, static_cast<float>(canvasW) / kWidth, static_cast<float>(canvasH) / kHeight);
+    const bool drawn = Execute(w);
+    SDL_SetRenderTarget(r, nullptr);
+    if (!drawn) return;
+    // Beside the canvas, the window shows the same cream the canvas is painted on.
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, kBackground[0], kBackground[1], kBackground[2], 0xFF);
+    SDL_RenderClear(r);
+    const SDL_Rect whole{0, 0, kWidth, kHeight};
+    SDL_RenderCopy(r, w.canvas, nullptr, &whole);
+  } else if (!Execute(w)) {
+    return;
+  }
+  SDL_RenderPresent(r);
   presented_ = commands_;
   invalid_ = false;
   ++windowFrames_;
@@ -182,6 +231,8 @@ void Renderer::OnRoomUnloading(Room& /*room*/) {
   labels_.Clear();
   for (Target* t : {window_.get(), software_.get()}) {
     if (!t) continue;
+    t->drawn.clear();
+    t->drawnValid = false;
     t->textures->ForgetSurfaces();
     if (t->pieces) t->pieces->Clear();
   }
@@ -507,11 +558,44 @@ SDL_Rect Renderer::DestinationOf(const Command& c) {
 
 bool Renderer::Execute(Target& t) {
   SDL_Renderer* r = t.renderer;
+  const SpriteLibrary* library = engine_.Context().Service<SpriteLibrary>();
+  SDL_Rect area{0, 0, kWidth, kHeight};
+  const bool partly = t.drawnValid && ChangedArea(t.drawn, commands_, area);
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, kBackground[0], kBackground[1], kBackground[2], 0xFF);
-  if (SDL_RenderClear(r) != 0) return false;
+  if (partly) {
+    // Only what changed is drawn again: everything that reaches into that area, in its order,
+    // held inside it. What lies outside is on the canvas from the frames before.
+    if (area.w > 0 && area.h > 0) {
+      SDL_RenderSetClipRect(r, &area);
+      if (SDL_RenderFillRect(r, &area) != 0) return false;
+    }
+  } else if (SDL_RenderClear(r) != 0) {
+    return false;
+  }
+  // Within the area, commands whose own clip leaves nothing of it are skipped: SDL would take an
+  // empty clip for none at all.
+  bool hidden = partly && (area.w <= 0 || area.h <= 0);
+  auto clipTo = [&](const SDL_Rect* clip) {
+    if (!partly) {
+      SDL_RenderSetClipRect(r, clip);
+      return;
+    }
+    SDL_Rect in = area;
+    if (clip && !SDL_IntersectRect(clip, &area, &in)) {
+      hidden = true;
+      return;
+    }
+    hidden = area.w <= 0 || area.h <= 0;
+    if (!hidden) SDL_RenderSetClipRect(r, &in);
+  };
   for (const Command& c : commands_) {
+    if (c.kind != Kind::Clip && c.kind != Kind::NoClip && partly) {
+      if (hidden) continue;
+      SDL_Rect reach;
+      if (!ReachOf(c, reach) || !SDL_HasIntersection(&reach, &area)) continue;
+    }
     switch (c.kind) {
       case Kind::Fill: {
         if (c.a != 255 && t.pieces) {
@@ -529,6 +613,10 @@ bool Renderer::Execute(Target& t) {
       }
       case Kind::Sprite:
       case Kind::Label: {
+        // Sprites read from the cache are unpacked when first drawn; the window needs them no
+        // more once its texture holds them.
+        const bool held = !t.pieces && c.sprite && t.textures->HasSprite(*c.sprite);
+        if (c.sprite && !held && c.sprite->rgba.empty() && (!library || !library->EnsurePixels(*c.sprite))) break;
         const bool asIs = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && c.flip == 0 &&
                           c.dst[2] == static_cast<float>(c.src[2]) && c.dst[3] == static_cast<float>(c.src[3]);
         if (t.pieces && !asIs && c.angle == 0.0f) {
@@ -542,6 +630,7 @@ bool Renderer::Execute(Target& t) {
         SDL_Texture* tex = c.sprite ? t.textures->Sprite(*c.sprite, &opaque)
                                     : t.textures->Surface(c.label, c.version, c.label->surface);
         if (!tex) break;
+        if (!t.pieces && c.sprite && library) library->ReleasePixels(*c.sprite);
         SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
@@ -557,15 +646,61 @@ bool Renderer::Execute(Target& t) {
       }
       case Kind::Clip: {
         const SDL_Rect clip{c.src[0], c.src[1], c.src[2], c.src[3]};
-        SDL_RenderSetClipRect(r, &clip);
+        clipTo(&clip);
         break;
       }
       case Kind::NoClip:
-        SDL_RenderSetClipRect(r, nullptr);
+        clipTo(nullptr);
         break;
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
   if (t.pieces) t.pieces->EndFrame();
+  t.drawn = commands_;
+  t.drawnValid = true;
   return true;
+}
+
+bool Renderer::ReachOf(const Command& c, SDL_Rect& out) {
+  if (c.kind == Kind::Clip || c.kind == Kind::NoClip) return false;
+  float x0 = c.dst[0], y0 = c.dst[1], x1 = c.dst[0] + c.dst[2], y1 = c.dst[1] + c.dst[3];
+  if (c.angle != 0.0f) {
+    // Turned about its centre: whatever the angle, it stays within the circle through its
+    // farthest corner.
+    const float cx = c.dst[0] + c.centre[0], cy = c.dst[1] + c.centre[1];
+    const float dx = std::max(std::abs(x0 - cx), std::abs(x1 - cx)), dy = std::max(std::abs(y0 - cy), std::abs(y1 - cy));
+    const float radius = std::sqrt(dx * dx + dy * dy);
+    x0 = cx - radius, x1 = cx + radius, y0 = cy - radius, y1 = cy + radius;
+  }
+  // A pixel of slack all round: filtering may touch the pixel beside an edge.
+  out.x = static_cast<int>(std::floor(x0)) - 1;
+  out.y = static_cast<int>(std::floor(y0)) - 1;
+  out.w = static_cast<int>(std::ceil(x1)) + 1 - out.x;
+  out.h = static_cast<int>(std::ceil(y1)) + 1 - out.y;
+  return true;
+}
+
+bool Renderer::ChangedArea(const std::vector<Command>& before, const std::vector<Command>& now, SDL_Rect& area) {
+  size_t same = 0;
+  while (same < before.size() && same < now.size() && before[same] == now[same]) ++same;
+  size_t tail = 0;
+  while (tail < before.size() - same && tail < now.size() - same &&
+         before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  SDL_Rect box{0, 0, 0, 0};
+  bool any = false;
+  for (const std::vector<Command>* list : {&before, &now}) {
+    for (size_t i = same; i < list->size() - tail; ++i) {
+      SDL_Rect reach;
+      // A clip that changed changes what every command after it shows: all is drawn again.
+      if (!ReachOf((*list)[i], reach)) return false;
+      if (!any) box = reach;
+      else SDL_UnionRect(&box, &reach, &box);
+      any = true;
+    }
+  }
+  const SDL_Rect canvas{0, 0, kWidth, kHeight};
+  if (!any || !SDL_IntersectRect(&box, &canvas, &area)) area = {0, 0, 0, 0};
+  // Most of the screen changed: a plain redraw is as quick and simpler.
+  return static_cast<long>(area.w) * area.h * 10 < static_cast<long>(kWidth) * kHeight * 6;
 }

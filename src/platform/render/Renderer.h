@@ -51,8 +51,9 @@ public:
   // Lets go of the window's renderer; call before the window is destroyed.
   void DetachWindow();
   bool HasWindow() const { return window_ != nullptr; }
-  // The window lost its pixels (exposed, resized): the next frame is drawn even if unchanged.
-  void Invalidate() { invalid_ = true; }
+  // The window lost its pixels (exposed, resized, its textures reset): the next frame is drawn
+  // whole and presented even if unchanged.
+  void Invalidate();
 
   // Draws the current frame with the software back end into its surface and returns it (owned
   // by the renderer, valid until the next call); null when SDL cannot make the surface.
@@ -107,6 +108,11 @@ private:
   static PieceCache::Source SourceOf(const Command& c);
   static PieceCache::Look LookOf(const Command& c);
   static SDL_Rect DestinationOf(const Command& c);
+  // The canvas pixels `c` may touch, or false for a clip change (which touches everything after).
+  static bool ReachOf(const Command& c, SDL_Rect& out);
+  // The area that differs between two frames' commands; false when it is all or most of the
+  // canvas, to be drawn whole.
+  static bool ChangedArea(const std::vector<Command>& before, const std::vector<Command>& now, SDL_Rect& area);
   Target* Software();
 
   Engine& engine_;

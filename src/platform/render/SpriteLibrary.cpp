@@ -9,9 +9,12 @@
 
 #include "platform/render/ArtGlyphs.h"
 #include "platform/render/ArtRecipeReader.h"
+#include "platform/io/UserCache.h"
 #include "platform/render/FontCatalog.h"
-#include "platform/runtime/ParallelJobs.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/ParallelJobs.h"
 
 namespace {
 std::vector<std::filesystem::path> RecipeFiles(const std::filesystem::path& artDir) {
@@ -134,13 +137,125 @@ std::vector<SpriteImage> PaintAll(std::vector<ArtRecipe>& recipes, const FontCat
 }  // namespace
 
 SpriteLibrary::SpriteLibrary() = default;
-SpriteLibrary::~SpriteLibrary() = default;
+SpriteLibrary::~SpriteLibrary() { FinishCacheWrite(); }
 
 std::unique_ptr<SpriteLibrary> SpriteLibrary::Build(const std::filesystem::path& artDir, const FontCatalog& fonts) {
   std::vector<ArtRecipe> recipes = ArtRecipeReader::ReadFiles(RecipeFiles(artDir), fonts);
   auto library = std::make_unique<SpriteLibrary>();
   for (SpriteImage& image : PaintAll(recipes, fonts)) library->Add(std::move(image));
+  library->painted_ = library->sprites_.size();
   return library;
+}
+
+std::unique_ptr<SpriteLibrary> SpriteLibrary::Open(const std::filesystem::path& artDir, const FontCatalog& fonts,
+                                                   const std::filesystem::path& cacheFolder) {
+  if (cacheFolder.empty()) return Build(artDir, fonts);
+  const std::vector<std::filesystem::path> files = RecipeFiles(artDir);
+  const uint64_t key = SpriteCache::KeyOf(files, fonts);
+  const std::filesystem::path file = SpriteCache::FileFor(cacheFolder, key);
+  auto cache = std::make_unique<SpriteCache>();
+  if (cache->Load(file, key)) {
+    auto library = std::make_unique<SpriteLibrary>();
+    for (size_t i = 0; i < cache->Entries().size(); ++i) {
+      const SpriteCache::Entry& e = cache->Entries()[i];
+      library->Add(e.fields);
+      library->cacheEntry_[library->Find(e.fields.name)] = i;
+    }
+    library->cache_ = std::move(cache);
+    library->repaint_ = std::make_unique<Repaint>(Repaint{artDir, fonts, file, {}, false});
+    return library;
+  }
+  auto library = Build(artDir, fonts);
+  library->StartCacheWrite(key, file);
+  return library;
+}
+
+void SpriteLibrary::StartCacheWrite(uint64_t key, const std::filesystem::path& file) {
+  // The pixels of every sprite stay in memory until the file is written (ReleasePixels waits for
+  // it), so the writer reads them while the game draws from them, and nothing changes them.
+  writer_ = std::thread([this, key, file] {
+    std::vector<const SpriteImage*> order;
+    order.reserve(sprites_.size());
+    for (const auto& [name, image] : sprites_) order.push_back(image.get());
+    std::sort(order.begin(), order.end(), [](const SpriteImage* a, const SpriteImage* b) { return a->name < b->name; });
+    std::vector<std::vector<uint8_t>> coded(order.size());
+    std::vector<SpriteCache::Coded> parts(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      coded[i] = SpriteCache::Code(*order[i]);
+      parts[i] = {order[i], coded[i].data(), coded[i].size()};
+    }
+    std::vector<uint8_t> bytes = SpriteCache::Assemble(key, parts);
+    std::string error;
+    if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error)) {
+      UserCache::RemoveOthers(file.parent_path(), SpriteCache::kPrefix, file);
+      auto taken = std::make_unique<SpriteCache>();
+      if (taken->Load(file, key)) writtenCache_ = std::move(taken);
+    } else {
+      Log::Printf(LogLevel::Info, "sprite cache: %s (the sprites are painted again next start)", error.c_str());
+    }
+    written_.store(true, std::memory_order_release);
+  });
+}
+
+void SpriteLibrary::FinishCacheWrite() const {
+  if (writer_.joinable()) writer_.join();
+}
+
+void SpriteLibrary::TakeWrittenCache() const {
+  if (writer_.joinable()) {
+    if (!written_.load(std::memory_order_acquire)) return;
+    writer_.join();
+  }
+  if (!writtenCache_) return;
+  cache_ = std::move(writtenCache_);
+  cacheEntry_.clear();
+  for (size_t i = 0; i < cache_->Entries().size(); ++i)
+    if (const SpriteImage* image = Find(cache_->Entries()[i].fields.name)) cacheEntry_[image] = i;
+}
+
+bool SpriteLibrary::EnsurePixels(const SpriteImage& image) const {
+  if (!image.rgba.empty()) return true;
+  TakeWrittenCache();
+  const auto it = cacheEntry_.find(&image);
+  if (it == cacheEntry_.end() || !cache_) return false;
+  // The library owns every sprite it hands out; only their pixels come and go.
+  auto& pixels = const_cast<SpriteImage&>(image).rgba;
+  if (cache_->Unpack(it->second, pixels)) return true;
+  cacheEntry_.erase(it);  // from now on this sprite keeps the pixels painted below
+  return PaintAgain(image);
+}
+
+bool SpriteLibrary::PaintAgain(const SpriteImage& image) const {
+  if (!repaint_) return false;
+  Repaint& r = *repaint_;
+  if (!r.fileDropped) {
+    // The whole file goes: the next start paints every sprite and writes it sound again.
+    std::error_code ec;
+    std::filesystem::remove(r.file, ec);
+    r.fileDropped = true;
+  }
+  Log::Printf(LogLevel::Info, "sprite cache: \"%s\" was damaged and is painted again", image.name.c_str());
+  try {
+    if (r.recipes.empty()) r.recipes = ArtRecipeReader::ReadFiles(RecipeFiles(r.artDir), r.fonts);
+    auto recipe = std::find_if(r.recipes.begin(), r.recipes.end(), [&](const ArtRecipe& a) { return a.name == image.name; });
+    if (recipe == r.recipes.end()) return false;
+    if (recipe->HasText()) ArtGlyphs(r.fonts).Bake(*recipe);
+    SpriteImage painted = Rasterizer::Render(*recipe);
+    if (painted.width != image.width || painted.height != image.height) return false;
+    const_cast<SpriteImage&>(image).rgba = std::move(painted.rgba);
+    ++painted_;
+    return true;
+  } catch (const std::exception& e) {
+    Log::Printf(LogLevel::Warning, "sprite cache: cannot paint \"%s\" again: %s", image.name.c_str(), e.what());
+    return false;
+  }
+}
+
+void SpriteLibrary::ReleasePixels(const SpriteImage& image) const {
+  if (image.rgba.empty()) return;
+  TakeWrittenCache();
+  if (writer_.joinable() || cacheEntry_.find(&image) == cacheEntry_.end()) return;
+  std::vector<uint8_t>().swap(const_cast<SpriteImage&>(image).rgba);
 }
 
 const SpriteImage* SpriteLibrary::Find(std::string_view name) const {
@@ -169,6 +284,7 @@ std::vector<std::string> SpriteLibrary::Names() const {
 }
 
 void SpriteLibrary::Add(SpriteImage image) {
+  FinishCacheWrite();
   auto it = sprites_.find(image.name);
   if (it == sprites_.end()) {
     std::string name = image.name;

@@ -11,16 +11,15 @@ TextureCache::TextureCache(SDL_Renderer* renderer, bool smooth) : renderer_(rend
 
 TextureCache::~TextureCache() { Clear(); }
 
-SDL_Texture* TextureCache::Upload(Entry& e, int width, int height, const void* argbPixels, int pitch) {
+SDL_Texture* TextureCache::Upload(Entry& e, int width, int height, uint32_t format, const void* pixels, int pitch) {
   ++uploads_;
-  // Same size: refill the texture we have rather than asking the driver for a new one.
-  if (e.texture && (e.width != width || e.height != height)) {
+  // Same size and kind: refill the texture we have rather than asking the driver for a new one.
+  if (e.texture && (e.width != width || e.height != height || e.format != format)) {
     SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
   }
   if (!e.texture) {
-    // ARGB8888 is what SDL's software renderer blits fastest onto its own surfaces.
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!e.texture) {
       Log::Printf(LogLevel::Warning, "cannot make a %dx%d texture: %s", width, height, SDL_GetError());
       return nullptr;
@@ -29,16 +28,25 @@ SDL_Texture* TextureCache::Upload(Entry& e, int width, int height, const void* a
     if (smooth_) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     e.width = width;
     e.height = height;
+    e.format = format;
   }
-  SDL_UpdateTexture(e.texture, nullptr, argbPixels, pitch);
+  SDL_UpdateTexture(e.texture, nullptr, pixels, pitch);
   return e.texture;
+}
+
+bool TextureCache::Current(const Entry& e, const SpriteImage& image) const {
+  return e.texture && e.version == image.version && e.width == image.width && e.height == image.height &&
+         (image.rgba.empty() || e.pixels == image.rgba.data()) && e.name == image.name;
+}
+
+bool TextureCache::HasSprite(const SpriteImage& image) const {
+  const auto it = entries_.find(&image);
+  return it != entries_.end() && Current(it->second, image);
 }
 
 SDL_Texture* TextureCache::Sprite(const SpriteImage& image, bool* opaque) {
   auto it = entries_.find(&image);
-  if (it != entries_.end() && it->second.texture && it->second.version == image.version &&
-      it->second.width == image.width && it->second.height == image.height &&
-      it->second.pixels == image.rgba.data() && it->second.name == image.name) {
+  if (it != entries_.end() && Current(it->second, image)) {
     if (opaque) *opaque = it->second.opaque;
     return it->second.texture;
   }
@@ -47,10 +55,16 @@ SDL_Texture* TextureCache::Sprite(const SpriteImage& image, bool* opaque) {
     return nullptr;
   if (it == entries_.end()) it = entries_.emplace(&image, Entry{}).first;
   Entry& e = it->second;
-  std::vector<uint8_t> argb(image.rgba.size());
-  SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-  SDL_Texture* t = Upload(e, image.width, image.height, argb.data(), image.width * 4);
+  SDL_Texture* t = nullptr;
+  if (smooth_) {
+    t = Upload(e, image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
+  } else {
+    // ARGB8888 is what SDL's software renderer blits fastest onto its own surfaces.
+    std::vector<uint8_t> argb(image.rgba.size());
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
+    t = Upload(e, image.width, image.height, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
+  }
   e.version = image.version;
   e.name = image.name;
   e.pixels = image.rgba.data();
@@ -68,7 +82,7 @@ SDL_Texture* TextureCache::Surface(const void* key, uint32_t version, SDL_Surfac
     return nullptr;
   if (it == entries_.end()) it = entries_.emplace(key, Entry{}).first;
   Entry& e = it->second;
-  SDL_Texture* t = Upload(e, surface->w, surface->h, surface->pixels, surface->pitch);
+  SDL_Texture* t = Upload(e, surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
   e.version = version;
   e.fromSurface = true;
   return t;

@@ -14,8 +14,9 @@ struct SpriteImage;
 // to the renderer that made them, so each back end keeps its own cache.
 class TextureCache {
 public:
-  // `smooth`: textures are filtered when scaled (the window); otherwise nearest pixel, which is
-  // what SDL's software renderer does fast.
+  // `smooth`: textures are filtered when scaled (the window), and sprites keep their own byte
+  // order (a GL renderer takes it as it is, with no copy to convert); otherwise nearest pixel in
+  // ARGB, which is what SDL's software renderer does fast.
   explicit TextureCache(SDL_Renderer* renderer, bool smooth = false);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
@@ -24,6 +25,8 @@ public:
   // The texture showing `image` (alpha-blended), or null when SDL cannot make one. `opaque`,
   // when given, tells whether every pixel is opaque (such copies need no blending).
   SDL_Texture* Sprite(const SpriteImage& image, bool* opaque = nullptr);
+  // Whether a texture of `image` as it is now is at hand, so its pixels are not needed.
+  bool HasSprite(const SpriteImage& image) const;
   // The texture showing `surface`, which the caller identifies by `key` and moves on to a new
   // `version` whenever its pixels change; null when SDL cannot make one.
   SDL_Texture* Surface(const void* key, uint32_t version, SDL_Surface* surface);
@@ -46,12 +49,14 @@ private:
     bool fromSurface = false;
     bool opaque = false;
     // A sprite replaced in the library may reuse the old one's address; its name and pixel
-    // buffer tell them apart.
+    // buffer tell them apart (while it has pixels: the library lets go of them once uploaded).
     std::string name;
     const void* pixels = nullptr;
+    uint32_t format = 0;
   };
 
-  SDL_Texture* Upload(Entry& e, int width, int height, const void* argbPixels, int pitch);
+  SDL_Texture* Upload(Entry& e, int width, int height, uint32_t format, const void* pixels, int pitch);
+  bool Current(const Entry& e, const SpriteImage& image) const;
 
   SDL_Renderer* renderer_;
   bool smooth_;

@@ -156,6 +156,7 @@ void Engine::SendApplicationPause(bool paused) {
     Component* c = components_[i];
     if (c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
   }
+  Settle();
 }
 
 void Engine::SendApplicationFocus(bool focused) {
@@ -163,6 +164,11 @@ void Engine::SendApplicationFocus(bool focused) {
     Component* c = components_[i];
     if (c && c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
   }
+  Settle();
+}
+
+void Engine::Settle() {
+  for (FrameHook* h : hooks_) h->OnSettled();
 }
 
 // --- the frame ---
@@ -191,6 +197,7 @@ void Engine::RunFrame(double realDelta) {
   }
   ApplyPendingLoad();
   for (FrameHook* h : hooks_) h->OnDraw();
+  Settle();
 }
 
 void Engine::DispatchPointers() {

@@ -27,7 +27,9 @@ class Time;
 //   6. animators advance and fire their events;
 //   7. a room load asked for during this frame takes effect (objects destroyed during the frame
 //      are removed just before); the new room starts first thing next frame;
-//   8. the frame is drawn.
+//   8. the frame is drawn;
+//   9. the hooks hear that the game has settled (FrameHook::OnSettled), as they also do after
+//      each application event.
 // A component never gets a tap, a FixedUpdate or an Update before its Start; one made by an
 // Update, a routine or an animation event starts at the next frame's step 1.
 // While the application is paused in the background no frame runs: only real time passes.
@@ -88,6 +90,7 @@ private:
   void FinishRoutine(RoutineRecord& r);
   bool WaitMet(const RoutineWait& w) const;
   void ApplyPendingLoad();
+  void Settle();
   void BuildRoom(int index);
   void CompactComponents();
 

@@ -22,4 +22,8 @@ public:
   // Before the current room's objects are destroyed, and after a new room is built.
   virtual void OnRoomUnloading(Room& /*room*/) {}
   virtual void OnRoomLoaded(Room& /*room*/) {}
+  // The game is between two of its operations: at the end of every frame, and after an
+  // application event (pause, focus) has reached every component. Work that must never see
+  // half an operation runs here, such as the store flush the write counter asked for.
+  virtual void OnSettled() {}
 };

@@ -35,6 +35,8 @@ void GameObject::SetParent(GameObject* parent) {
     parent->children_.push_back(this);
   else
     room_->AddRoot(this);
+  // Every rectangle below now lays out in another parent's.
+  room_->LayoutChanged();
   RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
 

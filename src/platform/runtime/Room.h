@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ public:
   void EndBuild();
   bool Building() const { return buildDepth_ > 0; }
 
+  // Moves on whenever a UI rectangle may have changed place or size (its own fields, a scale,
+  // a re-parenting), so that the rectangles worked out since are known to be stale.
+  uint64_t LayoutVersion() const { return layoutVersion_; }
+  void LayoutChanged() { ++layoutVersion_; }
+
 private:
   friend class GameObject;
   friend class Engine;
@@ -83,4 +89,5 @@ private:
   std::unordered_map<std::type_index, void*> instances_;
   int buildDepth_ = 0;
   bool anyDestroyed_ = false;
+  uint64_t layoutVersion_ = 1;
 };

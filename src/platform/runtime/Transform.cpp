@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
 
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
@@ -17,6 +18,13 @@ Vec2 Rotate(Vec2 v, float degrees) {
 const Transform* Transform::ParentTransform() const {
   GameObject* p = owner_.Parent();
   return p ? &p->GetTransform() : nullptr;
+}
+
+void Transform::SetLocalScale(Vec2 s) {
+  if (localScale_ == s) return;
+  localScale_ = s;
+  // A UI element's scale sizes its rectangle and everything inside it.
+  if (owner_.GetRectTransform()) owner_.GetRoom().LayoutChanged();
 }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {

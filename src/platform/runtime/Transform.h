@@ -16,7 +16,7 @@ public:
   float LocalZ() const { return localZ_; }
   void SetLocalZ(float z) { localZ_ = z; }
   Vec2 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec2 s) { localScale_ = s; }
+  void SetLocalScale(Vec2 s);
   // Rotation about the view axis in degrees, counter-clockwise.
   float LocalRotation() const { return localRotation_; }
   void SetLocalRotation(float degrees) { localRotation_ = degrees; }

@@ -11,4 +11,6 @@ public:
   virtual void Cancel(int id) = 0;
   // Schedules notification `id` to fire `afterSeconds` seconds from now with the message `text`.
   virtual void Schedule(int id, int afterSeconds, std::string_view text) = 0;
+  // Takes away every notification of the game already shown on the device.
+  virtual void ClearDelivered() = 0;
 };

@@ -1,9 +1,11 @@
 #include "platform/store/PreferenceStore.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/store/SqliteNotices.h"
 #include "platform/store/StoreError.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <bit>
@@ -19,6 +21,8 @@
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // The store's in-memory table; the same type as PreferenceStore::EntryMap.
 using EntryTable = std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>>;
+// Rows the store could not take, by key, with what was wrong; PreferenceStore::UnreadableTable.
+using SkippedTable = std::map<std::string, std::string, std::less<>>;
 
 // Kinds as stored in the kind column; they are on disk, so they never get renumbered.
 constexpr int kKindInt = 0;
@@ -28,6 +32,11 @@ constexpr int kKindString = 2;
 // Every SQLite 3 database starts with these 16 bytes, the terminating NUL included.
 constexpr std::array<char, 16> kSqliteHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                                 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+// The marks in the database header that make a file this game's store: whose file it is, and
+// in which format it was written. A file without them is some other program's and is refused.
+constexpr int32_t kApplicationId = 0x53475053;  // "SGPS"
+constexpr int32_t kFormatVersion = 1;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -47,12 +56,19 @@ static std::string OneLine(std::string text) {
 
 static StoreError NotReadable(const std::filesystem::path& file, const std::string& reason) {
   return StoreError("preference store " + Quoted(file) + " is not a readable database (" +
-                    OneLine(reason) + "); it was left untouched");
+                        OneLine(reason) + "); it was left untouched",
+                    StoreError::Reason::Damaged);
 }
 
 static StoreError CannotOpen(const std::filesystem::path& file, const std::string& reason) {
   return StoreError("preference store " + Quoted(file) + " could not be opened (" +
                     OneLine(reason) + ")");
+}
+
+static StoreError Foreign(const std::filesystem::path& file, const std::string& what) {
+  return StoreError("preference store " + Quoted(file) + " is a database of some other program (" + what +
+                        "), not this game's store; it was left untouched",
+                    StoreError::Reason::Foreign);
 }
 
 static std::string ErrorOf(sqlite3* db, int rc) {
@@ -87,8 +103,9 @@ static float DecodeFloat(sqlite3_stmt* stmt) {
   return agree ? fromBits : fromReal;
 }
 
-// The entries of the prefs table; rows this version does not understand are skipped and counted.
-static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, int& skipped) {
+// The entries of the prefs table; rows this version does not understand are skipped and kept
+// in `skipped` with the reason, so the game can tell such a key from one never written.
+static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, SkippedTable& skipped) {
   Statement exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
   if (!exists) return ErrorOf(db, SQLITE_ERROR);
   const int found = sqlite3_step(exists.get());
@@ -104,8 +121,10 @@ static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, 
     const int64_t ival = sqlite3_column_int64(row, 2);
     switch (sqlite3_column_int(row, 1)) {
       case kKindInt:
-        if (sqlite3_column_type(row, 2) != SQLITE_INTEGER || ival < INT32_MIN || ival > INT32_MAX) {
-          ++skipped;
+        if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) {
+          skipped.insert_or_assign(std::move(key), "an integer entry without an integer");
+        } else if (ival < INT32_MIN || ival > INT32_MAX) {
+          skipped.insert_or_assign(std::move(key), "an integer beyond 32 bits: " + std::to_string(ival));
         } else {
           entries.insert_or_assign(std::move(key), static_cast<int32_t>(ival));
         }
@@ -117,13 +136,15 @@ static std::optional<std::string> ReadEntries(sqlite3* db, EntryTable& entries, 
         entries.insert_or_assign(std::move(key), ColumnText(row, 4));
         break;
       default:
-        ++skipped;
+        skipped.insert_or_assign(std::move(key), "an entry of unknown kind " + std::to_string(sqlite3_column_int64(row, 1)));
         break;
     }
   }
   if (rc != SQLITE_DONE) return ErrorOf(db, rc);
   return std::nullopt;
 }
+
+using Connection = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
 
 // Reads the first bytes of a non-empty file: anything but an SQLite header is refused before
 // SQLite ever sees the file.
@@ -137,23 +158,33 @@ static void CheckHeader(const std::filesystem::path& file) {
   }
 }
 
-static std::array<std::filesystem::path, 2> SidecarsOf(const std::filesystem::path& file) {
-  return {std::filesystem::path(file.string() + "-wal"), std::filesystem::path(file.string() + "-shm")};
+// The files SQLite keeps beside the store: the write-ahead log, its index, and the rollback
+// journal (only ever there after a crash in the very first write of a new store).
+static std::array<std::filesystem::path, 3> SidecarsOf(const std::filesystem::path& file) {
+  return {std::filesystem::path(file.string() + "-wal"), std::filesystem::path(file.string() + "-shm"),
+          std::filesystem::path(file.string() + "-journal")};
 }
 
-static std::array<bool, 2> SidecarsPresent(const std::array<std::filesystem::path, 2>& sidecars) {
+static std::array<bool, 3> SidecarsPresent(const std::array<std::filesystem::path, 3>& sidecars) {
   std::error_code ec;
-  return {std::filesystem::exists(sidecars[0], ec), std::filesystem::exists(sidecars[1], ec)};
+  return {std::filesystem::exists(sidecars[0], ec), std::filesystem::exists(sidecars[1], ec),
+          std::filesystem::exists(sidecars[2], ec)};
 }
 
-// Removes the -wal and -shm files that a look at a WAL database creates beside it, but only
-// those that were not there before we looked: a refused file is left as we found it.
-static void RemoveNewSidecars(const std::array<std::filesystem::path, 2>& sidecars,
-                              const std::array<bool, 2>& before) {
+// Removes the side files that a look at a database creates beside it, but only those that were
+// not there before we looked: a refused file is left as we found it.
+static void RemoveNewSidecars(const std::array<std::filesystem::path, 3>& sidecars,
+                              const std::array<bool, 3>& before) {
   std::error_code ec;
   for (size_t n = 0; n < sidecars.size(); ++n) {
     if (!before[n]) std::filesystem::remove(sidecars[n], ec);
   }
+}
+
+static uintmax_t SizeOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  return ec ? 0 : size;
 }
 
 // quick_check reports every broken page, one per line, after a "*** in database main ***"
@@ -170,25 +201,6 @@ static std::string FirstProblem(const std::string& report) {
   return report;
 }
 
-// Opens the file read-only, runs quick_check and reads the table, so a damaged file is found
-// before a read-write connection could recover, convert or otherwise write to it.
-static std::optional<std::string> Validate(const std::filesystem::path& file, EntryTable& entries,
-                                           int& skipped) {
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
-  if (rc != SQLITE_OK) return ErrorOf(raw, rc);
-
-  Statement check = Prepare(db.get(), "PRAGMA quick_check");
-  if (!check) return ErrorOf(db.get(), SQLITE_ERROR);
-  const int step = sqlite3_step(check.get());
-  if (step != SQLITE_ROW) return ErrorOf(db.get(), step);
-  const std::string verdict = ColumnText(check.get(), 0);
-  if (verdict != "ok") return "damaged: " + FirstProblem(verdict);
-  check.reset();
-  return ReadEntries(db.get(), entries, skipped);
-}
-
 static bool Exec(sqlite3* db, const char* sql, std::string& error) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
@@ -198,50 +210,283 @@ static bool Exec(sqlite3* db, const char* sql, std::string& error) {
   return false;
 }
 
+// Runs a transaction given as text; on failure nothing of it stays.
+static bool ExecTransaction(sqlite3* db, const std::string& sql, std::string& error) {
+  if (Exec(db, sql.c_str(), error)) return true;
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+// The marks and, for a new store, the table, in one transaction.
+static std::string MarkingSql(bool withTable) {
+  return "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
+         "; PRAGMA user_version=" + std::to_string(kFormatVersion) + "; " + (withTable ? kCreateTable + std::string("; ") : "") +
+         "COMMIT";
+}
+
+// The answer of a PRAGMA that gives one integer; an SQLite result code on failure.
+static int PragmaInt(sqlite3* db, const char* sql, int64_t& value) {
+  Statement stmt = Prepare(db, sql);
+  if (!stmt) return sqlite3_extended_errcode(db);
+  const int rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_extended_errcode(db);
+  value = sqlite3_column_int64(stmt.get(), 0);
+  return SQLITE_OK;
+}
+
+// Whether the file holds the prefs table with the columns this game has always given it: the
+// sign of a store that an earlier version wrote before stores carried their marks.
+static bool HasStoreTable(sqlite3* db, const std::filesystem::path& file) {
+  Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+  if (!columns) throw NotReadable(file, ErrorOf(db, SQLITE_ERROR));
+  std::vector<std::string> names;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) names.push_back(ColumnText(columns.get(), 0));
+  if (rc != SQLITE_DONE) throw NotReadable(file, ErrorOf(db, rc));
+  return names == std::vector<std::string>{"key", "kind", "ival", "fval", "sval"};
+}
+
+// Opening the file read-write lets SQLite roll back the write a crash cut short, as its first
+// read of the file does by itself; a read-only look could not.
+static void RollBackUnfinishedWrite(const std::filesystem::path& file) {
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const Connection db(raw, sqlite3_close_v2);
+  if (db) sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+// What the checks of an existing file found.
+enum class Marks {
+  Fresh,     // no file yet, or an empty one
+  Ours,      // this game's store, marked
+  Unmarked,  // this game's store from before stores were marked
+};
+
+// Opens the file read-only, checks that it is this game's store, runs quick_check and reads
+// the table, so a damaged or foreign file is found before a read-write connection could
+// recover, convert or otherwise write to it. Throws StoreError. Known limit: a look at a file
+// in WAL mode may rebuild the log's index (the -shm file), as every reader of such a file
+// does; the database and its log are never written.
+static Marks Validate(const std::filesystem::path& file, EntryTable& entries, SkippedTable& skipped) {
+  for (int attempt = 0;; ++attempt) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Connection db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK) throw NotReadable(file, ErrorOf(raw, rc));
+    sqlite3_extended_result_codes(db.get(), 1);
+
+    int64_t applicationId = 0;
+    int64_t version = 0;
+    int marksRc = PragmaInt(db.get(), "PRAGMA application_id", applicationId);
+    if (marksRc == SQLITE_OK) marksRc = PragmaInt(db.get(), "PRAGMA user_version", version);
+    // A crash in the middle of the one write that does not go through the log (a new store's
+    // first) left a journal to roll back before the file can be read.
+    if (marksRc == SQLITE_READONLY_ROLLBACK && attempt == 0) {
+      db.reset();
+      RollBackUnfinishedWrite(file);
+      continue;
+    }
+    if (marksRc != SQLITE_OK) throw NotReadable(file, ErrorOf(db.get(), marksRc));
+
+    Marks marks = Marks::Ours;
+    if (applicationId != kApplicationId) {
+      if (applicationId != 0 || version != 0 || !HasStoreTable(db.get(), file)) {
+        char what[64];
+        if (applicationId != 0)
+          std::snprintf(what, sizeof what, "application id 0x%08x", static_cast<uint32_t>(applicationId));
+        else
+          std::snprintf(what, sizeof what, "no table of preferences");
+        throw Foreign(file, what);
+      }
+      marks = Marks::Unmarked;
+    } else if (version > kFormatVersion || version < 1) {
+      throw StoreError("preference store " + Quoted(file) + " was written in store format " + std::to_string(version) +
+                           ", which this version of the game does not read (it reads format " +
+                           std::to_string(kFormatVersion) + "); it was left untouched",
+                       StoreError::Reason::Newer);
+    }
+
+    Statement check = Prepare(db.get(), "PRAGMA quick_check");
+    if (!check) throw NotReadable(file, ErrorOf(db.get(), SQLITE_ERROR));
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW) throw NotReadable(file, ErrorOf(db.get(), step));
+    const std::string verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") throw NotReadable(file, "damaged: " + FirstProblem(verdict));
+    check.reset();
+    if (auto error = ReadEntries(db.get(), entries, skipped)) throw NotReadable(file, *error);
+    return marks;
+  }
+}
+
+// Refuses a folder the store could not write in, before anything else is tried: SQLite would
+// otherwise report it as a file it cannot open, which sends the player looking at the file.
+static void CheckFolderWritable(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  std::string probe = (folder / (file.filename().string() + ".probe-XXXXXX")).string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    const int error = errno;
+    throw StoreError("preference store " + Quoted(file) + " cannot be kept: the data directory " + Quoted(folder) +
+                     " is not writable (" + std::strerror(error) + ")");
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+}
+
+// Carries every flushed write from the log into the main file (synced) and then empties the
+// log, so that between flushes the main file alone holds the player's progress. False when
+// the log could not be carried over entirely (another connection reads or writes it); the
+// flushes stay safe in the log until a later checkpoint. `framesBefore` is the length of the
+// log as found (the passive pass reports it; the truncating one would report 0).
+static bool Checkpoint(sqlite3* db, int& framesBefore, std::string& error) {
+  int log = 0;
+  int done = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+  framesBefore = log;
+  if (rc != SQLITE_OK) {
+    error = ErrorOf(db, rc);
+    return false;
+  }
+  if (done < log) {
+    error = "a reader holds " + std::to_string(log - done) + " frames of the log";
+    return false;
+  }
+  // Emptying it needs the write lock, which a writer elsewhere may hold: then the log keeps
+  // frames that are in the main file already, and is emptied next time.
+  sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return true;
+}
+
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
+  SqliteNotices::Install();
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   const bool present = std::filesystem::exists(status);
   if (present && !std::filesystem::is_regular_file(status)) {
     throw CannotOpen(file, "not a regular file");
   }
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (!present) std::filesystem::create_directories(folder, ec);
+  CheckFolderWritable(file, folder);
 
   EntryMap entries;
-  int skipped = 0;
+  SkippedTable skipped;
   const auto sidecars = SidecarsOf(file);
   const auto sidecarsBefore = SidecarsPresent(sidecars);
-  if (present && std::filesystem::file_size(file, ec) > 0) {
-    CheckHeader(file);
-    if (auto error = Validate(file, entries, skipped)) {
+  const uintmax_t logBytes = SizeOf(sidecars[0]);
+  Marks marks = Marks::Fresh;
+  if (present && SizeOf(file) > 0) {
+    try {
+      CheckHeader(file);
+      marks = Validate(file, entries, skipped);
+    } catch (...) {
       RemoveNewSidecars(sidecars, sidecarsBefore);
-      throw NotReadable(file, *error);
+      throw;
     }
-  } else if (file.has_parent_path()) {
-    std::filesystem::create_directories(file.parent_path(), ec);
   }
 
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Connection db(raw, sqlite3_close_v2);
   std::string error;
   bool ok = rc == SQLITE_OK;
-  if (!ok) error = ErrorOf(db, rc);
-  if (ok && sqlite3_db_readonly(db, "main") == 1) {
+  if (!ok) error = ErrorOf(raw, rc);
+  if (ok && sqlite3_db_readonly(db.get(), "main") == 1) {
     ok = false;
     error = "the file is read-only";
   }
-  // WAL keeps a flush to one sync of an append-only log; FULL makes that sync survive power loss.
-  ok = ok && Exec(db, "PRAGMA journal_mode=WAL", error) && Exec(db, "PRAGMA synchronous=FULL", error) &&
-       Exec(db, kCreateTable, error);
+  // FULL makes every commit's sync survive power loss, not only a crash of the game.
+  ok = ok && Exec(db.get(), "PRAGMA synchronous=FULL", error);
+  // A new store gets its marks and its table in its first transaction, before it turns to the
+  // log: whatever moment a crash picks, no file of ours is ever without them.
+  if (ok && marks == Marks::Fresh) ok = ExecTransaction(db.get(), MarkingSql(true), error);
+  // WAL makes a flush one synced append to the log; the checkpoint after it carries the flush
+  // into the main file, so a crash can cost at most the flush it interrupted.
+  ok = ok && Exec(db.get(), "PRAGMA journal_mode=WAL", error) && Exec(db.get(), "PRAGMA synchronous=FULL", error);
+  // Only how long the log was matters here: a connection elsewhere may keep it from being
+  // carried over now, and the first flush carries it.
+  int replayed = 0;
+  std::string waits;
+  if (ok) Checkpoint(db.get(), replayed, waits);
+  if (ok && marks == Marks::Unmarked) ok = ExecTransaction(db.get(), MarkingSql(false), error);
+  ok = ok && Exec(db.get(), kCreateTable, error);
+  int ignored = 0;
+  if (ok && marks != Marks::Ours) Checkpoint(db.get(), ignored, waits);
   if (!ok) {
-    sqlite3_close_v2(db);
+    db.reset();
     RemoveNewSidecars(sidecars, sidecarsBefore);
     throw CannotOpen(file, error);
   }
-  if (skipped > 0) {
-    Log::Warning("preference store " + Quoted(file) + ": ignored " + std::to_string(skipped) +
+  // What became of a log that a crash left: SQLite replayed its frames, or found no complete
+  // write in it (cut before its commit, or damaged) and threw it away, which it does silently.
+  // Counted here, once, whichever connection did the replaying.
+  if (logBytes > 0 && replayed > 0) {
+    Log::Warning("preference store " + Quoted(file) + ": SQLite replayed " + std::to_string(replayed) +
+                 " frames of its write-ahead log " + Quoted(sidecars[0]) + ", left by a game that did not quit cleanly");
+  } else if (logBytes > 0 && replayed == 0) {
+    Log::Warning("preference store " + Quoted(file) + ": SQLite discarded its write-ahead log " +
+                 Quoted(sidecars[0]) + " (" + std::to_string(logBytes) +
+                 " bytes that hold no complete write, unfinished or damaged); the store is as its last "
+                 "complete flush left it");
+  }
+  if (!skipped.empty()) {
+    Log::Warning("preference store " + Quoted(file) + ": ignored " + std::to_string(skipped.size()) +
                  " entries of an unknown kind");
   }
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db, std::move(entries)));
+  auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db.release(), std::move(entries)));
+  store->unreadable_ = std::move(skipped);
+  return store;
+}
+
+std::optional<std::string> PreferenceStore::Check(const std::filesystem::path& file) {
+  SqliteNotices::Install();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return "preference store " + Quoted(file) + " is not a file";
+  if (SizeOf(file) == 0) return "preference store " + Quoted(file) + " is empty";
+  const auto sidecars = SidecarsOf(file);
+  const auto before = SidecarsPresent(sidecars);
+  EntryTable entries;
+  SkippedTable skipped;
+  std::optional<std::string> problem;
+  try {
+    CheckHeader(file);
+    Validate(file, entries, skipped);
+  } catch (const std::exception& e) {
+    problem = e.what();
+  }
+  RemoveNewSidecars(sidecars, before);
+  return problem;
+}
+
+bool PreferenceStore::BackupTo(const std::filesystem::path& copy, std::string& error) const noexcept {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Connection out(raw, sqlite3_close_v2);
+  if (rc != SQLITE_OK) {
+    error = ErrorOf(raw, rc);
+    return false;
+  }
+  // The online backup copies what has been flushed, page by page, under a read of its own, so
+  // it never sees half of a flush.
+  sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", db_, "main");
+  if (backup == nullptr) {
+    error = ErrorOf(out.get(), SQLITE_ERROR);
+    return false;
+  }
+  rc = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) {
+    error = ErrorOf(out.get(), rc);
+    return false;
+  }
+  // A copy is a plain file on its own, with no log beside it: it can be listed, checked or
+  // copied elsewhere without anything appearing next to it.
+  if (!Exec(out.get(), "PRAGMA journal_mode=DELETE", error)) return false;
+  rc = sqlite3_close(out.release());
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errstr(rc);
+    return false;
+  }
+  return true;
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, sqlite3* db, EntryMap entries)
@@ -272,6 +517,24 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return value != nullptr ? *value : std::string(def);
 }
 
+std::optional<PreferenceStore::PrefKind> PreferenceStore::KindOf(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  return static_cast<PrefKind>(it->second.index());
+}
+
+std::string_view PreferenceStore::UnreadableEntry(std::string_view key) const {
+  if (unreadable_.empty()) return {};
+  const auto it = unreadable_.find(key);
+  return it != unreadable_.end() ? std::string_view(it->second) : std::string_view();
+}
+
+void PreferenceStore::ForgetUnreadable(std::string_view key) {
+  if (unreadable_.empty()) return;
+  const auto it = unreadable_.find(key);
+  if (it != unreadable_.end()) unreadable_.erase(it);
+}
+
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, value); }
@@ -290,6 +553,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::Put(std::string_view key, Value value) {
+  ForgetUnreadable(key);
   const auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second = std::move(value);
@@ -307,6 +571,7 @@ void PreferenceStore::MarkDirty(std::string_view key) {
 bool PreferenceStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+  ForgetUnreadable(key);
   const auto it = entries_.find(key);
   if (it != entries_.end()) entries_.erase(it);
   // Marked even when absent here: another store on the file may have written it meanwhile.
@@ -315,6 +580,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
   entries_.clear();
+  unreadable_.clear();
   dirty_.clear();
   clearAll_ = true;
 }
@@ -361,6 +627,14 @@ bool PreferenceStore::Flush() noexcept {
     if (WritePending(error)) {
       dirty_.clear();
       clearAll_ = false;
+      ++flushes_;
+      // The flush is safe in the log already; the main file catches up at the next one if a
+      // reader elsewhere holds the log now.
+      int frames = 0;
+      std::string why;
+      if (!Checkpoint(db_, frames, why)) {
+        Log::Debug("preference store " + Quoted(file_) + ": the log waits for the next flush (" + OneLine(why) + ")");
+      }
       return true;
     }
   } catch (const std::exception& e) {

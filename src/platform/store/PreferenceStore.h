@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,14 +33,24 @@ public:
     std::string s;
   };
 
-  // Opens the store in `file`, creating it (and its directory) when absent or empty.
-  // Throws StoreError, leaving the file untouched, when it is not a readable store.
+  // Opens the store in `file`, creating it (and its directory) when absent or empty. Throws
+  // StoreError, leaving the file untouched, when it is not a readable store of this game or its
+  // folder cannot be written. Logs a line when SQLite replays or throws away a journal.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  // Whether `file` is a readable store of this game that passes its integrity check, looking
+  // only: nullopt when it is, else the one-line reason Open would give.
+  static std::optional<std::string> Check(const std::filesystem::path& file);
 
   // The value of `key`, or `def` when the key is absent or holds another kind.
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
   float GetFloat(std::string_view key, float def = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view def = {}) const;
+  // The kind `key` holds; none when it is absent.
+  std::optional<PrefKind> KindOf(std::string_view key) const;
+  // Why the file's row for `key` could not be taken (an unknown kind, an integer beyond 32
+  // bits), or empty when there was no such row. Such a key reads as absent until it is
+  // written or deleted, and its row stays in the file untouched until then.
+  std::string_view UnreadableEntry(std::string_view key) const;
 
   // Gives `key` this value, replacing whatever kind it held; pending until the next Flush().
   void SetInt(std::string_view key, int32_t value);
@@ -63,6 +74,12 @@ public:
   bool Flush() noexcept;
   // Whether there are changes that Flush() has not yet written.
   bool HasPendingWrites() const;
+  // How many flushes have written something since the store was opened.
+  uint64_t FlushCount() const { return flushes_; }
+
+  // Copies what has been flushed (not what is pending) into a new database at `copy`, a plain
+  // file with no journal beside it. On failure says why in `error`; never throws.
+  bool BackupTo(const std::filesystem::path& copy, std::string& error) const noexcept;
 
   // The file this store lives in.
   const std::filesystem::path& File() const { return file_; }
@@ -79,13 +96,17 @@ private:
   PreferenceStore(std::filesystem::path file, sqlite3* db, EntryMap entries);
   void Put(std::string_view key, Value value);
   void MarkDirty(std::string_view key);
+  void ForgetUnreadable(std::string_view key);
   bool WritePending(std::string& error);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   EntryMap entries_;
+  // Rows of the file that could not be read, by key, with the reason (see UnreadableEntry).
+  std::map<std::string, std::string, std::less<>> unreadable_;
   // Keys written or deleted since the last flush; the value to write is the one in entries_.
   std::set<std::string, std::less<>> dirty_;
   // DeleteAll() ran since the last flush: the table is emptied before dirty_ is written.
   bool clearAll_ = false;
+  uint64_t flushes_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -13,18 +14,28 @@ class Room;
 // canvas is a layer of its own, not part of the outer one's tree.
 class Canvas : public Component {
 public:
+  ~Canvas() override;
+
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
   // Grows with every canvas made in this run; breaks ties of SortingOrder.
   uint64_t CreationNumber() const { return creationNumber_; }
+  // Active in the hierarchy and not being destroyed.
+  bool Shown() const;
 
   // Fills `out` with the room's canvases that are shown, back to front. Reuses out's storage.
   static void InDrawOrder(const Room& room, std::vector<Canvas*>& out);
+  // Every canvas of the room's run back to front, hidden ones and those of a room being torn
+  // down included: callers skip what is not Shown() or not in their room. Sorted again only
+  // after a canvas came, went or changed its order; valid until then.
+  static std::span<Canvas* const> AllInDrawOrder(const Room& room);
 
 protected:
   void OnAttached() override;
 
 private:
+  struct Registry;
   int sortingOrder_ = 0;
   uint64_t creationNumber_ = 0;
+  Registry* registry_ = nullptr;
 };

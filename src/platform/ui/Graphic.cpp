@@ -7,6 +7,7 @@ void Graphic::OnAttached() {
   GameObject& owner = GetGameObject();
   MarkObject(GameObject::kMarkGraphic);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
+  owner.GetRectTransform()->graphics_.push_back(this);
 }
 
 void Graphic::SetColor(::Color c) { Assign(color_, c); }

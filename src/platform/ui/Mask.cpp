@@ -7,4 +7,5 @@ void Mask::OnAttached() {
   GameObject& owner = GetGameObject();
   MarkObject(GameObject::kMarkMask);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
+  owner.GetRectTransform()->mask_ = true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -13,7 +14,11 @@ void RectTransform::OnAttached() {
   GameObject& owner = GetGameObject();
   if (!owner.rect_) owner.rect_ = this;
   if (owner.GetComponent<Canvas>()) canvasRoot_ = true;
+  // The objects below may have been laid out in a farther ancestor's rectangle until now.
+  LayoutChanged();
 }
+
+void RectTransform::LayoutChanged() { GetGameObject().GetRoom().LayoutChanged(); }
 
 const RectTransform* RectTransform::ParentRect() const {
   // Plain objects between two UI elements add nothing to the layout.
@@ -27,7 +32,8 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
   const RectTransform* parentRect = ParentRect();
   // Without a UI parent the element sits on the bare canvas, whose local space starts at its
   // bottom-left corner.
-  const Frame parent = parentRect ? parentRect->ComputeFrame() : Frame{{}, {1.0f, 1.0f}, kCanvasSize, {}};
+  static constexpr Frame kBareCanvas{{}, {1.0f, 1.0f}, kCanvasSize, {}};
+  const Frame& parent = parentRect ? parentRect->CachedFrame() : kBareCanvas;
   const Vec2 parentMin = Mul(parent.pivot, parent.size) * -1.0f;
   const Vec2 anchorAt = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
   const Vec2 pivotInParent = parentMin + Mul(anchorAt, parent.size) + anchoredPosition_;
@@ -39,12 +45,29 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
   return f;
 }
 
-Vec2 RectTransform::Size() const { return ComputeFrame().size; }
+const RectTransform::Frame& RectTransform::CachedFrame() const {
+  const uint64_t now = GetGameObject().GetRoom().LayoutVersion();
+  if (layoutSeen_ == now) return frame_;
+  // The parent's frame is brought up to date first, inside ComputeFrame, so a walk down the tree
+  // works each rectangle out once however deep it sits.
+  frame_ = ComputeFrame();
+  const Frame& f = frame_;
+  const Vec2 a = f.origin + Mul(f.scale, Mul(f.pivot, f.size) * -1.0f);
+  const Vec2 b = f.origin + Mul(f.scale, Mul(Vec2{1.0f, 1.0f} - f.pivot, f.size));
+  // A negative scale mirrors the rectangle; it still covers the same area.
+  const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+  const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  canvas_ = {x0, y0, x1 - x0, y1 - y0};
+  layoutSeen_ = now;
+  return frame_;
+}
+
+Vec2 RectTransform::Size() const { return CachedFrame().size; }
 
 Vec2 RectTransform::ParentCanvasScale() const {
   if (canvasRoot_) return {1.0f, 1.0f};
   const RectTransform* parentRect = ParentRect();
-  return parentRect ? parentRect->ComputeFrame().scale : Vec2{1.0f, 1.0f};
+  return parentRect ? parentRect->CachedFrame().scale : Vec2{1.0f, 1.0f};
 }
 
 Vec2 RectTransform::ParentSize() const {
@@ -54,26 +77,21 @@ Vec2 RectTransform::ParentSize() const {
 
 void RectTransform::SetSize(Vec2 size) {
   if (canvasRoot_) return;
-  sizeDelta_ = size - Mul(anchorMax_ - anchorMin_, ParentSize());
+  Assign(sizeDelta_, size - Mul(anchorMax_ - anchorMin_, ParentSize()));
 }
 
 Rect RectTransform::LocalRect() const {
-  const Frame f = ComputeFrame();
+  const Frame& f = CachedFrame();
   const Vec2 min = Mul(f.pivot, f.size) * -1.0f;
   return {min.x, min.y, f.size.x, f.size.y};
 }
 
 Rect RectTransform::CanvasRect() const {
-  const Frame f = ComputeFrame();
-  const Vec2 a = f.origin + Mul(f.scale, Mul(f.pivot, f.size) * -1.0f);
-  const Vec2 b = f.origin + Mul(f.scale, Mul(Vec2{1.0f, 1.0f} - f.pivot, f.size));
-  // A negative scale mirrors the rectangle; it still covers the same area.
-  const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-  const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-  return {x0, y0, x1 - x0, y1 - y0};
+  CachedFrame();
+  return canvas_;
 }
 
 Rect RectTransform::ScreenRect() const {
-  const Rect c = CanvasRect();
-  return {c.x, kCanvasSize.y - (c.y + c.h), c.w, c.h};
+  CachedFrame();
+  return {canvas_.x, kCanvasSize.y - (canvas_.y + canvas_.h), canvas_.w, canvas_.h};
 }

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Vec2.h"
+#include "platform/ui/Graphic.h"
+
+class ScrollView;
 
 // The rectangle of a UI element, laid out inside the rectangle of its nearest ancestor that has
 // one (or the whole 720 x 1280 canvas when there is none). Canvas space has y up, origin at the
@@ -17,19 +24,19 @@ public:
   static constexpr Vec2 kCanvasSize{720.0f, 1280.0f};
 
   Vec2 AnchorMin() const { return anchorMin_; }
-  void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
+  void SetAnchorMin(Vec2 a) { Assign(anchorMin_, a); }
   Vec2 AnchorMax() const { return anchorMax_; }
-  void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
+  void SetAnchorMax(Vec2 a) { Assign(anchorMax_, a); }
   void SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin_ = min;
-    anchorMax_ = max;
+    Assign(anchorMin_, min);
+    Assign(anchorMax_, max);
   }
   Vec2 Pivot() const { return pivot_; }
-  void SetPivot(Vec2 p) { pivot_ = p; }
+  void SetPivot(Vec2 p) { Assign(pivot_, p); }
   Vec2 AnchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vec2 p) { anchoredPosition_ = p; }
+  void SetAnchoredPosition(Vec2 p) { Assign(anchoredPosition_, p); }
   Vec2 SizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vec2 d) { sizeDelta_ = d; }
+  void SetSizeDelta(Vec2 d) { Assign(sizeDelta_, d); }
 
   // Width and height before any scale.
   Vec2 Size() const;
@@ -42,7 +49,8 @@ public:
   Rect LocalRect() const;
   // Scaled, in canvas space.
   Rect CanvasRect() const;
-  // Scaled, in screen space.
+  // Scaled, in screen space. Worked out once after each change to the room's layout, so asking
+  // again costs next to nothing.
   Rect ScreenRect() const;
   Vec2 ScreenCenter() const { return ScreenRect().Center(); }
   // How many canvas units one unit of AnchoredPosition spans along each axis: the scales of the
@@ -52,11 +60,26 @@ public:
   // The canvas's own rectangle is the whole canvas, whatever its fields say.
   bool IsCanvasRoot() const { return canvasRoot_; }
 
+  // The UI parts on this element's object, noted as they are attached, so that the walks that
+  // run on every tap or drawn frame find them without searching the object's components.
+  std::span<Graphic* const> Graphics() const { return graphics_; }
+  // Whether a graphic of this element stops taps.
+  bool StopsTaps() const {
+    for (const Graphic* g : graphics_)
+      if (g->RaycastTarget()) return true;
+    return false;
+  }
+  ScrollView* List() const { return list_; }
+  bool HasMask() const { return mask_; }
+
 protected:
   void OnAttached() override;
 
 private:
   friend class Canvas;
+  friend class Graphic;
+  friend class Mask;
+  friend class ScrollView;
 
   // Where this rectangle's local space lands on the canvas: canvas point = origin + scale * local,
   // local space having the pivot at (0, 0).
@@ -67,7 +90,16 @@ private:
     Vec2 pivot;
   };
   Frame ComputeFrame() const;
+  // The frame, worked out again only when the room's layout moved on since the last time.
+  const Frame& CachedFrame() const;
   const RectTransform* ParentRect() const;
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    LayoutChanged();
+  }
+  void LayoutChanged();
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -75,4 +107,11 @@ private:
   Vec2 anchoredPosition_{};
   Vec2 sizeDelta_{};
   bool canvasRoot_ = false;
+  bool mask_ = false;
+  ScrollView* list_ = nullptr;
+  std::vector<Graphic*> graphics_;
+  // The frame and the canvas rectangle hold for the room's layout version `layoutSeen_`.
+  mutable Frame frame_;
+  mutable Rect canvas_;
+  mutable uint64_t layoutSeen_ = 0;
 };

@@ -21,6 +21,8 @@ void ScrollView::OnAttached() {
   GameObject& owner = GetGameObject();
   MarkObject(GameObject::kMarkScrollView);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
+  // The first list of an object is the one taps and the wheel reach.
+  if (!owner.GetRectTransform()->list_) owner.GetRectTransform()->list_ = this;
 }
 
 RectTransform* ScrollView::ViewRect() const { return viewport_ ? viewport_ : GetGameObject().GetRectTransform(); }

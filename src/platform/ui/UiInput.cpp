@@ -1,6 +1,7 @@
 #include "platform/ui/UiInput.h"
 
 #include <cmath>
+#include <span>
 
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Engine.h"
@@ -10,47 +11,50 @@
 #include "platform/runtime/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 
 namespace {
-bool StopsTaps(const GameObject& o) {
-  if (!o.HasMark(GameObject::kMarkGraphic)) return false;
-  for (const auto& c : o.Components())
-    if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->RaycastTarget()) return true;
-  return false;
-}
+// What one walk of the UI found at a point: the front-most element that stops taps, and the
+// front-most element that stops taps or is the window of a list (where a finger may take the
+// list even between two rows). The second is never behind the first, so one walk finds both.
+struct Hits {
+  Vec2 point;
+  bool wantCatcher = false;
+  GameObject* stop = nullptr;
+  GameObject* catcher = nullptr;
+};
 
-// Searches `o`'s subtree front to back (the reverse of drawing order). `viewport` is the
-// viewport of the nearest scroll view above, which clips once the walk reaches it. When
-// `listsCatch`, the window of a list is hit even where nothing in it stops taps (the gap between
-// two rows), so that a finger may take the list there.
-GameObject* HitBelow(const GameObject& o, Vec2 p, const RectTransform* viewport, bool listsCatch) {
-  if (!o.ActiveInHierarchy() || o.Destroying()) return nullptr;
+// Searches `o`'s subtree front to back (the reverse of drawing order); true once the walk is
+// over. `viewport` is the viewport of the nearest scroll view above, which clips once the walk
+// reaches it. The parts of each element come from its RectTransform: no type searches here.
+bool HitBelow(const GameObject& o, const RectTransform* viewport, Hits& hits) {
+  if (!o.ActiveInHierarchy() || o.Destroying()) return false;
   const RectTransform* rect = o.GetRectTransform();
-  const ScrollView* list = nullptr;
-  if (o.HasMark(GameObject::kMarkScrollView))
-    if ((list = o.GetComponent<ScrollView>())) viewport = list->ViewRect();
+  const ScrollView* list = rect ? rect->List() : nullptr;
+  if (list) viewport = list->ViewRect();
   // Outside a clipping rectangle nothing below it can be hit, nor the clipping element itself.
-  const bool clips = rect && (rect == viewport || (o.HasMark(GameObject::kMarkMask) && o.GetComponent<Mask>()));
-  if (clips && !rect->ScreenRect().Contains(p)) return nullptr;
+  const bool clips = rect && (rect == viewport || rect->HasMask());
+  if (clips && !rect->ScreenRect().Contains(hits.point)) return false;
   const auto& children = o.Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if ((*it)->HasMark(GameObject::kMarkCanvas)) continue;  // a layer of its own
-    if (GameObject* hit = HitBelow(**it, p, viewport, listsCatch)) return hit;
+    if (HitBelow(**it, viewport, hits)) return true;
   }
-  if (rect && StopsTaps(o) && rect->ScreenRect().Contains(p)) return const_cast<GameObject*>(&o);
-  if (listsCatch && list && list->ViewRect() && list->ViewRect()->ScreenRect().Contains(p))
-    return const_cast<GameObject*>(&o);
-  return nullptr;
+  if (rect && rect->StopsTaps() && rect->ScreenRect().Contains(hits.point)) {
+    hits.stop = const_cast<GameObject*>(&o);
+    if (!hits.catcher) hits.catcher = hits.stop;
+    return true;
+  }
+  if (hits.wantCatcher && !hits.catcher && list && list->ViewRect() && list->ViewRect()->ScreenRect().Contains(hits.point))
+    hits.catcher = const_cast<GameObject*>(&o);
+  return false;
 }
 
 // The list `o` lies in (or is), within its own canvas.
 ScrollView* ListOf(const GameObject* o) {
   for (; o; o = o->Parent()) {
-    if (o->HasMark(GameObject::kMarkScrollView))
-      if (ScrollView* s = o->GetComponent<ScrollView>()) return s;
+    if (const RectTransform* rect = o->GetRectTransform(); rect && rect->List()) return rect->List();
     if (o->HasMark(GameObject::kMarkCanvas)) break;
   }
   return nullptr;
@@ -74,26 +78,35 @@ ScrollView* ListAlong(ScrollView* innermost, bool sideways) {
 }
 }  // namespace
 
-UiInput::UiInput(Engine& engine) : engine_(engine) { canvases_.reserve(16); }
+UiInput::UiInput(Engine& engine) : engine_(engine) {}
 
 UiInput::~UiInput() { engine_.RemoveHook(this); }
 
+void UiInput::Walk(Vec2 p, bool wantCatcher, GameObject*& stop, GameObject*& catcher) const {
+  stop = catcher = nullptr;
+  const Room* room = engine_.CurrentRoom();
+  if (!room) return;
+  Hits hits{p, wantCatcher};
+  const std::span<Canvas* const> canvases = Canvas::AllInDrawOrder(*room);
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    const Canvas& c = **it;
+    if (&c.GetRoom() != room || !c.Shown()) continue;
+    if (HitBelow(c.GetGameObject(), nullptr, hits)) break;
+  }
+  stop = hits.stop;
+  catcher = hits.catcher;
+}
+
 GameObject* UiInput::HitTest(Vec2 screenPoint) {
-  Room* room = engine_.CurrentRoom();
-  if (!room) return nullptr;
-  Canvas::InDrawOrder(*room, canvases_);
-  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
-    if (GameObject* hit = HitBelow((*it)->GetGameObject(), screenPoint, nullptr, false)) return hit;
-  return nullptr;
+  GameObject *stop, *catcher;
+  Walk(screenPoint, false, stop, catcher);
+  return stop;
 }
 
 GameObject* UiInput::ListOrHitAt(Vec2 p) {
-  Room* room = engine_.CurrentRoom();
-  if (!room) return nullptr;
-  Canvas::InDrawOrder(*room, canvases_);
-  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
-    if (GameObject* hit = HitBelow((*it)->GetGameObject(), p, nullptr, true)) return hit;
-  return nullptr;
+  GameObject *stop, *catcher;
+  Walk(p, true, stop, catcher);
+  return catcher;
 }
 
 ScrollView* UiInput::ScrollViewAt(Vec2 screenPoint) {
@@ -155,8 +168,9 @@ void UiInput::Follow(Press& press, Vec2 p) {
 bool UiInput::OnPointer(const PointerEvent& e) {
   switch (e.kind) {
     case PointerEvent::Kind::Down: {
-      GameObject* hit = HitTest(e.position);
-      ScrollView* list = ScrollViewAt(e.position);
+      GameObject *hit, *listOrHit;
+      Walk(e.position, true, hit, listOrHit);
+      ScrollView* list = listOrHit ? ListOf(listOrHit) : nullptr;
       // The press stops every list it lands on; one still moving fast is caught, not tapped.
       bool caught = false;
       for (ScrollView* s = list; s; s = OuterList(*s)) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "platform/runtime/FrameHook.h"
 #include "platform/runtime/Vec2.h"
@@ -78,12 +77,14 @@ private:
   const Press* PressOf(int pointerId) const;
   // The front-most element at `p` that stops taps or is the window of a list, or null.
   GameObject* ListOrHitAt(Vec2 p);
+  // One walk of the shown canvases, front to back: `stop` as HitTest finds it and, when
+  // `wantCatcher`, `catcher` as ListOrHitAt does.
+  void Walk(Vec2 p, bool wantCatcher, GameObject*& stop, GameObject*& catcher) const;
   // The pointer of `press` is at `p` now: past the threshold it may become a drag; a drag moves
   // its list.
   void Follow(Press& press, Vec2 p);
   void TryStartDrag(Press& press, Vec2 p);
 
   Engine& engine_;
-  std::vector<Canvas*> canvases_;  // scratch for HitTest
   std::array<Press, kMaxPointers> presses_{};
 };

@@ -58,6 +58,60 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"[{\"n\": 1}, {\"n\": 2, \"n\": 3}]",
                   "data/records/items.json: [1].n: written twice in one object; keep one"}));
 
+// Nesting deeper than any file of ours needs is refused at the bracket that goes too deep,
+// before anything is built from it: 200,000 brackets would otherwise run whatever walks the
+// document (the library's own printing and comparing, our readers) out of stack.
+TEST(DataReaderTest, NestingBeyondTheBoundIsRefusedWhereItGoesTooDeep) {
+  const int bound = DataReader::kMaxDepth;
+  const std::string tooDeep = "lists and objects nested deeper than " + std::to_string(bound) + " levels; not read";
+  const std::string col = std::to_string(bound + 1);
+  struct Case {
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {std::string(200000, '['), "data/art/deep.json: line 1, column " + col + ": " + tooDeep},
+      {std::string(200000, '[') + std::string(200000, ']'), "data/art/deep.json: line 1, column " + col + ": " + tooDeep},
+      {std::string(100000, '{') , "data/art/deep.json: line 1, column 2: not valid JSON: syntax error while parsing "
+                                  "object key - unexpected '{'; expected string literal"},
+      // Brackets inside strings do not count; the place is the line and column of the bracket.
+      {"{\"s\": \"[[\\\"{{\",\n \"k\": " + std::string(bound, '['),
+       "data/art/deep.json: line 2, column " + std::to_string(6 + bound) + ": " + tooDeep},
+      {"[{\"a\": " + std::string(bound - 1, '[') + "]",
+       "data/art/deep.json: line 1, column " + std::to_string(7 + bound - 1) + ": " + tooDeep},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorOf([&] { DataReader::ReadText(c.text, "data/art/deep.json"); }), c.line) << c.text.substr(0, 80);
+
+  // The bound itself is still read whole.
+  std::string deepest = std::string(bound - 1, '[') + "{\"x\": 7}" + std::string(bound - 1, ']');
+  const DataReader doc = DataReader::ReadText(deepest, "t.json");
+  const nlohmann::json* at = &doc.Json();
+  for (int i = 1; i < bound; ++i) at = &(*at)[0];
+  EXPECT_EQ((*at)["x"], 7);
+}
+
+// A key may hold any character once escaped; one spelt into a message must not break it
+// into lines.
+TEST(DataReaderTest, KeysWithLineBreaksStayOnTheMessagesLine) {
+  EXPECT_EQ(ErrorOf([] { DataReader::ReadText("[{\"Rewa\\r\\nrd\": ,0}]", "t.json"); }),
+            "t.json: line 1, column 17: [0].Rewa<U+000D><U+000A>rd: not valid JSON: syntax error while parsing value - "
+            "unexpected ','; expected '[', '{', or a literal");
+  const DataReader doc = DataReader::ReadText("{\"a\\tb\": -1}", "t.json");
+  EXPECT_EQ(ErrorOf([&] { doc.RootObject().Int("a\tb", 0); }), "t.json: a<U+0009>b: expected a whole number from 0 up, not -1");
+}
+
+TEST(DataReaderTest, ADeeplyNestedFileIsRefusedNamingIt) {
+  const fs::path root = fs::path(testing::TempDir()) / "data_reader_deep_test";
+  fs::create_directories(root / "anim");
+  std::ofstream(root / "anim" / "deep.json") << std::string(200000, '[') << std::string(200000, ']');
+  const std::string line = ErrorOf([&] { DataReader::ReadData(root, "anim/deep.json"); });
+  EXPECT_EQ(line.rfind("data/anim/deep.json: line 1, column ", 0), 0u) << line.substr(0, 200);
+  EXPECT_NE(line.find("nested deeper than"), std::string::npos) << line.substr(0, 200);
+  EXPECT_LT(line.size(), 200u);
+  fs::remove_all(root);
+}
+
 TEST(DataReaderTest, ParsesNestedDocumentsWhole) {
   const DataReader doc = DataReader::ReadText(R"({"a": [1, {"b": [true, null, "x"]}, 2.5], "c": {}})", "t.json");
   EXPECT_EQ(doc.Json(), nlohmann::json::parse(R"({"a": [1, {"b": [true, null, "x"]}, 2.5], "c": {}})"));

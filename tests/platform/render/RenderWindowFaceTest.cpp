@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/GameBinary.h"
 #include "support/TempDir.h"
@@ -19,6 +21,25 @@ TEST(RenderWindowFace, RunsInAWindowAndQuitsCleanlyWhenClosed) {
   ASSERT_TRUE(run.exited) << run.output;
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db")) << run.output;
+}
+
+// The first window paints the sprites and leaves them in the cache folder it is given (never the
+// user's own), whole and under its final name; the next window starts from them.
+TEST(RenderWindowFace, LeavesThePaintedSpritesInTheCacheFolderForTheNextStart) {
+  if (!std::filesystem::exists(kXvfbRun)) GTEST_SKIP() << "xvfb-run is not installed";
+  const TempDir dir("window-cache");
+  const std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--rooms", "test", "--quit-after-frames", "2"};
+  const GameRun first = RunGameInWindow(args, dir / "log.txt");
+  ASSERT_EQ(first.code, 0) << first.output;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "cache" / "scratch-game")) names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].rfind("sprites-", 0), 0u) << names[0];
+  const auto written = std::filesystem::last_write_time(dir / "cache" / "scratch-game" / names[0]);
+  const GameRun second = RunGameInWindow(args, dir / "log2.txt");
+  ASSERT_EQ(second.code, 0) << second.output;
+  // Read, not written again.
+  EXPECT_EQ(std::filesystem::last_write_time(dir / "cache" / "scratch-game" / names[0]), written);
 }
 
 }  // namespace

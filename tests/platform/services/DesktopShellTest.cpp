@@ -69,7 +69,8 @@ TEST_F(DesktopLocale, TheDesktopLanguageIsReportedAsItself) {
 }
 
 // The game in its window on a desktop whose language the language table lacks: it starts in the
-// first language and stores no choice, exactly as a headless run with that language does.
+// first language, and the first save snapshot stores that language (index 0), exactly as a
+// headless run with that language does.
 TEST_F(DesktopLocale, TheWindowStoresNoLanguageForAnUnlistedDesktopLanguage) {
   if (!fs::exists(kXvfbRun)) GTEST_SKIP() << "xvfb-run is not installed";
   const TempDir dir("desktop-lang");
@@ -84,7 +85,7 @@ TEST_F(DesktopLocale, TheWindowStoresNoLanguageForAnUnlistedDesktopLanguage) {
   ASSERT_EQ(run.code, 0) << run.output;
   {
     const auto prefs = PreferenceStore::Open(dir / "data" / "prefs.db");
-    EXPECT_FALSE(prefs->HasKey("LANG")) << "stored LANG " << prefs->GetInt("LANG", -1);
+    EXPECT_EQ(prefs->GetInt("LANG", -1), 0) << "stored LANG " << prefs->GetInt("LANG", -1);
   }
 }
 

@@ -47,4 +47,23 @@ TEST_F(LocalGameServicesTest, ADamagedFileStartsAgainWithOneWarning) {
   EXPECT_EQ(log.Lines().size(), 1u) << log.Text();
 }
 
+// A record file nested far deeper than we ever write it is damaged too: it starts again instead
+// of taking the game down while it is written back.
+TEST_F(LocalGameServicesTest, ADeeplyNestedFileStartsAgainNamingIt) {
+  DataDirectory files(dir);
+  ASSERT_TRUE(files.WriteText("services/leaderboards.json",
+                              "{\"money\": " + std::string(200000, '[') + std::string(200000, ']') + "}"));
+  LocalGameServices services(files);
+  LogCapture log;
+  bool ok = false;
+  services.ReportScore("money", 5, [&](bool answer) { ok = answer; });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Scores(files), (nlohmann::json{{"money", 5}}));
+  EXPECT_EQ(log.Count("services/leaderboards.json was unreadable (line 1, column 74: lists and objects nested deeper "
+                      "than 64 levels; not read); starting it again",
+                      LogLevel::Warning),
+            1)
+      << log.Text();
+}
+
 }  // namespace

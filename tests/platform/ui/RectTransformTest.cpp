@@ -149,6 +149,33 @@ TEST_F(RectTransformLayout, ParentScaleCarriesDownToChildren) {
   ExpectRectNear({190, 790, 20, 20}, dot.CanvasRect());
 }
 
+// Rectangles are worked out once and kept; a change two levels up still reaches a rectangle
+// read before it, size and scale included.
+TEST_F(RectTransformLayout, RectangleReadBeforeAChangeAboveItFollowsTheChange) {
+  GameObject& canvas = MakeCanvas();
+  RectTransform& panel = MakeRect(&canvas, "Panel");
+  panel.SetSizeDelta({400, 400});  // (160, 440)-(560, 840)
+  RectTransform& row = MakeRect(&panel.GetGameObject(), "Row");
+  row.SetAnchors({0, 0}, {1, 1});
+  row.SetSizeDelta({-40, -40});
+  RectTransform& label = MakeRect(&row.GetGameObject(), "Label");
+  label.SetAnchors({0, 0}, {1, 0.5f});
+  ExpectRectNear({180, 460, 360, 180}, label.CanvasRect());
+  EXPECT_EQ((Vec2{360, 180}), label.Size());
+  EXPECT_EQ((Vec2{360, 360}), label.ParentSize());
+
+  panel.SetSizeDelta({600, 200});  // (60, 540)-(660, 740)
+  ExpectRectNear({80, 560, 560, 80}, label.CanvasRect());
+  EXPECT_EQ((Vec2{560, 80}), label.Size());
+  EXPECT_EQ((Vec2{560, 160}), label.ParentSize());
+
+  panel.GetGameObject().GetTransform().SetLocalScale({0.5f, 0.5f});  // (210, 590)-(510, 690)
+  ExpectRectNear({220, 600, 280, 40}, label.CanvasRect());
+  EXPECT_EQ((Vec2{560, 80}), label.Size()) << "the layout size is unscaled";
+  EXPECT_EQ((Vec2{0.5f, 0.5f}), label.ParentCanvasScale());
+  ExpectRectNear({220, 640, 280, 40}, label.ScreenRect());
+}
+
 TEST_F(RectTransformLayout, SetSizeAccountsForStretchedAnchors) {
   GameObject& canvas = MakeCanvas();
   RectTransform& panel = MakeRect(&canvas, "Panel");

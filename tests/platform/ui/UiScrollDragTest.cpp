@@ -124,6 +124,24 @@ TEST_F(UiScrollDrag, DragFromTheGapBetweenRowsMovesTheList) {
   EXPECT_EQ(0, world.downs + world.ups);
 }
 
+// The window of a list stops no taps by itself: the gap between two rows shows what lies behind
+// the list, and a tap there reaches it, while a drag from the same spot still moves the list.
+TEST_F(UiScrollDrag, GapBetweenRowsTapsWhatLiesBehindTheListAndDragsTheList) {
+  GameObject& canvas = MakeCanvas();
+  int behind = 0;
+  MakeButton(canvas, "Backdrop", {0, 0, 720, 1280}, behind);
+  ScrollView& list = MakeList(10, &canvas);
+  const Vec2 gap{360, kTop + 95};
+  ASSERT_EQ("Backdrop", ui.HitTest(gap)->Name());
+  ASSERT_EQ(&list, ui.ScrollViewAt(gap));
+  Drag(gap, {0, 0}, 1);
+  EXPECT_EQ(1, behind);
+  EXPECT_EQ(0, Clicks());
+  Drag(gap, {0, -150});
+  EXPECT_FLOAT_EQ(150, list.ContentPosition().y);
+  EXPECT_EQ(1, behind) << "a drag clicks nothing";
+}
+
 TEST_F(UiScrollDrag, CoverInFrontOfTheListKeepsItStill) {
   ScrollView& list = MakeList();
   int coverClicks = 0;
