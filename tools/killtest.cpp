@@ -9,9 +9,11 @@
 //             after the kill must be one of those states (no operation cut in half, no money
 //             that was never earned) and no older than the last 60 counted writes allow.
 //   window    the game in its window, on a screen of its own (Xvfb), played with the keyboard
-//             and the mouse through xdotool from a store a headless session built first. There is no trace of what the window had in memory, so these runs check
-//             the store, the start after the kill, and that nothing the player owned before
-//             the session is lost.
+//             and the mouse through xdotool from a store a headless session built first. There
+//             is no trace of what the window had in memory, so these runs check the store, the
+//             start after the kill, that nothing the player owned before the session is lost,
+//             and that money plus spending did not fall (with a fat wallet the session buys far
+//             more than it earns, so a purchase stored half shows as a fall).
 // After every kill: the store's files are copied and put through PRAGMA integrity_check, the
 // game is launched headless on the data directory and must show exactly what the files hold,
 // and a window run must also open its window again and close cleanly.
@@ -826,30 +828,42 @@ void WindowRun(const Options& o, const XServer& screen, Rng& rng, const fs::path
 
   const std::vector<std::string> windowEnv = {screen.DisplayEnv(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
   WindowTools x{screen, runDir / "xdotool.err"};
-  auto game = Spawn({o.game.string(), "--data-dir", dataDir.string(), "--seed", std::to_string(gameSeed)}, windowEnv,
-                    runDir / "window.err", false, false);
-  if (!game) {
-    res.faults.push_back({kHarness, "could not start the window"});
-    return;
-  }
-  // The window appears once the sprites are painted.
+  // The window appears once the sprites are painted. On a machine under heavy load the X
+  // connection now and then fails before the game has touched its store; that start is tried
+  // again, twice at most, as it says nothing about the store.
+  std::optional<Child> game;
   std::string id;
   int rc = 0;
-  for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
-    std::istringstream found(x.Xdo({"search", "--onlyvisible", "--pid", std::to_string(game->pid)}, rc));
-    if (found >> id) break;
-    int status;
-    if (waitpid(game->pid, &status, WNOHANG) == game->pid) {
+  for (int attempt = 0; attempt < 3 && id.empty(); ++attempt) {
+    game = Spawn({o.game.string(), "--data-dir", dataDir.string(), "--seed", std::to_string(gameSeed)}, windowEnv,
+                 runDir / "window.err", false, false);
+    if (!game) {
+      res.faults.push_back({kHarness, "could not start the window"});
+      return;
+    }
+    bool ended = false;
+    for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
+      std::istringstream found(x.Xdo({"search", "--onlyvisible", "--pid", std::to_string(game->pid)}, rc));
+      if (found >> id) break;
+      int status;
+      if (waitpid(game->pid, &status, WNOHANG) == game->pid) {
+        ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!id.empty()) break;
+    if (!ended) {
+      kill(game->pid, SIGKILL);
+      waitpid(game->pid, nullptr, 0);
+      res.faults.push_back({kHarness, "no window showed within a minute"});
+      return;
+    }
+    if (Tail(runDir / "window.err", 1).find("cannot open a window") == std::string::npos || attempt == 2) {
       res.faults.push_back({kHarness, "the window ended before it showed: " + Tail(runDir / "window.err")});
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (id.empty()) {
-    kill(game->pid, SIGKILL);
-    waitpid(game->pid, nullptr, 0);
-    res.faults.push_back({kHarness, "no window showed within a minute"});
-    return;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   double width = 360, height = 640;
   {
@@ -1014,6 +1028,7 @@ int main(int argc, char** argv) {
 
   std::vector<RunResult> results(runs.size());
   std::atomic<size_t> next{0};
+  size_t done = 0;  // under `printing`
   std::mutex printing;
   const auto began = Clock::now();
   auto worker = [&](int job) {
@@ -1046,6 +1061,10 @@ int main(int argc, char** argv) {
       for (const auto& [fault, text] : res.faults) std::cout << "  " << kFaultNames[fault] << ": " << text << "\n";
       if (!res.faults.empty())
         std::cout << "  files kept in " << runDir.string() << "; replay: tools/killtest --seed " << o.seed << " --run " << run << "\n";
+      // A long campaign says how far it has got, every tenth of the way.
+      const size_t finished = ++done;
+      if (!o.verbose && runs.size() >= 100 && finished % (runs.size() / 10) == 0 && finished < runs.size())
+        std::cout << "killtest: " << finished << " of " << runs.size() << " runs done\n";
       std::cout << std::flush;
       if (res.faults.empty() && !o.keep) fs::remove_all(runDir, ec);
     }
