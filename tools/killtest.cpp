@@ -8,11 +8,12 @@
 //             it plays on. That trace is what the game had in memory, frame by frame; the store
 //             after the kill must be one of those states (no operation cut in half, no money
 //             that was never earned) and no older than the last 60 counted writes allow.
-//   window    the game in its window (under Xvfb on a machine without a display), played with
-//             the keyboard and the mouse through xdotool from a store a headless session built
-//             first. There is no trace of what the window had in memory, so these runs check
-//             the store, the start after the kill, and that nothing the player owned before
-//             the session is lost.
+//   window    the game in its window, on a screen of its own (Xvfb), played with the keyboard
+//             and the mouse through xdotool from a store a headless session built first. There
+//             is no trace of what the window had in memory, so these runs check the store, the
+//             start after the kill, that nothing the player owned before the session is lost,
+//             and that money plus spending did not fall (with a fat wallet the session buys far
+//             more than it earns, so a purchase stored half shows as a fall).
 // After every kill: the store's files are copied and put through PRAGMA integrity_check, the
 // game is launched headless on the data directory and must show exactly what the files hold,
 // and a window run must also open its window again and close cleanly.
@@ -103,7 +104,7 @@ const char* kUsage =
     "  --seed S          seed of every random choice (default: from the clock; printed)\n"
     "  --run K           make only run K of that seed, and keep its files (a replay)\n"
     "  --window-share F  share of the runs played in the window face, 0 to 1 (0.2)\n"
-    "  --jobs J          runs at the same time (2); window runs take turns on the display\n"
+    "  --jobs J          runs at the same time (2); each has a screen of its own (Xvfb)\n"
     "  --work DIR        where the runs' data directories go (a fresh temporary folder)\n"
     "  --keep            keep every run's files (failing runs are always kept)\n"
     "  --verbose         one line per run\n";
@@ -170,7 +171,7 @@ void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
 // Starts argv[0] (looked up on PATH) with `env` added to ours. Standard error goes to `errFile`
 // (appended); standard input and output are pipes when asked for, else /dev/null.
 std::optional<Child> Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                           const fs::path& errFile, bool pipeIn, bool pipeOut) {
+                           const fs::path& errFile, bool pipeIn, bool pipeOut, int passAs3 = -1) {
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
   if (pipeIn && pipe2(inPipe, O_CLOEXEC) != 0) return std::nullopt;
   if (pipeOut && pipe2(outPipe, O_CLOEXEC) != 0) return std::nullopt;
@@ -185,6 +186,7 @@ std::optional<Child> Spawn(const std::vector<std::string>& argv, const std::vect
   else
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (passAs3 >= 0) posix_spawn_file_actions_adddup2(&fa, passAs3, 3);
 
   std::vector<std::string> envStore;
   for (char** e = environ; *e; ++e) {
@@ -235,9 +237,9 @@ int Reap(pid_t pid, Clock::time_point deadline) {
 }
 
 // Runs a short helper to its end and returns what it printed (nullopt when it could not run).
-std::optional<std::string> Capture(const std::vector<std::string>& argv, const fs::path& errFile, int& exitCode,
-                                   double seconds = 30) {
-  auto c = Spawn(argv, {}, errFile, false, true);
+std::optional<std::string> Capture(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                   const fs::path& errFile, int& exitCode, double seconds = 30) {
+  auto c = Spawn(argv, env, errFile, false, true);
   if (!c) return std::nullopt;
   std::string out;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -738,24 +740,62 @@ void HeadlessRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& 
 
 // ---------------------------------------------------------------- window runs
 
-std::mutex gDisplay;  // one window on the display at a time, so clicks land on the right one
+// A screen of the game's canvas size for one worker: each worker's window runs get a display of
+// their own, so their windows and inputs never meet and window runs can go side by side.
+class XServer {
+public:
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      Reap(pid_, Clock::now() + std::chrono::seconds(5));
+    }
+  }
+  // Starts Xvfb on a display number it picks itself; false (with the reason) when it cannot.
+  bool Start(const fs::path& errFile, std::string& why) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return why = "no pipe", false;
+    auto c = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "720x1280x24", "-nolisten", "tcp"}, {}, errFile, false,
+                   false, fds[1]);
+    close(fds[1]);
+    if (!c) {
+      close(fds[0]);
+      return why = "cannot run Xvfb (scripts/install-deps installs it)", false;
+    }
+    pid_ = c->pid;
+    std::string number;
+    char ch;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 30000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (number.empty()) return why = "Xvfb did not start: " + Tail(errFile), false;
+    display_ = "DISPLAY=:" + number;
+    return true;
+  }
+  // The environment entry that points a program at this screen.
+  const std::string& DisplayEnv() const { return display_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
 
 struct WindowTools {
+  const XServer& screen;
   fs::path errFile;
   std::string Xdo(const std::vector<std::string>& args, int& rc) const {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return Capture(argv, errFile, rc, 10).value_or("");
+    return Capture(argv, {screen.DisplayEnv()}, errFile, rc, 10).value_or("");
   }
 };
 
-void WindowRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& res) {
+void WindowRun(const Options& o, const XServer& screen, Rng& rng, const fs::path& runDir, RunResult& res) {
   const fs::path dataDir = runDir / "data";
   fs::create_directories(dataDir);
   const uint64_t gameSeed = rng.Next() % 1000000000ULL;
   const int prepSeconds = static_cast<int>(rng.Between(20, 300));
   const bool rich = rng.Next() % 2 == 0;
-  const double killAfter = 1.0 + rng.Unit() * 19.0;
+  const double killAfter = 1.0 + rng.Unit() * 29.0;
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   char what[160];
   std::snprintf(what, sizeof what, "window, game seed %llu, after %d s of headless play%s, kill %.2f s into the session",
@@ -786,32 +826,44 @@ void WindowRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& re
     return;
   }
 
-  std::unique_lock display(gDisplay);
-  WindowTools x{runDir / "xdotool.err"};
-  auto game = Spawn({o.game.string(), "--data-dir", dataDir.string(), "--seed", std::to_string(gameSeed)},
-                    {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"}, runDir / "window.err", false, false);
-  if (!game) {
-    res.faults.push_back({kHarness, "could not start the window"});
-    return;
-  }
-  // The window appears once the sprites are painted.
+  const std::vector<std::string> windowEnv = {screen.DisplayEnv(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+  WindowTools x{screen, runDir / "xdotool.err"};
+  // The window appears once the sprites are painted. On a machine under heavy load the X
+  // connection now and then fails before the game has touched its store; that start is tried
+  // again, twice at most, as it says nothing about the store.
+  std::optional<Child> game;
   std::string id;
   int rc = 0;
-  for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
-    std::istringstream found(x.Xdo({"search", "--onlyvisible", "--pid", std::to_string(game->pid)}, rc));
-    if (found >> id) break;
-    int status;
-    if (waitpid(game->pid, &status, WNOHANG) == game->pid) {
+  for (int attempt = 0; attempt < 3 && id.empty(); ++attempt) {
+    game = Spawn({o.game.string(), "--data-dir", dataDir.string(), "--seed", std::to_string(gameSeed)}, windowEnv,
+                 runDir / "window.err", false, false);
+    if (!game) {
+      res.faults.push_back({kHarness, "could not start the window"});
+      return;
+    }
+    bool ended = false;
+    for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
+      std::istringstream found(x.Xdo({"search", "--onlyvisible", "--pid", std::to_string(game->pid)}, rc));
+      if (found >> id) break;
+      int status;
+      if (waitpid(game->pid, &status, WNOHANG) == game->pid) {
+        ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!id.empty()) break;
+    if (!ended) {
+      kill(game->pid, SIGKILL);
+      waitpid(game->pid, nullptr, 0);
+      res.faults.push_back({kHarness, "no window showed within a minute"});
+      return;
+    }
+    if (Tail(runDir / "window.err", 1).find("cannot open a window") == std::string::npos || attempt == 2) {
       res.faults.push_back({kHarness, "the window ended before it showed: " + Tail(runDir / "window.err")});
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (id.empty()) {
-    kill(game->pid, SIGKILL);
-    waitpid(game->pid, nullptr, 0);
-    res.faults.push_back({kHarness, "no window showed within a minute"});
-    return;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   double width = 360, height = 640;
   {
@@ -870,7 +922,7 @@ void WindowRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& re
     std::ofstream inputs(runDir / "inputs.txt");
     for (size_t i = 0; i < chain.size(); ++i) inputs << chain[i] << (chain[i] == "sleep" || i + 1 == chain.size() ? "" : " ") << (i > 0 && chain[i - 1] == "sleep" ? "\n" : "");
   }
-  auto player = Spawn(chain, {}, runDir / "xdotool.err", false, false);
+  auto player = Spawn(chain, {screen.DisplayEnv()}, runDir / "xdotool.err", false, false);
   std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
   kill(game->pid, SIGKILL);
   const int killed = Reap(game->pid, Clock::now() + std::chrono::seconds(10));
@@ -883,7 +935,6 @@ void WindowRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& re
     kill(player->pid, SIGKILL);
     Reap(player->pid, Clock::now() + std::chrono::seconds(5));
   }
-  display.unlock();
 
   StoreView store;
   Relaunch again;
@@ -909,9 +960,8 @@ void WindowRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& re
 
   // The window must open again on what the kill left, and close cleanly.
   {
-    std::lock_guard again2(gDisplay);
-    auto reopened = Spawn({o.game.string(), "--data-dir", dataDir.string(), "--quit-after-frames", "30"},
-                          {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"}, runDir / "reopen.err", false, false);
+    auto reopened = Spawn({o.game.string(), "--data-dir", dataDir.string(), "--quit-after-frames", "30"}, windowEnv,
+                          runDir / "reopen.err", false, false);
     const int code = reopened ? Reap(reopened->pid, Clock::now() + std::chrono::seconds(90)) : -2;
     if (code != 0)
       res.faults.push_back({kFailedStart, "the window does not open again after the kill (exit " + std::to_string(code) + "): " +
@@ -974,19 +1024,15 @@ int main(int argc, char** argv) {
   } else {
     for (int r = 0; r < o.runs; ++r) runs.push_back(r);
   }
-  bool needWindow = false;
-  for (int r : runs) needWindow = needWindow || IsWindowRun(o, RunSeed(o.seed, r));
-  if (needWindow && !std::getenv("DISPLAY")) {
-    std::cerr << "killtest: window runs need a display (DISPLAY is not set; tools/killtest starts Xvfb for them)\n";
-    return 2;
-  }
   std::cout << "killtest: seed " << o.seed << ", " << runs.size() << " runs, work folder " << o.work.string() << "\n" << std::flush;
 
   std::vector<RunResult> results(runs.size());
   std::atomic<size_t> next{0};
+  size_t done = 0;  // under `printing`
   std::mutex printing;
   const auto began = Clock::now();
-  auto worker = [&] {
+  auto worker = [&](int job) {
+    std::optional<XServer> screen;
     for (size_t i; (i = next++) < runs.size();) {
       const int run = runs[i];
       const uint64_t runSeed = RunSeed(o.seed, run);
@@ -999,9 +1045,15 @@ int main(int argc, char** argv) {
       fs::remove_all(runDir, ec);
       fs::create_directories(runDir);
       rng.Next();  // the draw that chose the face
-      if (res.window)
-        WindowRun(o, rng, runDir, res);
-      else
+      if (res.window) {
+        std::string why;
+        if (!screen && !screen.emplace().Start(o.work / ("xvfb-" + std::to_string(job) + ".err"), why)) {
+          screen.reset();
+          res.faults.push_back({kHarness, why});
+        } else {
+          WindowRun(o, *screen, rng, runDir, res);
+        }
+      } else
         HeadlessRun(o, rng, runDir, res);
       std::lock_guard lock(printing);
       if (o.verbose || !res.faults.empty())
@@ -1009,12 +1061,16 @@ int main(int argc, char** argv) {
       for (const auto& [fault, text] : res.faults) std::cout << "  " << kFaultNames[fault] << ": " << text << "\n";
       if (!res.faults.empty())
         std::cout << "  files kept in " << runDir.string() << "; replay: tools/killtest --seed " << o.seed << " --run " << run << "\n";
+      // A long campaign says how far it has got, every tenth of the way.
+      const size_t finished = ++done;
+      if (!o.verbose && runs.size() >= 100 && finished % (runs.size() / 10) == 0 && finished < runs.size())
+        std::cout << "killtest: " << finished << " of " << runs.size() << " runs done\n";
       std::cout << std::flush;
       if (res.faults.empty() && !o.keep) fs::remove_all(runDir, ec);
     }
   };
   std::vector<std::thread> pool;
-  for (int j = 0; j < std::min<int>(o.jobs, static_cast<int>(runs.size())); ++j) pool.emplace_back(worker);
+  for (int j = 0; j < std::min<int>(o.jobs, static_cast<int>(runs.size())); ++j) pool.emplace_back(worker, j);
   for (std::thread& t : pool) t.join();
 
   int count[kFaultCount] = {};
