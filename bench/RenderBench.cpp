@@ -113,3 +113,37 @@ void BM_RenderSoftwareFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderSoftwareFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The scaled copies the software renderer makes when a screen first shows: a panel stretched
+// over most of the canvas and a picture shrunk a little, as the game room's first frame has
+// them. Each iteration tints them anew, so every copy is made again.
+void BM_RenderPiecesOfAFirstFrame(benchmark::State& state) {
+  AppContext ctx;
+  SpriteLibrary library;
+  library.Add(MakeSprite("panel", 40, 40));
+  library.Add(MakeSprite("picture", 400, 240));
+  ctx.SetService<SpriteLibrary>(&library);
+  FontCatalog fonts;
+  Engine engine(ctx);
+  Renderer renderer(engine, fonts);
+  engine.AddHook(&renderer);
+  Image* images[2] = {nullptr, nullptr};
+  engine.Rooms().Register(0, "Screen", [&](Room& room) {
+    GameObject& canvas = room.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    images[0] = &Element(room, canvas, {44, 200}, {632, 432}).AddComponent<Image>();
+    images[0]->SetSprite("panel");
+    images[1] = &Element(room, canvas, {171, 634}, {378, 646}).AddComponent<Image>();
+    images[1]->SetSprite("picture");
+  });
+  engine.LoadRoomNow(0);
+  renderer.RenderFrame();
+  int tint = 0;
+  for (auto _ : state) {
+    const float g = 0.5f + static_cast<float>(tint++ % 100) / 200.0f;
+    for (Image* image : images) image->SetColor({1, g, 1, 1});
+    benchmark::DoNotOptimize(renderer.RenderFrame());
+  }
+  state.counters["pixels_made"] = 632.0 * 432 + 378.0 * 646;
+}
+BENCHMARK(BM_RenderPiecesOfAFirstFrame)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,9 @@
 with the cache the first run left (warm), each closing itself after its first frame, and prints
 the minimum and the median of each. The game stamps its first present on the monotonic clock
 (SG_STAMP_FIRST_PRESENT); the time counts from just before the program is started.
-`--cores 0,1` runs the game under `taskset -c 0,1`, as a two-core machine would.
+`--cores 0,1` runs the game under `taskset -c 0,1`, as a two-core machine would. Beside the
+wall time it prints the processor time the game had used by then (all its threads, and its
+main thread alone), which a busy machine disturbs far less.
 
 `memory` starts the game with a warm cache, lets it run S seconds in the game room and prints
 its peak resident memory (VmHWM of /proc/PID/status).
@@ -35,7 +37,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_GAME = os.path.join(HERE, "..", "build", "rel", "scratch_game")
-STAMP = re.compile(r"first frame presented at monotonic (\d+) ns")
+STAMP = re.compile(r"first frame presented at monotonic (\d+) ns(?:, processor ([\d.]+) ms, this thread ([\d.]+) ms)?")
 
 
 class Display:
@@ -84,12 +86,17 @@ def first_present_ms(args, display, cache, data):
     match = STAMP.search(run.stdout)
     if run.returncode != 0 or not match:
         raise RuntimeError("the game did not present a frame:\n" + run.stdout)
-    return (int(match.group(1)) - start) / 1e6
+    cpu = (float(match.group(2)), float(match.group(3))) if match.group(2) else (0.0, 0.0)
+    return (int(match.group(1)) - start) / 1e6, cpu
 
 
-def summary(name, values):
-    return "%s: min %.1f ms, median %.1f ms (%s)" % (
-        name, min(values), statistics.median(values), ", ".join("%.1f" % v for v in values))
+def summary(name, runs):
+    values = [wall for wall, _ in runs]
+    process = [cpu[0] for _, cpu in runs]
+    main = [cpu[1] for _, cpu in runs]
+    return "%s: min %.1f ms, median %.1f ms (%s); processor time min %.1f / median %.1f ms, of it the main thread min %.1f / median %.1f ms" % (
+        name, min(values), statistics.median(values), ", ".join("%.1f" % v for v in values),
+        min(process), statistics.median(process), min(main), statistics.median(main))
 
 
 def measure_start(args):
@@ -104,7 +111,7 @@ def measure_start(args):
             for i in range(args.runs):
                 warm.append(first_present_ms(args, display, cache, os.path.join(work, "warm%d" % i)))
         where = "taskset -c " + args.cores if args.cores else "all cores"
-        print("first present, %s" % where)
+        print("first present, %s, load average %s" % (where, " ".join("%.1f" % v for v in os.getloadavg())))
         print(summary("  cold", cold))
         print(summary("  warm", warm))
     finally:
@@ -151,7 +158,8 @@ def measure_memory(args):
             time.sleep(args.seconds)
             peak, now = status_kb(proc.pid, "VmHWM"), status_kb(proc.pid, "VmRSS")
             stop(proc)
-        print("peak resident memory %.1f MB (resident now %.1f MB)" % (peak / 1024.0, now / 1024.0))
+        print("peak resident memory %.1f MB (resident now %.1f MB), load average %s" % (
+            peak / 1024.0, now / 1024.0, " ".join("%.1f" % v for v in os.getloadavg())))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -167,7 +175,8 @@ def measure_idle(args):
             after, t1 = cpu_ticks(proc.pid), time.monotonic()
             stop(proc)
         share = (after - before) / os.sysconf("SC_CLK_TCK") / (t1 - t0)
-        print("idle window: %.1f %% of a core over %.1f s" % (share * 100.0, t1 - t0))
+        print("idle window: %.1f %% of a core over %.1f s, load average %s" % (
+            share * 100.0, t1 - t0, " ".join("%.1f" % v for v in os.getloadavg())))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

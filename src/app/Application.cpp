@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <future>
 #include <stdexcept>
 
 #include "core/SaveManager.h"
@@ -55,6 +56,12 @@ void Application::Start() {
   // The shipped data sits beside the program (or where --assets says), never at the path the
   // sources were built from: an installed or copied game must read its own copy.
   context_->SetDataRoot(PlatformPaths::ShippedDataDir(options_.assets));
+  // Sounds are synthesised from their recipes once per launch, the longest work of a start
+  // that found its sprites cached: made on other threads while the rest is read and checked.
+  // A broken sound recipe is reported when they are taken below; a fault found before that
+  // (the store, the rooms' data) is reported first, as it always was.
+  std::future<AudioLibrary> sounds =
+      std::async(std::launch::async, [root = context_->DataRoot()] { return AudioLibrary::LoadFrom(root); });
   const std::filesystem::path dir = options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir;
   files_ = std::make_unique<DataDirectory>(dir);
   backups_ = std::make_unique<StoreBackups>(files_->Root() / "backups");
@@ -111,8 +118,8 @@ void Application::Start() {
   engine_->AddHook(&network_);
   // Counted store flushes run between the game's operations, never inside one.
   SaveManager::Attach(*engine_);
-  // The rooms' data is read and checked first: broken data stops the start before sounds are
-  // synthesised, sprites painted or a window opened, and before any room is built.
+  // The rooms' data is read and checked first: broken data stops the start before sprites are
+  // painted or a window opened, and before any room is built.
   if (options_.roomSet == "test")
     RuntimeTestRooms::RegisterAll(engine_->Rooms());
   else
@@ -123,8 +130,8 @@ void Application::Start() {
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   engine_->AddHook(physics_.get());
   context_->SetService<PhysicsWorld>(physics_.get());
-  // Sounds are synthesised from their recipes once per launch; sources play them by pointer.
-  audioLibrary_ = std::make_unique<AudioLibrary>(AudioLibrary::LoadFrom(context_->DataRoot()));
+  // Sources play the sounds by pointer.
+  audioLibrary_ = std::make_unique<AudioLibrary>(sounds.get());
   context_->SetService<AudioLibrary>(audioLibrary_.get());
   audio_ = std::make_unique<AudioSystem>(*engine_);
   // Animation controllers are read once per launch; animators share them by pointer.

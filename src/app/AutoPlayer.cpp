@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/LotteryInfo.h"
 #include "core/Util.h"
+#include "persistence/Clock.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/PointerEvent.h"
@@ -20,6 +21,8 @@
 #include "tabs/Cell.h"
 #include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/Cell_PartTime.h"
+#include "tabs/PartTimeInfo.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
 
@@ -62,6 +65,12 @@ std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
          auto* row = dynamic_cast<Cell_Lottery*>(&cell);
          return row ? row->_Btn_Upgrade : nullptr;
        }},
+      {TapView::_INDEX_PARTTIME, &AutoPlayer::ReadPartTimeOffers,
+       [](Cell& cell) -> Button* {
+         auto* row = dynamic_cast<Cell_PartTime*>(&cell);
+         if (!row) return nullptr;
+         return row->IsComplete() ? row->_Btn_Reward : row->_Btn_Upgrade;
+       }},
       {TapView::_INDEX_FRIEND, &AutoPlayer::ReadFriendOffers,
        [](Cell& cell) -> Button* {
          auto* row = dynamic_cast<Cell_Friend*>(&cell);
@@ -96,6 +105,27 @@ void AutoPlayer::ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers) {
     // A class-up waits for the class tier its next friend asks for.
     if (a == Cell_Friend::Action::ClassUp && spoon < record->_Int_RequirementSpoonIndex) continue;
     if (price <= money) offers.push_back({type, price});
+  }
+}
+
+void AutoPlayer::ReadPartTimeOffers(GameManager& gm, std::vector<Offer>& offers) {
+  const double money = gm.GetMoney();
+  const double now = Clock::TotalSecondOf(gm.Context());
+  const int count = static_cast<int>(gm._Arr_PartTimeInfo.size());
+  for (int i = 0; i < count; ++i) {
+    const PartTimeInfo& job = gm._Arr_PartTimeInfo[static_cast<size_t>(i)];
+    const int level = gm.LoadPartTimeLevel(i);
+    const double start = gm.LoadParttimeStartDate(i);
+    // Finished by the row's own rule: the level's shorter time has passed.
+    if (level > 0 && start >= 0.0 && now - start >= job.GetTotalWorkSecWithLevel(level)) {
+      offers.push_back({i, 0.0});
+      continue;
+    }
+    const bool open = i == 0 || (gm.LoadPartTimeLevel(job._Int_RequirementIndex) > 0 &&
+                                 gm.GetSpoonIndex() >= job._Int_RequireSpoonIndex);
+    if (!open || level >= job._Int_MAXlevel) continue;
+    const double cost = job.GetCostWithLevel(level);
+    if (cost <= money) offers.push_back({i, cost});
   }
 }
 
@@ -228,6 +258,11 @@ bool AutoPlayer::Shop(Room& room) {
   if (buy && buy->Interactable()) {
     if (const std::optional<Vec2> p = Reachable(buy->GetGameObject())) {
       TapAt(*p);
+      if (const auto* job = dynamic_cast<const Cell_PartTime*>(cell); job && buy == job->_Btn_Reward) {
+        ++collected_;
+        jobsEarned_ += job->GetReward();
+        return true;
+      }
       ++bought_;
       return true;
     }
@@ -252,11 +287,13 @@ void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
   char line[320];
   std::snprintf(line, sizeof line,
                 "autoplay %02lld:%02lld:%02lld money=%.6g (%s) income/s=%.4g (%s) ticket=%d level=%d upgrades=%d "
-                "ticket_mps=%.4g friends_mps=%.4g",
+                "ticket_mps=%.4g friends_mps=%.4g jobs_collected=%d jobs_income/s=%.4g",
                 t / 3600, (t / 60) % 60, t % 60, money, Util::GetMoenyString(money).c_str(), perSecond,
                 Util::GetMoenyString(perSecond).c_str(), ticket, ticket >= 0 ? gm->LoadLotteryLevel(ticket) : 0, bought_,
-                ticketMps, friends);
+                ticketMps, friends, collected_, span > 0.0 ? jobsEarned_ / span : 0.0);
   bought_ = 0;
+  collected_ = 0;
+  jobsEarned_ = 0.0;
   out_ << line << "\n";
 }
 

@@ -25,13 +25,15 @@ class Tap;
 // To decide, it may read the state behind the screen (prices, levels, the wallet). Once a
 // simulated minute it prints one line: time, money, income per second over that minute, the
 // ticket in play and its level, how many upgrades it bought in that minute (0 means it found
-// nothing it could pay for), and the money per second of the ticket and of the friends.
+// nothing it could pay for), the money per second of the ticket and of the friends, and the jobs
+// it collected in that minute with what they paid per second.
 //
 // Each tab it knows is a shelf: a reader that lists what that tab sells now, and the buy button
 // of a row. A glance at the panel gathers the offers of every shelf, picks the cheapest (the
 // earlier tab, then the earlier row, on a tie), then opens that tab, scrolls to the row and taps
-// its button, one step per frame. The lottery and friend tabs have shelves so far; jobs, items
-// and rooms join by adding theirs to KnownShelves().
+// its button, one step per frame. The lottery, part-time and friend tabs have shelves so far;
+// items and rooms join by adding theirs to KnownShelves(). A finished job is an offer that costs
+// nothing, so it is collected before anything is bought.
 class AutoPlayer {
 public:
   static constexpr double kDefaultTapsPerSecond = 6.0;
@@ -58,6 +60,9 @@ public:
   // The friend types whose row offers a purchase, a level or a class-up the player can pay for
   // now (entry = friend type, the row that shows it).
   static void ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers);
+  // The part-time jobs: a finished one to collect (at no cost), else one open to the player
+  // that can be bought or levelled within the wallet.
+  static void ReadPartTimeOffers(GameManager& gm, std::vector<Offer>& offers);
 
   // `app` answers the running game (null once it has quit); `runFrames` runs frames as the
   // scenario runner does, clock and all.
@@ -100,4 +105,6 @@ private:
   double lastWorth_ = 0.0;    // money plus everything spent, at the last line
   double lastSeconds_ = 0.0;  // into the run, at the last line
   int bought_ = 0;            // upgrades tapped since the last line
+  int collected_ = 0;         // finished jobs collected since the last line
+  double jobsEarned_ = 0.0;   // what they paid
 };

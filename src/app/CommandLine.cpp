@@ -57,6 +57,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
         error = "--quit-after-frames takes a positive whole number, not \"" + v + "\"";
         return false;
       }
+    } else if (a == "--renderer") {
+      if (!value(v)) return false;
+      if (!RendererChoice::Parse(v, out.renderer)) {
+        error = "--renderer takes auto, gpu or software, not \"" + v + "\"";
+        return false;
+      }
     } else if (a == "--list-backups") {
       out.listBackups = true;
     } else if (a == "--restore-backup") {
@@ -99,6 +105,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
 
 const char* CommandLine::Usage() {
   return "usage: scratch_game [--data-dir DIR] [--assets DIR] [--tz NAME] [--cloud URL|DIR]\n"
+         "                    [--renderer auto|gpu|software]\n"
          "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] --script FILE|-\n"
          "       scratch_game --help-script    (the commands a script may use)\n"
          "       scratch_game [--data-dir DIR] --list-backups | --restore-backup N\n";

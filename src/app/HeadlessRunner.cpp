@@ -39,6 +39,7 @@
 #include "scratch/Coin.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
+#include "tabs/TapView.h"
 
 namespace {
 
@@ -1091,6 +1092,8 @@ std::string HeadlessRunner::StateLine() const {
     j["total_mps"] = gm->GetTotalMPS();
     j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
     j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
+    // The finished part-time jobs, as the badge on their tab counts them.
+    j["jobs_done"] = gm->_TapView ? gm->_TapView->PartTimeCount() : 0;
     // The coin and gem sprites flying in bursts right now.
     int flying = 0;
     if (gm->_CoinAnimation)

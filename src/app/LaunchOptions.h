@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/render/RendererChoice.h"
+
 // How the program was asked to run (the command line).
 struct LaunchOptions {
   bool headless = false;
@@ -25,4 +27,6 @@ struct LaunchOptions {
   // Window: closes the window by itself after this many frames, as a player closing it would
   // (unlisted; tests of the window use it). 0: never.
   int quitAfterFrames = 0;
+  // Window: how it draws (--renderer auto|gpu|software).
+  RendererChoice::Kind renderer = RendererChoice::Kind::Auto;
 };

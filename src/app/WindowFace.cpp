@@ -3,15 +3,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <random>
+
+#include <time.h>
 
 #include "app/Application.h"
 #include "app/KeyboardMap.h"
+#include "platform/io/BuildSettings.h"
+#include "platform/io/DataDirectory.h"
+#include "platform/io/PlatformPaths.h"
 #include "platform/net/CurlNetwork.h"
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Log.h"
 #include "platform/services/DesktopShell.h"
+#include "platform/services/SponsorClipAds.h"
+#include "platform/services/SystemdNotifications.h"
 #include "platform/time/SystemClock.h"
 
 int WindowFace::Run(const LaunchOptions& options) {
@@ -19,16 +27,28 @@ int WindowFace::Run(const LaunchOptions& options) {
   SystemClock clock(options.timeZoneGiven ? options.timeZone : SystemClock::SystemTimeZoneName());
   CurlNetwork network;
   DesktopShell shell;
+  // No ad network on the desktop: a rewarded video is the game's own sponsor clip.
+  SponsorClipAds ads(network);
+  // Before the game, so they outlive it.
+  std::unique_ptr<DataDirectory> files;
+  std::unique_ptr<SystemdNotifications> reminders;
   Application app(options, clock, network, shell, options.seedGiven ? options.seed : std::random_device{}());
+  app.UseRewardedAds(ads);
   try {
+    // The reminders keep their schedule beside the player's progress, in the same folder.
+    files = std::make_unique<DataDirectory>(options.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options.dataDir);
+    reminders = std::make_unique<SystemdNotifications>(*files, clock);
+    app.UseNotifications(*reminders);
     app.Start();
+    if (const BuildSettings* settings = app.Context().Service<BuildSettings>())
+      reminders->SetTitle(settings->Text("displayName", "Scratch Game"));
   } catch (const std::exception& e) {
     std::cerr << "scratch_game: the game cannot start: " << e.what() << "\n";
     return 1;
   }
   DesktopWindow window;
   std::string error;
-  if (!window.Open("Scratch Game", app.GetRenderer(), error)) {
+  if (!window.Open("Scratch Game", app.GetRenderer(), options.renderer, error)) {
     std::cerr << "scratch_game: " << error << "\n";
     return 1;
   }
@@ -38,8 +58,15 @@ int WindowFace::Run(const LaunchOptions& options) {
   if (const char* stamp = std::getenv("SG_STAMP_FIRST_PRESENT"); stamp && *stamp) {
     window.SetFirstPresentHandler([] {
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
-      Log::Printf(LogLevel::Info, "first frame presented at monotonic %lld ns",
-                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      // The processor time too: on a busy machine the wall time says more about the others.
+      auto cpuMs = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+      };
+      Log::Printf(LogLevel::Info, "first frame presented at monotonic %lld ns, processor %.1f ms, this thread %.1f ms",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                  cpuMs(CLOCK_PROCESS_CPUTIME_ID), cpuMs(CLOCK_THREAD_CPUTIME_ID));
     });
   }
   KeyboardMap keys([&window] { window.ToggleFullScreen(); });

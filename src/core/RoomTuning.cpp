@@ -151,7 +151,8 @@ TapTuning ReadTap(DataObject f, int index) {
   TapTuning t;
   t.cells = f.Int("cells", 0, 64);
   // Cells of a list without rows of its own would be filled with lottery rows.
-  if (t.cells > 0 && index != RoomTuning::kLotteryList && index != RoomTuning::kFriendList)
+  if (t.cells > 0 && index != RoomTuning::kLotteryList && index != RoomTuning::kPartTimeList &&
+      index != RoomTuning::kFriendList && index != RoomTuning::kItemList)
     f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
   // Each friend row stands for one friend type, so the list pools exactly one row per type.
   if (index == RoomTuning::kFriendList && t.cells != RoomTuning::kFriendRows)

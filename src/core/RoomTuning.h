@@ -37,7 +37,9 @@ public:
   static constexpr int kTapLists = 5;
   // The lists whose rows exist so far; the others must pool no cells.
   static constexpr int kLotteryList = 0;
+  static constexpr int kPartTimeList = 1;
   static constexpr int kFriendList = 2;
+  static constexpr int kItemList = 3;
   // The friend list's pool: one row per friend type, each bound to its type.
   static constexpr int kFriendRows = 4;
 

@@ -9,26 +9,6 @@ namespace {
 // for members we ignore; far below the depth at which walking a document could hurt.
 constexpr int kMaxDepth = 8;
 
-// Whether `text` nests lists and objects deeper than `limit`, brackets inside strings aside.
-bool NestsDeeperThan(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 const std::string* StringMember(const nlohmann::json& entry, const char* name) {
   auto it = entry.find(name);
   return it != entry.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
@@ -55,7 +35,7 @@ std::optional<std::vector<KVS>> JsonHelper::FromJson(std::string_view json, std:
     why = std::to_string(json.size()) + " bytes, more than a snapshot can be";
     return std::nullopt;
   }
-  if (NestsDeeperThan(json, kMaxDepth)) {
+  if (DataReader::OpeningDeeperThan(json, kMaxDepth) != std::string_view::npos) {
     why = "nested deeper than a snapshot is";
     return std::nullopt;
   }

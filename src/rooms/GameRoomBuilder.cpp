@@ -22,6 +22,7 @@
 #include "rooms/ScratchPresentationBuilder.h"
 #include "rooms/ServerTimeBuilder.h"
 #include "rooms/SoundBuilder.h"
+#include "rooms/SponsorClipBuilder.h"
 #include "rooms/StatusViewBuilder.h"
 #include "rooms/TabPanelBuilder.h"
 #include "rooms/TicketBuilder.h"
@@ -72,6 +73,8 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   ServerTimeBuilder::Build(room);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));
+  // A video covers the whole game while it plays.
+  SponsorClipBuilder::Build(ui, ui.Canvas("SponsorCanvas", 40));
 
   FadeCoverBuilder::Build(ui, gm, tuning);
   // Before anything wakes: the controllers rely on these from their first call.

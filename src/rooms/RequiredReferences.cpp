@@ -24,8 +24,12 @@
 #include "scratch/SoundControl.h"
 #include "scratch/Stamp.h"
 #include "tabs/Cell_Friend.h"
+#include "tabs/Cell_Item.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/Cell_PartTime.h"
 #include "tabs/Friend.h"
+#include "tabs/ItemInfo.h"
+#include "tabs/PopUpView_BuyItem.h"
 #include "tabs/ItemSection.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
@@ -121,6 +125,66 @@ void Require(Missing& m, const Cell_Friend& c) {
   // Every row names its type's records, and every class has a record.
   if (c._Arr_FriendInfo.empty()) m.Need(c, "_Arr_FriendInfo", nullptr);
   m.NeedEach(c, "_Arr_FriendInfo", c._Arr_FriendInfo);
+}
+
+void Require(Missing& m, const Cell_PartTime& c) {
+  m.Need(c, "_Tap", c._Tap);
+  m.Need(c, "_GameManger", c._GameManger);
+  m.Need(c, "_Btn_Reward", c._Btn_Reward);
+  m.Need(c, "_Btn_Upgrade", c._Btn_Upgrade);
+  m.Need(c, "_Btn_ImdComp", c._Btn_ImdComp);
+  m.Need(c, "_Rtr_ProgressBar", c._Rtr_ProgressBar);
+  m.Need(c, "_Text_Level", c._Text_Level);
+  m.Need(c, "_Text_RemainTime", c._Text_RemainTime);
+  m.Need(c, "_Text_Name", c._Text_Name);
+  m.Need(c, "_Text_Reward", c._Text_Reward);
+  m.Need(c, "_Text_Cost", c._Text_Cost);
+  m.Need(c, "_Text_GemCost", c._Text_GemCost);
+  m.Need(c, "_Text_DecTime", c._Text_DecTime);
+  m.Need(c, "_Image_Frame", c._Image_Frame);
+  m.Need(c, "_Image_Icon", c._Image_Icon);
+  m.Need(c, "_Image_Cover", c._Image_Cover);
+  // A frame for every class tier a job can ask for.
+  if (c._Arr_FrameSprite.size() < static_cast<size_t>(GameRecords::kSpoonIndexCount)) m.Need(c, "_Arr_FrameSprite", nullptr);
+}
+
+void Require(Missing& m, const Cell_Item& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Text_Name", c._Text_Name);
+  m.Need(c, "_Btn_Buy", c._Btn_Buy);
+  m.Need(c, "_Text_Cost", c._Text_Cost);
+  m.Need(c, "_Text_Requirement", c._Text_Requirement);
+  m.Need(c, "_Image_BG", c._Image_BG);
+  m.Need(c, "_Image_IconBack", c._Image_IconBack);
+  m.Need(c, "_Image_Item", c._Image_Item);
+  m.Need(c, "_Gobj_Cover", c._Gobj_Cover);
+  m.Need(c, "_PopUpView", c._PopUpView);
+  // Buyable, owned and locked, and a tile for every class tier an item can ask for.
+  if (c._Arr_BGSprite.size() < 3) m.Need(c, "_Arr_BGSprite", nullptr);
+  if (c._GameManager)
+    for (const ItemInfo& item : c._GameManager->_Arr_ItemInfo)
+      if (item._Int_RequireSpoonIndex < 0 || static_cast<size_t>(item._Int_RequireSpoonIndex) >= c._Arr_IconBackSprite.size()) {
+        m.Need(c, "_Arr_IconBackSprite", nullptr);
+        break;
+      }
+}
+
+void Require(Missing& m, const PopUpView_BuyItem& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Text_Title", c._Text_Title);
+  m.Need(c, "_Text_CostMoney", c._Text_CostMoney);
+  m.Need(c, "_Text_CostCrystal", c._Text_CostCrystal);
+  m.Need(c, "_Text_Discription", c._Text_Discription);
+  m.Need(c, "_Image_ItemIcon", c._Image_ItemIcon);
+  m.Need(c, "_Btn_BuyMoney", c._Btn_BuyMoney);
+  m.Need(c, "_Btn_BuyGem", c._Btn_BuyGem);
+  // One stat row for each stat, each with its icon, label, sprite and colour.
+  const size_t stats = PopUpView_BuyItem::kStatCount;
+  m.NeedEach(c, "_Arr_StatsPanel", c._Arr_StatsPanel, stats);
+  m.NeedEach(c, "_Arr_StatsImage", c._Arr_StatsImage, stats);
+  m.NeedEach(c, "_Arr_StatsText", c._Arr_StatsText, stats);
+  if (c._Arr_StatsSprite.size() < stats) m.Need(c, "_Arr_StatsSprite", nullptr);
+  if (c._Arr_StatsColor.size() < stats) m.Need(c, "_Arr_StatsColor", nullptr);
 }
 
 void Require(Missing& m, const MoneyControl& c) {
@@ -319,8 +383,11 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<TapView>(m, *c);
       RequireIf<Tap>(m, *c);
       RequireIf<Cell_Lottery>(m, *c);
+      RequireIf<Cell_PartTime>(m, *c);
       RequireIf<Friend>(m, *c);
       RequireIf<Cell_Friend>(m, *c);
+      RequireIf<Cell_Item>(m, *c);
+      RequireIf<PopUpView_BuyItem>(m, *c);
       RequireIf<ItemSection>(m, *c);
       RequireIf<NoticeView>(m, *c);
       RequireIf<NoticeView_YorN>(m, *c);

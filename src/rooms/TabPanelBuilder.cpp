@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/GameRecords.h"
 #include "core/RoomTuning.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
@@ -15,10 +16,13 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "rooms/GameData.h"
+#include "rooms/ItemStoreBuilder.h"
 #include "rooms/Palette.h"
 #include "rooms/UiBuilder.h"
 #include "tabs/Cell_Friend.h"
+#include "tabs/Cell_Item.h"
 #include "tabs/Cell_Lottery.h"
+#include "tabs/Cell_PartTime.h"
 #include "tabs/FriendInfo.h"
 #include "tabs/ItemSection.h"
 #include "tabs/Tap.h"
@@ -37,6 +41,7 @@ constexpr float kListInset = 12.0f;  // around the lists inside the body
 constexpr Vec2 kLotteryRow{688.0f, 120.0f};
 
 constexpr Vec2 kFriendRow{688.0f, 120.0f};
+constexpr Vec2 kJobRow{688.0f, 132.0f};
 
 const RoomTuning& TuningOf(Room& room) {
   GameData& data = room.GetEngine().Context().Get<GameData>();
@@ -170,6 +175,81 @@ Cell_Friend& BuildFriendCell(UiBuilder& ui, GameObject& content, int type, Tap& 
   return cell;
 }
 
+// A job button of the right-hand column: its face and its word; the price sits beside the word.
+Button& JobButton(UiBuilder& ui, GameObject& row, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite) {
+  return ui.AddButton(row, {.name = name, .pos = pos, .size = size, .anchor = {1, 0.5f}, .sprite = sprite});
+}
+
+Text& ButtonWord(UiBuilder& ui, Button& b, const std::string& name, Vec2 at, Vec2 size, int fontSize, const char* word) {
+  Text& label = ui.AddLabel(b.GetGameObject(), Label(name, at, size, fontSize, Palette::White, TextAnchor::MiddleCenter));
+  label.SetOutline(Palette::WithAlpha(Palette::Ink, 0.45f), 1.5f);
+  if (word) label.SetText(word);
+  return label;
+}
+
+// A row of the part-time tab. Left: icon, name and level, the reward and what the next level
+// saves, and the progress bar with the time left written over it. Right: the level-up button
+// over the finish-now button, whose place the reward button takes once the job is done.
+Cell_PartTime& BuildPartTimeCell(UiBuilder& ui, GameObject& content, int slot, Tap& tap, GameManager& gm) {
+  GameObject& obj = ui.Rect(content, "_Arr_Cell[" + std::to_string(slot) + "]", {0, 0}, kJobRow, {0, 1});
+  obj.GetRectTransform()->SetPivot({0, 0});
+  Cell_PartTime& cell = obj.AddComponent<Cell_PartTime>();
+  cell._Tap = &tap;
+  cell._GameManger = &gm;
+  for (int k = 0; k < GameRecords::kSpoonIndexCount; ++k) cell._Arr_FrameSprite.push_back("Tabs/JobFrame_" + std::to_string(k));
+
+  cell._Image_Frame = &ui.AddImage(ui.Fill(obj, "_Image_Frame"), cell._Arr_FrameSprite[0]);
+  GameObject& icon = ui.Rect(obj, "_Image_Icon", {56, 0}, {96, 96}, {0, 0.5f});
+  cell._Image_Icon = &ui.AddImage(icon, "");
+  cell._Image_Icon->SetPreserveAspect(true);
+  cell._Image_Icon->SetRaycastTarget(false);
+
+  cell._Text_Name = &ui.AddLabel(obj, Label("_Text_Name", {122, -8}, {262, 34}, 26, Palette::Ink));
+  cell._Text_Level = &ui.AddLabel(obj, Label("_Text_Level", {390, -8}, {92, 34}, 22, Palette::InkSoft, TextAnchor::MiddleRight));
+  GameObject& coin = TopLeft(ui, obj, "RewardCoin", {122, -47}, {26, 26});
+  ui.AddImage(coin, "UI/Icon_Coin").SetRaycastTarget(false);
+  cell._Text_Reward = &ui.AddLabel(obj, Label("_Text_Reward", {152, -44}, {200, 32}, 23, Palette::CoralDeep));
+  cell._Text_DecTime = &ui.AddLabel(obj, Label("_Text_DecTime", {356, -44}, {126, 32}, 21, Palette::LeafDeep, TextAnchor::MiddleRight));
+
+  // The bar: a sunken back with the fill growing from its left end, the time left over both.
+  GameObject& back = TopLeft(ui, obj, "ProgressBack", {120, -84}, {cell._Float_ProgressBarOrigin_x + 4, 34});
+  ui.AddImage(back, "UI/Bar_Back").SetRaycastTarget(false);
+  GameObject& fill = TopLeft(ui, back, "_Rtr_ProgressBar", {2, -2}, {0, 30});
+  ui.AddImage(fill, "UI/Bar_Fill").SetRaycastTarget(false);
+  cell._Rtr_ProgressBar = fill.GetRectTransform();
+  cell._Text_RemainTime = &ui.AddLabel(back, Label("_Text_RemainTime", {0, -2}, {cell._Float_ProgressBarOrigin_x + 4, 30}, 21,
+                                                   Palette::White, TextAnchor::MiddleCenter));
+  cell._Text_RemainTime->SetOutline(Palette::WithAlpha(Palette::Ink, 0.55f), 1.5f);
+
+  Button& upgrade = JobButton(ui, obj, "_Btn_Upgrade", {-98, 29}, {180, 62}, "UI/Button_Orange");
+  upgrade.AddListener([&cell] { cell.OnClickedUpgrade(); });
+  cell._Btn_Upgrade = &upgrade;
+  GameObject& upCoin = ui.Rect(upgrade.GetGameObject(), "CoinIcon", {28, 2}, {30, 30}, {0, 0.5f});
+  ui.AddImage(upCoin, "UI/Icon_Coin").SetRaycastTarget(false);
+  cell._Text_Cost = &ButtonWord(ui, upgrade, "_Text_Cost", {46, -8}, {122, 46}, 26, nullptr);
+
+  Button& finish = JobButton(ui, obj, "_Btn_ImdComp", {-98, -32}, {180, 54}, "UI/Button_Sky");
+  finish.AddListener([&cell] { cell.OnClickedImdCompButton(); });
+  cell._Btn_ImdComp = &finish;
+  ButtonWord(ui, finish, "Label", {10, -7}, {88, 40}, 20, "Finish");
+  GameObject& gem = ui.Rect(finish.GetGameObject(), "GemIcon", {112, 1}, {26, 26}, {0, 0.5f});
+  ui.AddImage(gem, "UI/Icon_Gem").SetRaycastTarget(false);
+  cell._Text_GemCost = &ButtonWord(ui, finish, "_Text_GemCost", {126, -7}, {46, 40}, 22, nullptr);
+
+  Button& reward = JobButton(ui, obj, "_Btn_Reward", {-98, -32}, {180, 54}, "UI/Button_Mint");
+  reward.AddListener([&cell] { cell.OnClickedRewardButton(); });
+  cell._Btn_Reward = &reward;
+  ButtonWord(ui, reward, "Label", {10, -7}, {160, 40}, 24, "Collect");
+  reward.GetGameObject().SetActive(false);
+
+  // The veil over a job not open yet takes the taps meant for the row beneath it.
+  GameObject& cover = ui.Fill(obj, "_Image_Cover");
+  cell._Image_Cover = &ui.AddImage(cover, "Tabs/Cell_Cover");
+  GameObject& lock = ui.Rect(cover, "Lock", {56, 0}, {56, 64}, {0, 0.5f});
+  ui.AddImage(lock, "Tabs/Icon_Lock").SetRaycastTarget(false);
+  return cell;
+}
+
 // The three goal badges of the item list, laid out inside its content before their entry.
 ItemSection& BuildSection(UiBuilder& ui, GameObject& content, GameManager& gm, const RoomTuning& tuning) {
   GameObject& obj = ui.Rect(content, "_MoonSection", {4, 0}, {kLotteryRow.x, 0}, {0, 1});
@@ -194,7 +274,8 @@ ItemSection& BuildSection(UiBuilder& ui, GameObject& content, GameManager& gm, c
   return section;
 }
 
-Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, const RoomTuning& tuning) {
+Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, const RoomTuning& tuning,
+               PopUpView_BuyItem& buyItem) {
   GameObject& obj = ui.Fill(body, "_Arr_Tap[" + std::to_string(index) + "]");
   obj.GetRectTransform()->SetSizeDelta({-2 * kListInset, -2 * kListInset});
   Tap& tap = index == TapView::_INDEX_ITEMSTORE ? obj.AddComponent<Tap_Item>() : obj.AddComponent<Tap>();
@@ -215,9 +296,14 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
   const int cells = tuning.taps.at(static_cast<size_t>(index)).cells;
   if (index == TapView::_INDEX_LOTTERY)
     for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildLotteryCell(ui, content, k, tap, gm));
+  if (index == TapView::_INDEX_PARTTIME)
+    for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildPartTimeCell(ui, content, k, tap, gm));
   if (index == TapView::_INDEX_FRIEND)
     for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildFriendCell(ui, content, k, tap, gm));
-  if (index == TapView::_INDEX_ITEMSTORE) static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
+  if (index == TapView::_INDEX_ITEMSTORE) {
+    static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
+    for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&ItemStoreBuilder::BuildCell(ui, content, k, tap, gm, buyItem));
+  }
   // Lists show only while their tab is open.
   obj.SetActive(false);
   return tap;
@@ -244,7 +330,8 @@ void TabPanelBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, 
   GameObject& body = TopLeft(ui, panel, "_Rtr_Target", {0, -kTabRow + kTabOverlap}, {kCanvasWidth, kBody});
   view._Rtr_Target = body.GetRectTransform();
   view._Image_Back = &ui.AddImage(ui.Fill(body, "_Image_Back"), "UI/Panel");
-  for (int i = 0; i < TapView::kTapCount; ++i) view._Arr_Tap.push_back(&BuildList(ui, body, i, gm, tuning));
+  PopUpView_BuyItem& buyItem = ItemStoreBuilder::BuildPopUp(ui, gm);
+  for (int i = 0; i < TapView::kTapCount; ++i) view._Arr_Tap.push_back(&BuildList(ui, body, i, gm, tuning, buyItem));
 
   const float tabWidth = kCanvasWidth / TapView::kTapCount;
   for (int i = 0; i < TapView::kTapCount; ++i) {

@@ -1,9 +1,11 @@
 #include "tabs/TapView.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/GameManager.h"
 #include "core/RoomTuning.h"
+#include "persistence/Clock.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/LanguageControl.h"
 #include "scratch/SoundControl.h"
+#include "tabs/PartTimeInfo.h"
 #include "tabs/Tap.h"
 
 namespace {
@@ -39,6 +42,57 @@ void TapView::Start() {
     title->SetText(language->getCurrentLanguageText("TAB_", static_cast<int>(i)));
   }
   InitPartTime();
+  StartRoutine("CheckPartTime", CheckPartTime());
+}
+
+void TapView::InitPartTime() {
+  _ParttimeList.clear();
+  if (!_GameManager) return;
+  const int count = static_cast<int>(_GameManager->_Arr_PartTimeInfo.size());
+  for (int i = 0; i < count; ++i) {
+    const double start = _GameManager->LoadParttimeStartDate(i);
+    if (start >= 0.0) _ParttimeList.emplace_back(i, start);
+  }
+}
+
+void TapView::AddPartTime(int index) {
+  const double now = Clock::TotalSecondOf(Context());
+  if (now >= 0.0) _ParttimeList.emplace_back(index, now);
+}
+
+void TapView::RemoveParttime(int index) {
+  const auto it = std::find_if(_ParttimeList.begin(), _ParttimeList.end(), [index](const PartTimeInfo& e) { return e._Index == index; });
+  if (it != _ParttimeList.end()) _ParttimeList.erase(it);
+}
+
+void TapView::RemoveAllParttime() {
+  _ParttimeList.clear();
+  SetPartTimeCount(0);
+}
+
+void TapView::CompleteParttime(int index) {
+  const auto it = std::find_if(_ParttimeList.begin(), _ParttimeList.end(), [index](const PartTimeInfo& e) { return e._Index == index; });
+  if (it == _ParttimeList.end()) return;
+  _ParttimeList.erase(it);
+  _ParttimeList.emplace_back(index, 0.0);
+}
+
+Routine TapView::CheckPartTime() {
+  for (;;) {
+    const double now = Clock::TotalSecondOf(Context());
+    int count = 0;
+    if (now >= 0.0 && _GameManager) {
+      const auto& records = _GameManager->_Arr_PartTimeInfo;
+      for (const PartTimeInfo& e : _ParttimeList) {
+        if (e._Time < 0.0 || e._Index < 0 || static_cast<size_t>(e._Index) >= records.size()) continue;
+        // The badge goes by the base time: a levelled job shows "Complete" on its row before
+        // it counts here.
+        if (records[static_cast<size_t>(e._Index)]._Double_TotalWorkSec <= now - e._Time) ++count;
+      }
+    }
+    SetPartTimeCount(count);
+    co_await Seconds(1.0);
+  }
 }
 
 void TapView::InitTapViewWithIndex(int index) {
@@ -129,6 +183,7 @@ void TapView::SetAlertWithIndex(int index, bool canUpgrade) {
 }
 
 void TapView::SetPartTimeCount(int count) {
+  _Int_PartTimeCount = count > 0 ? count : 0;
   SetAlertWithIndex(_INDEX_PARTTIME, count > 0);
   if (!_Text_PartTimeCount) return;
   if (count <= 0) {

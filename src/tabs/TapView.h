@@ -68,12 +68,29 @@ public:
   // The part-time badge and alert 1: hidden at 0 or less, else the count.
   void SetPartTimeCount(int count);
 
-  // The part-time list comes with the part-time jobs; until then there is nothing running.
-  void InitPartTime() {}
-  void AddPartTime(int /*index*/, double /*startTime*/) {}
-  void RemoveParttime(int /*index*/) {}
-  void RemoveAllParttime() {}
-  void CompleteParttime(int /*index*/) {}
+  // A job the panel watches for the badge: its index and stored start (0 once finished with
+  // gems). The record of the job is ::PartTimeInfo.
+  struct PartTimeInfo {
+    PartTimeInfo(int index, double time) : _Index(index), _Time(time) {}
+    int32_t _Index = 0;
+    double _Time = 0.0;
+  };
+  std::vector<PartTimeInfo> _ParttimeList;
+
+  // The running list from the stored starts: every job whose start is 0 or more, in order.
+  void InitPartTime();
+  // Adds job `index` as started now (nothing when the clock reads before the time base).
+  void AddPartTime(int index);
+  // Removes the first entry of job `index`, if any.
+  void RemoveParttime(int index);
+  // Empties the list and the badge (all progress wiped).
+  void RemoveAllParttime();
+  // Job `index` finished with gems: its entry moves to the end with start 0.
+  void CompleteParttime(int index);
+  // The number of finished jobs, once a second for the panel's life.
+  Routine CheckPartTime();
+  // What the badge last showed.
+  int PartTimeCount() const { return _Int_PartTimeCount; }
 
   // Whether a slide is under way.
   bool IsSliding() const;
@@ -88,4 +105,6 @@ private:
   void SetTabOpen(int index, bool open);
   void SetListShown(int index, bool shown);
   float SlideStep() const;
+
+  int _Int_PartTimeCount = 0;
 };

@@ -48,14 +48,15 @@ protected:
 };
 
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
-  // The player shops in the lottery and the friend tabs: the panel stays up, the first ticket
-  // climbs and every friend type is bought and levelled.
+  // The player shops in the lottery, part-time and friend tabs: the panel stays up, the first
+  // ticket climbs, every friend type is bought and levelled, and so is the first job.
   ASSERT_EQ(Run("launch\n"
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
                 "expect-pref KEY_10 I:8\n"
                 "expect-pref KEY_30 I:8\n"
-                "expect-pref KEY_33 I:6\n"),
+                "expect-pref KEY_33 I:6\n"
+                "expect-pref _KEY_40 I:35\n"),
             0)
       << err_;
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
@@ -102,7 +103,7 @@ TEST_F(AutoPlayerTest, RefusesWhatItCannotPlay) {
 
 // ---------------------------------------------------------------- shopping across the tabs
 
-// A row of a second kind in the part-time tab: a buy button that takes the row's price and
+// A row of another kind in the part-time tab, in place of the job rows: a buy button that takes the row's price and
 // notes the purchase. Twelve rows, so the list must scroll to reach the lower ones.
 class FakeJobCell : public Cell {
 public:
@@ -142,6 +143,9 @@ protected:
           Tap& jobs = *view_->_Arr_Tap[TapView::_INDEX_PARTTIME];
           GameObject* content = room.Find("TapView/_Arr_Tap[1]/Viewport/Content");
           ASSERT_NE(content, nullptr);
+          // The fake rows take the place of the real job rows the builder made.
+          for (Cell* c : jobs._Arr_Cell) room.Destroy(c->GetGameObject());
+          jobs._Arr_Cell.clear();
           for (int k = 0; k < kJobCells; ++k) {
             GameObject& obj = ui.Rect(*content, "_Arr_Cell[" + std::to_string(k) + "]", {0, 0}, {688, 120}, {0, 1});
             obj.GetRectTransform()->SetPivot({0, 0});

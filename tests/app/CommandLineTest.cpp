@@ -48,6 +48,18 @@ TEST(CommandLine, HelpScriptNeedsNoScript) {
   EXPECT_TRUE(o.helpScript);
 }
 
+TEST(CommandLine, TakesTheWaysTheWindowDraws) {
+  LaunchOptions o;
+  std::string error;
+  EXPECT_EQ(o.renderer, RendererChoice::Kind::Auto);
+  ASSERT_TRUE(CommandLine::Parse({"--renderer", "software"}, o, error)) << error;
+  EXPECT_EQ(o.renderer, RendererChoice::Kind::Software);
+  ASSERT_TRUE(CommandLine::Parse({"--renderer", "gpu"}, o, error)) << error;
+  EXPECT_EQ(o.renderer, RendererChoice::Kind::Gpu);
+  EXPECT_FALSE(CommandLine::Parse({"--renderer", "vulkan"}, o, error));
+  EXPECT_EQ(error, "--renderer takes auto, gpu or software, not \"vulkan\"");
+}
+
 // The program itself: what a user sees when it cannot even begin. Each case is exactly one line
 // and a distinct exit code: 2 for an argument the program does not take, 1 for something it was
 // pointed at that does not work.

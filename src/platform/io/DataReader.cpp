@@ -144,26 +144,6 @@ std::string LineAndColumn(std::string_view text, size_t position) {
   return "line " + std::to_string(line) + ", column " + std::to_string(stop - lineStart + 1);
 }
 
-// Where the list or object opens that would be nested `depth` deep. The parser accepted the
-// text up to there, so brackets are only skipped inside strings.
-size_t OpeningAtDepth(std::string_view text, int depth) {
-  int open = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++open == depth) return i;
-    } else if (c == ']' || c == '}') {
-      --open;
-    }
-  }
-  return text.size();
-}
 
 // The library's message without its code and its own position, on one line.
 std::string Detail(std::string what) {
@@ -185,7 +165,7 @@ JsonDoc DataReader::Parse(std::string_view text, const std::string& label) {
   LocatingBuilder builder(root);
   if (JsonDoc::sax_parse(text, &builder)) return root;
   if (builder.tooDeep_)
-    throw DataError(label + ": " + LineAndColumn(text, OpeningAtDepth(text, kMaxDepth + 1) + 1) +
+    throw DataError(label + ": " + LineAndColumn(text, OpeningDeeperThan(text, kMaxDepth) + 1) +
                     ": lists and objects nested deeper than " + std::to_string(kMaxDepth) + " levels; not read");
   const std::string path = builder.Path();
   const std::string field = path.empty() ? "" : path + ": ";
@@ -222,4 +202,23 @@ DataReader DataReader::ReadData(const std::filesystem::path& dataRoot, std::stri
 DataReader DataReader::ReadText(std::string_view text, std::string label) {
   JsonDoc json = Parse(text, label);
   return DataReader(std::move(json), std::move(label));
+}
+
+size_t DataReader::OpeningDeeperThan(std::string_view text, int limit) {
+  int open = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++open > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --open;
+    }
+  }
+  return std::string_view::npos;
 }

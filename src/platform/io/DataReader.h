@@ -50,6 +50,9 @@ public:
   static nlohmann::json Parse(std::string_view text, const std::string& label);
   // The whole text of `file`; fails "<label>: cannot open <file>".
   static std::string Slurp(const std::filesystem::path& file, const std::string& label);
+  // Where the first list or object opens that sits deeper than `limit` levels (brackets inside
+  // strings do not count), or npos when none does: a cheap look before parsing outside text.
+  static size_t OpeningDeeperThan(std::string_view text, int limit);
 
   const std::string& Label() const { return location_.File(); }
   const nlohmann::json& Json() const { return *json_; }

@@ -16,11 +16,7 @@ DesktopWindow::~DesktopWindow() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Vec2 DesktopWindow::FingerToCanvas(float x, float y) {
-  return {x * static_cast<float>(Renderer::kWidth), y * static_cast<float>(Renderer::kHeight)};
-}
-
-bool DesktopWindow::Open(const std::string& title, Renderer& renderer, std::string& error) {
+bool DesktopWindow::Open(const std::string& title, Renderer& renderer, RendererChoice::Kind choice, std::string& error) {
   // Touches are taps of their own: no made-up mouse clicks for them, nor the other way round.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -35,7 +31,7 @@ bool DesktopWindow::Open(const std::string& title, Renderer& renderer, std::stri
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  if (!renderer.AttachWindow(window_, error)) return false;
+  if (!renderer.AttachWindow(window_, choice, error)) return false;
   renderer_ = &renderer;
   return true;
 }
@@ -99,15 +95,14 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-            // With a logical size set, SDL reports mouse positions in canvas units already.
             engine.PushPointer({ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                                {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}});
+                                renderer_->WindowPointToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))});
           }
           break;
         case SDL_MOUSEMOTION:
           if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
           // Kept while hovering too: the wheel scrolls whatever lies under the mouse.
-          mouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+          mouse_ = renderer_->WindowPointToCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
           if (ev.motion.state & SDL_BUTTON_LMASK) engine.PushPointer({PointerEvent::Kind::Move, mouse_});
           break;
         case SDL_MOUSEWHEEL:
@@ -126,7 +121,7 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
           const PointerEvent::Kind kind = ev.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
                                           : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                     : PointerEvent::Kind::Move;
-          engine.PushPointer({kind, FingerToCanvas(ev.tfinger.x, ev.tfinger.y), id});
+          engine.PushPointer({kind, renderer_->WindowFingerToCanvas(ev.tfinger.x, ev.tfinger.y), id});
           if (ev.type == SDL_FINGERUP) fingerDown_[id - 1] = false;
           break;
         }

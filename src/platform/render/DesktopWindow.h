@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/RendererChoice.h"
 #include "platform/runtime/Vec2.h"
 
 class Engine;
@@ -24,8 +25,9 @@ public:
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Opens the window and has `renderer` draw into it; `renderer` must outlive the window.
-  bool Open(const std::string& title, Renderer& renderer, std::string& error);
+  // Opens the window and has `renderer` draw into it the way `choice` says; `renderer` must
+  // outlive the window.
+  bool Open(const std::string& title, Renderer& renderer, RendererChoice::Kind choice, std::string& error);
   // Closes the window by itself after `frames` frames (0: never), as a player closing it would.
   void SetQuitAfterFrames(int frames) { quitAfterFrames_ = frames; }
   // Receives the name of each key the game plays with, as it goes down.
@@ -39,10 +41,6 @@ public:
            const std::function<void(bool)>& onPause);
 
   SDL_Window* Window() const { return window_; }
-
-  // Where a touch lands on the canvas. SDL's renderer has already measured the finger's
-  // normalised position against the letter-boxed canvas rather than the whole window.
-  static Vec2 FingerToCanvas(float x, float y);
 
 private:
   static constexpr int kMaxFingers = 10;

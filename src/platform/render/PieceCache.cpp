@@ -101,6 +101,19 @@ SDL_Texture* PieceCache::Make(const Source* source, const Look& look) {
   const float ky = static_cast<float>(look.src[3]) / static_cast<float>(h);
   const int offsets[4] = {source->red, source->green, source->blue, source->alpha};
   auto at = [&](int x, int y) { return source->pixels + y * source->pitch + x * 4; };
+  // lround for the values met here (0 to 255): a float plus a half is exact in double, so its
+  // floor rounds halves away from zero exactly as lround does, without the library call.
+  auto round = [](float v) { return static_cast<uint32_t>(static_cast<double>(v) + 0.5); };
+  // Where each column samples is the same on every row: worked out once a piece.
+  columns_.resize(static_cast<size_t>(w));
+  for (int i = 0; i < w; ++i) {
+    const int di = (look.flip & 1) ? w - 1 - i : i;
+    const float u = std::clamp(static_cast<float>(sx0) + (static_cast<float>(di) + 0.5f) * kx - 0.5f,
+                               static_cast<float>(sx0), static_cast<float>(sx1));
+    const int x0 = static_cast<int>(u);
+    columns_[i] = {x0, std::min(x0 + 1, sx1), u - static_cast<float>(x0)};
+  }
+  const bool plain = look.r == 255 && look.g == 255 && look.b == 255 && look.a == 255;
   uint32_t allAlpha = 0xFF;
   for (int j = 0; j < h; ++j) {
     const int dj = (look.flip & 2) ? h - 1 - j : j;
@@ -111,13 +124,9 @@ SDL_Texture* PieceCache::Make(const Source* source, const Look& look) {
     const float fy = v - static_cast<float>(y0);
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + j * pitch);
     for (int i = 0; i < w; ++i) {
-      const int di = (look.flip & 1) ? w - 1 - i : i;
-      const float u = std::clamp(static_cast<float>(sx0) + (static_cast<float>(di) + 0.5f) * kx - 0.5f,
-                                 static_cast<float>(sx0), static_cast<float>(sx1));
-      const int x0 = static_cast<int>(u);
-      const int x1 = std::min(x0 + 1, sx1);
-      const float fx = u - static_cast<float>(x0);
-      const uint8_t* p[4] = {at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1)};
+      const ColumnSlot& col = columns_[i];
+      const float fx = col.fx;
+      const uint8_t* p[4] = {at(col.x0, y0), at(col.x1, y0), at(col.x0, y1), at(col.x1, y1)};
       const float wgt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
       float acc[4] = {0, 0, 0, 0};
       for (int k = 0; k < 4; ++k) {
@@ -129,9 +138,12 @@ SDL_Texture* PieceCache::Make(const Source* source, const Look& look) {
       if (acc[3] > 0.0f) {
         const float alpha = acc[3] * tint[3];
         uint32_t ch[3];
-        for (int c = 0; c < 3; ++c)
-          ch[c] = static_cast<uint32_t>(std::lround(std::min(255.0f, acc[c] / acc[3] * tint[c])));
-        px = static_cast<uint32_t>(std::lround(std::min(255.0f, alpha))) << 24 | ch[0] << 16 | ch[1] << 8 | ch[2];
+        // Multiplying by a tint of exactly 1 changes no bit: left out when there is no tint.
+        if (plain)
+          for (int c = 0; c < 3; ++c) ch[c] = round(std::min(255.0f, acc[c] / acc[3]));
+        else
+          for (int c = 0; c < 3; ++c) ch[c] = round(std::min(255.0f, acc[c] / acc[3] * tint[c]));
+        px = round(std::min(255.0f, alpha)) << 24 | ch[0] << 16 | ch[1] << 8 | ch[2];
       }
       row[i] = px;
       allAlpha &= px >> 24;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -70,4 +71,10 @@ private:
   std::unordered_map<Key, Entry, KeyHash> pieces_;
   uint64_t frame_ = 1;
   uint64_t made_ = 0;
+  // Working memory of Make: where each column of a piece samples its source.
+  struct ColumnSlot {
+    int x0, x1;
+    float fx;
+  };
+  std::vector<ColumnSlot> columns_;
 };

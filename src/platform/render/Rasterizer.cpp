@@ -220,9 +220,12 @@ public:
   // Paints the layer's part of the tile whose top-left pixel is (tx, ty). Tiles sit on a fixed
   // grid, so a band boundary never changes which pixels share a tile.
   void PaintTile(Canvas& canvas, int tx, int ty, std::vector<int>& nearSegments) const {
-    const int sx = std::max(tx, box_.x0), sy = std::max({ty, box_.y0, canvas.WindowTop()});
-    const int ex = std::min(tx + kTile, box_.x1), ey = std::min({ty + kTile, box_.y1, canvas.WindowBottom()});
-    if (ex <= sx || ey <= sy) return;
+    // The whole tile is measured and split, whatever rows of it the band holds; only the
+    // painting keeps to the band's rows. Measures are estimates: were they taken of the band's
+    // part of a tile, the bytes would depend on where the bands fall.
+    const int sx = std::max(tx, box_.x0), sy = std::max(ty, box_.y0);
+    const int ex = std::min(tx + kTile, box_.x1), ey = std::min(ty + kTile, box_.y1);
+    if (ex <= sx || ey <= sy || ey <= canvas.WindowTop() || sy >= canvas.WindowBottom()) return;
     nearSegments.clear();
     if (shape_.kind == ArtShape::Kind::Strokes) {
       // Only the segments that come near the tile can matter to any pixel in it.
@@ -255,6 +258,7 @@ private:
   // Regions that are neither are split, down to a few pixels, and only those are painted pixel
   // by pixel: every path gives the same bytes.
   void PaintRegion(Canvas& canvas, int sx, int sy, int ex, int ey, const std::vector<int>& nearSegments) const {
+    if (ey <= canvas.WindowTop() || sy >= canvas.WindowBottom()) return;  // none of it in this band
     const Vec2 shadowOffset = layer_.shadow ? layer_.shadow->offset : Vec2{};
     bool inkNear = true, shadowNear = layer_.shadow.has_value();
     if (!text_) {
@@ -270,7 +274,7 @@ private:
       // Deep inside an outline with no fill (a window frame, a ring on a rug) nothing shows.
       if (!layer_.fill && clearOfOutline && !shadowNear) return;
       if (layer_.fill && deepest <= fillGrow_ - 0.5f && clearOfOutline && (opaqueFill_ || !shadowNear)) {
-        PaintInside(canvas, sx, sy, ex, ey);
+        PaintInside(canvas, sx, std::max(sy, canvas.WindowTop()), ex, std::min(ey, canvas.WindowBottom()));
         return;
       }
       if (ex - sx > kSmallest || ey - sy > kSmallest) {
@@ -282,7 +286,7 @@ private:
         return;
       }
     }
-    for (int y = sy; y < ey; ++y) {
+    for (int y = std::max(sy, canvas.WindowTop()); y < std::min(ey, canvas.WindowBottom()); ++y) {
       for (int x = sx; x < ex; ++x) {
         const Vec2 p{x + 0.5f, y + 0.5f};
         Premul c;
@@ -648,13 +652,16 @@ void Rasterizer::PaintRows(const Layers& layers, int firstRow, int endRow, Sprit
       const int wy0 = std::max(ty, y0), wy1 = std::min(ty + kTile, y1);
       canvas.Window(wy0, wy1);
       // The topmost layer that covers each tile wholly: the layers below it are not painted
-      // there, and the tile need not be cleared first.
+      // there, and the tile need not be cleared first. Asked of the whole tile, never of the
+      // rows of it this band holds: the answer is an estimate, and it must be the same however
+      // the sprite is cut into bands, or the bytes would depend on the cut.
+      const int tileBottom = std::min(ty + kTile, image.height);
       std::fill(from.begin(), from.end(), kNone);
       for (size_t p = 0; p < painters.size(); ++p) {
         const LayerPainter& painter = painters[p];
         if (!painter.TouchesRows(wy0, wy1)) continue;
         for (int tx = painter.FirstTileX(); tx < painter.EndX(); tx += kTile)
-          if (painter.Covers(tx, wy0, std::min(tx + kTile, width), wy1)) from[tx / kTile] = p;
+          if (painter.Covers(tx, ty, std::min(tx + kTile, width), tileBottom)) from[tx / kTile] = p;
       }
       for (size_t t = 0; t < from.size(); ++t) {
         if (from[t] != kNone) continue;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/render/PieceCache.h"
+#include "platform/render/SurfaceStretch.h"
 #include "platform/render/SpriteImage.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
@@ -64,6 +65,12 @@ struct Renderer::Target {
   // drawn again; the window shows it scaled. Null where the renderer cannot draw into textures.
   SDL_Texture* canvas = nullptr;
   int canvasW = 0, canvasH = 0;
+  // Window drawn in software (no renderer of its own): the window, the surface of it last drawn
+  // on and where the canvas sits in it.
+  SDL_Window* window = nullptr;
+  SDL_Surface* shownOn = nullptr;
+  int shownW = 0, shownH = 0;
+  SDL_Rect shown{0, 0, 0, 0};
   // What the canvas (or the software surface) holds, when it holds a frame at all.
   std::vector<Command> drawn;
   bool drawnValid = false;
@@ -82,6 +89,7 @@ struct Renderer::Target {
 
 Renderer::Renderer(Engine& engine, const FontCatalog& fonts) : engine_(engine), labels_(fonts) {
   commands_.reserve(2048);
+  toUnpack_.reserve(256);
   presented_.reserve(2048);
   world_.reserve(512);
   canvases_.reserve(16);
@@ -97,22 +105,73 @@ Renderer::~Renderer() {
 
 // --- back ends ---
 
-bool Renderer::AttachWindow(SDL_Window* window, std::string& error) {
+namespace {
+// GL's name for the renderer a GL context draws with, or empty when it is not GL.
+std::string GlRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  // SDL's GL renderers leave their context current once made.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+}  // namespace
+
+bool Renderer::AttachWindow(SDL_Window* window, RendererChoice::Kind choice, std::string& error) {
   DetachWindow();
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!r) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    return false;
+  bool software = choice == RendererChoice::Kind::Software ||
+                  (choice == RendererChoice::Kind::Auto && RendererChoice::AutoGuess() == RendererChoice::Kind::Software);
+  SDL_Renderer* r = nullptr;
+  if (!software) {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r && choice == RendererChoice::Kind::Auto) {
+      const std::string gl = GlRendererName(r);
+      if (RendererChoice::IsSoftwareGl(gl)) {
+        Log::Printf(LogLevel::Info, "GL draws on the processor here (%s): the window is drawn in software", gl.c_str());
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+        software = true;
+      }
+    }
+    // No accelerated renderer at all: the window's own pixels still work.
+    if (!r) software = true;
   }
-  // The canvas keeps its portrait shape in any window: the rest is letter-boxed.
-  SDL_RenderSetLogicalSize(r, kWidth, kHeight);
   auto t = std::make_unique<Target>();
-  t->renderer = r;
-  t->textures = std::make_unique<TextureCache>(r, true);
+  if (software) {
+    // The window's pixels as a plain surface, sent to the desktop directly: SDL would otherwise
+    // back it with a GL texture, the very thing this path avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
+    t->window = window;
+    Log::Debug("the window is drawn in software");
+  } else {
+    // The canvas keeps its portrait shape in any window: the rest is letter-boxed.
+    SDL_RenderSetLogicalSize(r, kWidth, kHeight);
+    t->renderer = r;
+    t->textures = std::make_unique<TextureCache>(r, true);
+  }
   window_ = std::move(t);
   invalid_ = true;
   return true;
+}
+
+bool Renderer::WindowInSoftware() const { return window_ && !window_->renderer; }
+
+Vec2 Renderer::WindowPointToCanvas(float x, float y) const {
+  if (!WindowInSoftware() || window_->shown.w <= 0 || window_->shown.h <= 0) return {x, y};
+  const SDL_Rect& s = window_->shown;
+  return {(x - static_cast<float>(s.x)) * kWidth / static_cast<float>(s.w),
+          (y - static_cast<float>(s.y)) * kHeight / static_cast<float>(s.h)};
+}
+
+Vec2 Renderer::WindowFingerToCanvas(float x, float y) const {
+  if (!WindowInSoftware() || window_->shownW <= 0) return {x * static_cast<float>(kWidth), y * static_cast<float>(kHeight)};
+  return WindowPointToCanvas(x * static_cast<float>(window_->shownW), y * static_cast<float>(window_->shownH));
 }
 
 void Renderer::Invalidate() {
@@ -180,6 +239,10 @@ void Renderer::OnDraw() {
   // An unchanged screen is left as it is, which is what keeps an idle game cheap.
   if (!invalid_ && commands_ == presented_) return;
   Target& w = *window_;
+  if (!w.renderer) {
+    PresentInSoftware(w);
+    return;
+  }
   SDL_Renderer* r = w.renderer;
   // The canvas has the pixels the window shows it at, so that showing it is a plain copy and
   // the sprites are scaled once, as they are drawn.
@@ -222,6 +285,46 @@ void Renderer::OnDraw() {
   ++windowFrames_;
 }
 
+void Renderer::PresentInSoftware(Target& w) {
+  SDL_Surface* out = SDL_GetWindowSurface(w.window);
+  Target* canvas = Software();
+  if (!out || !canvas) return;
+  // What the window lacks: what differs from the frame it shows (the software canvas may be
+  // ahead of it, after a screenshot), or all of it when it lost its pixels or changed size.
+  SDL_Rect changed{0, 0, kWidth, kHeight};
+  const bool sameWindow = out == w.shownOn && w.shownW == out->w && w.shownH == out->h;
+  const bool partly = !invalid_ && sameWindow && ChangedArea(presented_, commands_, changed);
+  if (!Execute(*canvas)) return;
+  SDL_RenderFlush(canvas->renderer);
+  if (!partly) {
+    const float k = std::min(static_cast<float>(out->w) / kWidth, static_cast<float>(out->h) / kHeight);
+    const int sw = std::max(1, static_cast<int>(std::lround(kWidth * k)));
+    const int sh = std::max(1, static_cast<int>(std::lround(kHeight * k)));
+    w.shown = {(out->w - sw) / 2, (out->h - sh) / 2, sw, sh};
+    w.shownOn = out;
+    w.shownW = out->w;
+    w.shownH = out->h;
+    // Beside the canvas, the window shows the same cream the canvas is painted on.
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, kBackground[0], kBackground[1], kBackground[2]));
+  }
+  const SDL_Rect part = partly ? SurfaceStretch::Reach(kWidth, kHeight, w.shown, changed) : w.shown;
+  if (part.w > 0 && part.h > 0) {
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    const bool scaled = SurfaceStretch::Bilinear(canvas->surface, out, w.shown, part);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (!scaled) {
+      // A window of another pixel layout: SDL converts and scales the whole (nearest pixel).
+      SDL_Rect to = w.shown;
+      SDL_BlitScaled(canvas->surface, nullptr, out, &to);
+    }
+    if (scaled && partly) SDL_UpdateWindowSurfaceRects(w.window, &part, 1);
+    else SDL_UpdateWindowSurface(w.window);
+  }
+  presented_ = commands_;
+  invalid_ = false;
+  ++windowFrames_;
+}
+
 void Renderer::OnRoomUnloading(Room& /*room*/) {
   // The labels and sprites of the old room are about to go; nothing may point at them.
   commands_.clear();
@@ -233,7 +336,7 @@ void Renderer::OnRoomUnloading(Room& /*room*/) {
     if (!t) continue;
     t->drawn.clear();
     t->drawnValid = false;
-    t->textures->ForgetSurfaces();
+    if (t->textures) t->textures->ForgetSurfaces();
     if (t->pieces) t->pieces->Clear();
   }
   invalid_ = true;
@@ -573,6 +676,14 @@ bool Renderer::Execute(Target& t) {
     }
   } else if (SDL_RenderClear(r) != 0) {
     return false;
+  }
+  // A screen shown for the first time has its sprites' pixels made ready all at once, on every
+  // core, rather than one by one as they are drawn.
+  if (library) {
+    toUnpack_.clear();
+    for (const Command& c : commands_)
+      if (c.sprite && c.sprite->rgba.empty() && (t.pieces || !t.textures->HasSprite(*c.sprite))) toUnpack_.push_back(c.sprite);
+    if (toUnpack_.size() > 1) library->EnsurePixelsOf(toUnpack_);
   }
   // Within the area, commands whose own clip leaves nothing of it are skipped: SDL would take an
   // empty clip for none at all.

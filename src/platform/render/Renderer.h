@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/PieceCache.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/runtime/FrameHook.h"
 #include "platform/runtime/Vec2.h"
@@ -45,12 +46,20 @@ public:
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws into `window` from now on, letter-boxed to the portrait canvas. False, with the
-  // reason, when SDL cannot draw there.
-  bool AttachWindow(SDL_Window* window, std::string& error);
+  // Draws into `window` from now on, letter-boxed to the portrait canvas, the way `choice` says
+  // (see RendererChoice; auto falls back to software where GL runs on the processor). False,
+  // with the reason, when SDL cannot draw there.
+  bool AttachWindow(SDL_Window* window, RendererChoice::Kind choice, std::string& error);
   // Lets go of the window's renderer; call before the window is destroyed.
   void DetachWindow();
   bool HasWindow() const { return window_ != nullptr; }
+  // Whether the window is drawn by the software renderer into its own pixels.
+  bool WindowInSoftware() const;
+  // Where a mouse position in the window (as SDL reports it) falls on the canvas. SDL's GPU
+  // renderer reports canvas units already; the software path maps them through the letter-box.
+  Vec2 WindowPointToCanvas(float x, float y) const;
+  // Where a touch at normalised window position (x, y) falls on the canvas.
+  Vec2 WindowFingerToCanvas(float x, float y) const;
   // The window lost its pixels (exposed, resized, its textures reset): the next frame is drawn
   // whole and presented even if unchanged.
   void Invalidate();
@@ -105,6 +114,9 @@ private:
   void SetClip(const Rect* clip);
   void ReportMissing(std::string_view sprite);
   bool Execute(Target& t);
+  // The window drawn in software: the frame is drawn (what changed of it) on the software back
+  // end's canvas, scaled into the window's pixels and only that part sent to the screen.
+  void PresentInSoftware(Target& w);
   static PieceCache::Source SourceOf(const Command& c);
   static PieceCache::Look LookOf(const Command& c);
   static SDL_Rect DestinationOf(const Command& c);
@@ -124,6 +136,7 @@ private:
   std::vector<WorldItem> world_;
   std::vector<Canvas*> canvases_;
   std::vector<Rect> clips_;
+  std::vector<const SpriteImage*> toUnpack_;  // sprites a frame needs the pixels of
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

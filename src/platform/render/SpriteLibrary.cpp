@@ -136,6 +136,47 @@ std::vector<SpriteImage> PaintAll(std::vector<ArtRecipe>& recipes, const FontCat
 }
 }  // namespace
 
+// A first start's sprites, painted while the game starts. Each slot is claimed by the one
+// thread that paints it (a worker, or the game's thread when it needs the sprite first); its
+// pixels and coded bytes are written by that thread only, before the slot is marked done.
+struct SpriteLibrary::Pending {
+  enum State : int { kWaiting, kClaimed, kDone, kFailed };
+  std::vector<ArtRecipe> recipes;
+  std::unique_ptr<std::atomic<int>[]> state;
+  std::vector<std::vector<uint8_t>> pixels;
+  std::vector<std::vector<uint8_t>> coded;
+  std::vector<const SpriteImage*> images;  // the library's sprite of each slot
+
+  // Paints slot `i` unless another thread has claimed it; true when this thread painted it.
+  bool Claim(size_t i, Rasterizer& painter, std::atomic<size_t>& painted) {
+    int expected = kWaiting;
+    if (!state[i].compare_exchange_strong(expected, kClaimed, std::memory_order_acq_rel)) return false;
+    int outcome = kFailed;
+    try {
+      ArtRecipe& recipe = recipes[i];
+      SpriteImage image = Rasterizer::Blank(recipe);
+      const auto layers = Rasterizer::Prepare(recipe);
+      for (int y = 0; y < recipe.height; y += kBandRows) painter.PaintRows(*layers, y, std::min(recipe.height, y + kBandRows), image);
+      coded[i] = SpriteCache::Code(image);
+      pixels[i] = std::move(image.rgba);
+      recipe.layers = {};
+      painted.fetch_add(1, std::memory_order_acq_rel);
+      outcome = kDone;
+    } catch (const std::exception& e) {
+      Log::Printf(LogLevel::Warning, "cannot paint the sprite \"%s\": %s", recipes[i].name.c_str(), e.what());
+    }
+    state[i].store(outcome, std::memory_order_release);
+    state[i].notify_all();
+    return true;
+  }
+  // Waits until slot `i` is painted or failed; true when painted.
+  bool Wait(size_t i) const {
+    int now;
+    while ((now = state[i].load(std::memory_order_acquire)) == kClaimed || now == kWaiting) state[i].wait(now, std::memory_order_acquire);
+    return now == kDone;
+  }
+};
+
 SpriteLibrary::SpriteLibrary() = default;
 SpriteLibrary::~SpriteLibrary() { FinishCacheWrite(); }
 
@@ -165,9 +206,123 @@ std::unique_ptr<SpriteLibrary> SpriteLibrary::Open(const std::filesystem::path& 
     library->repaint_ = std::make_unique<Repaint>(Repaint{artDir, fonts, file, {}, false});
     return library;
   }
-  auto library = Build(artDir, fonts);
-  library->StartCacheWrite(key, file);
+  // A first start (or changed art): the recipes are read and checked here, so broken art still
+  // stops the start; painting them is most of the start's work and goes on beside it.
+  std::vector<ArtRecipe> recipes = ArtRecipeReader::ReadFiles(files, fonts);
+  {
+    // SDL_ttf wants one thread, and the game's labels use it from this one once frames run.
+    ArtGlyphs glyphs(fonts);
+    for (ArtRecipe& recipe : recipes)
+      if (recipe.HasText()) glyphs.Bake(recipe);
+  }
+  auto library = std::make_unique<SpriteLibrary>();
+  auto pending = std::make_unique<Pending>();
+  const size_t count = recipes.size();
+  pending->state = std::make_unique<std::atomic<int>[]>(count);
+  pending->pixels.resize(count);
+  pending->coded.resize(count);
+  pending->images.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    SpriteImage fields;
+    fields.name = recipes[i].name;
+    fields.width = recipes[i].width;
+    fields.height = recipes[i].height;
+    fields.pivot = recipes[i].pivot;
+    fields.pixelsPerUnit = recipes[i].pixelsPerUnit;
+    for (int b = 0; b < 4; ++b) fields.border[b] = recipes[i].border[b];
+    library->Add(std::move(fields));
+  }
+  for (size_t i = 0; i < count; ++i) {
+    // A name given twice keeps its last recipe, as Build does.
+    const SpriteImage* image = library->Find(recipes[i].name);
+    pending->images[i] = image;
+    library->pendingIndex_[image] = i;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (library->pendingIndex_[pending->images[i]] != i) pending->state[i].store(Pending::kFailed);
+  pending->recipes = std::move(recipes);
+  library->pending_ = std::move(pending);
+  library->StartPaintAndWrite(key, file);
   return library;
+}
+
+void SpriteLibrary::StartPaintAndWrite(uint64_t key, const std::filesystem::path& file) {
+  writer_ = std::thread([this, key, file] {
+    Pending& p = *pending_;
+    const size_t count = p.recipes.size();
+    // Biggest first, so no core is left with a room background at the end.
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return static_cast<long>(p.recipes[a].width) * p.recipes[a].height > static_cast<long>(p.recipes[b].width) * p.recipes[b].height;
+    });
+    // One core is left to the game, which paints what it needs before its turn itself.
+    const unsigned cores = ParallelJobs::UsableCores();
+    const unsigned threads = cores > 1 ? cores - 1 : 1;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      Rasterizer painter;
+      for (size_t k = next++; k < count; k = next++) p.Claim(order[k], painter, painted_);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        pool.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the ones running share the work
+      }
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+    std::vector<const SpriteImage*> sorted;
+    bool whole = true;
+    for (size_t i = 0; i < count; ++i) {
+      const int state = p.state[i].load(std::memory_order_acquire);
+      if (state == Pending::kFailed && pendingIndex_.at(p.images[i]) == i) whole = false;
+      if (state == Pending::kFailed) continue;
+      if (!p.Wait(i)) {
+        whole = false;
+        continue;
+      }
+      sorted.push_back(p.images[i]);
+    }
+    if (!whole) {
+      // A sprite that cannot be painted is not written: the next start tries again.
+      written_.store(true, std::memory_order_release);
+      return;
+    }
+    std::vector<size_t> slots(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) slots[i] = pendingIndex_.at(sorted[i]);
+    std::vector<size_t> byName(sorted.size());
+    for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
+    std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return sorted[a]->name < sorted[b]->name; });
+    std::vector<SpriteCache::Coded> parts;
+    parts.reserve(sorted.size());
+    for (size_t i : byName) {
+      const std::vector<uint8_t>& bytes = p.coded[slots[i]];
+      parts.push_back({sorted[i], bytes.data(), bytes.size()});
+    }
+    std::vector<uint8_t> bytes = SpriteCache::Assemble(key, parts);
+    std::string error;
+    if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error)) {
+      UserCache::RemoveOthers(file.parent_path(), SpriteCache::kPrefix, file);
+      auto taken = std::make_unique<SpriteCache>();
+      if (taken->Load(file, key)) writtenCache_ = std::move(taken);
+    } else {
+      Log::Printf(LogLevel::Info, "sprite cache: %s (the sprites are painted again next start)", error.c_str());
+    }
+    written_.store(true, std::memory_order_release);
+  });
+}
+
+bool SpriteLibrary::TakePainted(size_t index, const SpriteImage& image) const {
+  Pending& p = *pending_;
+  if (!mainPainter_) mainPainter_ = std::make_unique<Rasterizer>();
+  p.Claim(index, *mainPainter_, painted_);
+  if (!p.Wait(index)) return false;
+  // A copy: the slot's pixels stay whole for as long as the pending sprites are kept.
+  const_cast<SpriteImage&>(image).rgba = p.pixels[index];
+  return true;
 }
 
 void SpriteLibrary::StartCacheWrite(uint64_t key, const std::filesystem::path& file) {
@@ -208,6 +363,9 @@ void SpriteLibrary::TakeWrittenCache() const {
   }
   if (!writtenCache_) return;
   cache_ = std::move(writtenCache_);
+  // Every painted sprite is in the file now: the pixels still to be drawn come from it.
+  pending_.reset();
+  pendingIndex_.clear();
   cacheEntry_.clear();
   for (size_t i = 0; i < cache_->Entries().size(); ++i)
     if (const SpriteImage* image = Find(cache_->Entries()[i].fields.name)) cacheEntry_[image] = i;
@@ -216,6 +374,9 @@ void SpriteLibrary::TakeWrittenCache() const {
 bool SpriteLibrary::EnsurePixels(const SpriteImage& image) const {
   if (!image.rgba.empty()) return true;
   TakeWrittenCache();
+  if (pending_) {
+    if (const auto it = pendingIndex_.find(&image); it != pendingIndex_.end()) return TakePainted(it->second, image);
+  }
   const auto it = cacheEntry_.find(&image);
   if (it == cacheEntry_.end() || !cache_) return false;
   // The library owns every sprite it hands out; only their pixels come and go.
@@ -223,6 +384,30 @@ bool SpriteLibrary::EnsurePixels(const SpriteImage& image) const {
   if (cache_->Unpack(it->second, pixels)) return true;
   cacheEntry_.erase(it);  // from now on this sprite keeps the pixels painted below
   return PaintAgain(image);
+}
+
+void SpriteLibrary::EnsurePixelsOf(const std::vector<const SpriteImage*>& images) const {
+  TakeWrittenCache();
+  std::vector<const SpriteImage*> todo;
+  for (const SpriteImage* image : images)
+    if (image && image->rgba.empty() && std::find(todo.begin(), todo.end(), image) == todo.end()) todo.push_back(image);
+  if (todo.size() < 2) return;  // EnsurePixels does one as well
+  // Only reads are shared here: which entry or slot each sprite is, the cache file (read at an
+  // offset), the pending slots (each claimed by one thread). Each job fills its own sprite.
+  ParallelJobs::Run<Rasterizer>(todo.size(), [&](size_t k, Rasterizer& painter) {
+    auto& pixels = const_cast<SpriteImage&>(*todo[k]).rgba;
+    if (pending_) {
+      if (const auto it = pendingIndex_.find(todo[k]); it != pendingIndex_.end()) {
+        pending_->Claim(it->second, painter, painted_);
+        if (pending_->Wait(it->second)) pixels = pending_->pixels[it->second];
+        return;
+      }
+    }
+    const auto it = cacheEntry_.find(todo[k]);
+    if (it == cacheEntry_.end() || !cache_) return;
+    std::vector<uint8_t> unpacked;
+    if (cache_->Unpack(it->second, unpacked)) pixels = std::move(unpacked);
+  });
 }
 
 bool SpriteLibrary::PaintAgain(const SpriteImage& image) const {

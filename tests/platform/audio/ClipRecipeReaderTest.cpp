@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,7 +97,7 @@ class AudioLibraryFolder : public ::testing::Test {
 protected:
   void SetUp() override {
     root_ = std::filesystem::path(::testing::TempDir()) /
-            ("audio_library_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("audio_library_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "audio");
   }

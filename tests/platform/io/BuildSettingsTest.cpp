@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,7 @@ class BuildSettingsTest : public testing::Test {
 protected:
   void SetUp() override {
     dir_ = fs::path(testing::TempDir()) /
-           ("sg_settings_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sg_settings_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

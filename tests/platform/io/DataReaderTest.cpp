@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -102,7 +104,7 @@ TEST(DataReaderTest, KeysWithLineBreaksStayOnTheMessagesLine) {
 }
 
 TEST(DataReaderTest, ADeeplyNestedFileIsRefusedNamingIt) {
-  const fs::path root = fs::path(testing::TempDir()) / "data_reader_deep_test";
+  const fs::path root = fs::path(testing::TempDir()) / ("data_reader_deep_test-" + std::to_string(::getpid()));
   fs::create_directories(root / "anim");
   std::ofstream(root / "anim" / "deep.json") << std::string(200000, '[') << std::string(200000, ']');
   const std::string line = ErrorOf([&] { DataReader::ReadData(root, "anim/deep.json"); });
@@ -302,7 +304,7 @@ TEST(DataReaderTest, ValuesStayValidWhenTheReaderMoves) {
 }
 
 TEST(DataReaderTest, FilesAreNamedByTheirPlaceUnderTheDataRoot) {
-  const fs::path root = fs::path(testing::TempDir()) / "data_reader_test";
+  const fs::path root = fs::path(testing::TempDir()) / ("data_reader_test-" + std::to_string(::getpid()));
   fs::create_directories(root / "records");
   std::ofstream(root / "records" / "x.json") << "{\"a\": -1}";
   const DataReader doc = DataReader::ReadData(root, "records/x.json");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -529,6 +530,37 @@ TEST(ArtRasterizer, TextOutlineGoesRoundTheLetters) {
   }
   EXPECT_GT(letters, 50);
   EXPECT_GT(rim, 50);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped sprite comes out the same whether a worker paints it in one go or in strips
+// thinner than a tile (which cut every tile the painter measures, the hardest case for bands).
+TEST(ArtRasterizer, EveryShippedSpriteIsTheSameInOneGoAndInBands) {
+  const FontCatalog fonts;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SG_SOURCE_DIR) / "data" / "art"))
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    const bool pa = a.filename() == "palette.json", pb = b.filename() == "palette.json";
+    return pa != pb ? pa : a.filename() < b.filename();
+  });
+  std::vector<ArtRecipe> recipes = ArtRecipeReader::ReadFiles(files, fonts);
+  ArtGlyphs glyphs(fonts);
+  Rasterizer painter;
+  for (ArtRecipe& recipe : recipes) {
+    if (recipe.HasText()) glyphs.Bake(recipe);
+    SpriteImage whole = Rasterizer::Blank(recipe);
+    painter.PaintRows(recipe, 0, recipe.height, whole);
+    const auto layers = Rasterizer::Prepare(recipe);
+    for (int band : {7}) {
+      SpriteImage banded = Rasterizer::Blank(recipe);
+      for (int y = 0; y < recipe.height; y += band) painter.PaintRows(*layers, y, std::min(recipe.height, y + band), banded);
+      EXPECT_TRUE(banded.rgba == whole.rgba) << recipe.name << " in bands of " << band << " rows";
+    }
+  }
 }
 
 }  // namespace

@@ -23,6 +23,19 @@ TEST(RenderWindowFace, RunsInAWindowAndQuitsCleanlyWhenClosed) {
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db")) << run.output;
 }
 
+// Either way of drawing the window runs and ends cleanly, whatever `auto` picks on this machine.
+TEST(RenderWindowFace, DrawsThroughTheGpuRendererAndInSoftware) {
+  if (!std::filesystem::exists(kXvfbRun)) GTEST_SKIP() << "xvfb-run is not installed";
+  for (const char* way : {"gpu", "software"}) {
+    SCOPED_TRACE(way);
+    const TempDir dir(std::string("window-") + way);
+    const GameRun run = RunGameInWindow(
+        {"--data-dir", (dir / "data").string(), "--rooms", "test", "--renderer", way, "--quit-after-frames", "30"}, dir / "log.txt");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.code, 0) << run.output;
+  }
+}
+
 // The first window paints the sprites and leaves them in the cache folder it is given (never the
 // user's own), whole and under its final name; the next window starts from them.
 TEST(RenderWindowFace, LeavesThePaintedSpritesInTheCacheFolderForTheNextStart) {

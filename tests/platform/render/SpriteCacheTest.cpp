@@ -105,13 +105,49 @@ TEST_F(SpriteCacheTest, PixelsLetGoOfComeBackTheSame) {
 }
 
 TEST_F(SpriteCacheTest, PixelsOfAFreshPaintComeBackFromTheFileItWrote) {
+  const std::vector<uint8_t> painted = SpriteLibrary::Build(art_, fonts_)->Find("Dot1")->rgba;
   const auto lib = Open();  // painted, and the file written
   const SpriteImage& dot = *lib->Find("Dot1");
-  const std::vector<uint8_t> painted = dot.rgba;
+  ASSERT_TRUE(lib->EnsurePixels(dot));
+  EXPECT_EQ(dot.rgba, painted);
   lib->ReleasePixels(dot);
   EXPECT_TRUE(dot.rgba.empty());
   ASSERT_TRUE(lib->EnsurePixels(dot));
   EXPECT_EQ(dot.rgba, painted);
+}
+
+// A first start paints beside the game: whatever is asked for first, before the workers reach
+// it or while they paint it, has the very bytes of a paint of everything at once.
+TEST_F(SpriteCacheTest, SpritesAskedForWhileTheFirstStartPaintsAreTheFreshPaint) {
+  const auto fresh = SpriteLibrary::Build(art_, fonts_);
+  const auto lib = SpriteLibrary::Open(art_, fonts_, cache_);
+  for (const char* name : {"Dot1", "Big", "Dot0"}) {
+    SCOPED_TRACE(name);
+    const SpriteImage& image = *lib->Find(name);
+    ASSERT_TRUE(lib->EnsurePixels(image));
+    EXPECT_TRUE(image.rgba == fresh->Find(name)->rgba);
+  }
+  ExpectSameSprites(*fresh, *lib);
+  lib->FinishCacheWrite();
+  EXPECT_EQ(lib->Painted(), fresh->Count());
+  // And the file it leaves is read back the same.
+  ExpectSameSprites(*fresh, *Open());
+}
+
+// A first screen has all its sprites made ready at once, on several threads: from the pending
+// paint on a first start, from the file after it; the same bytes either way.
+TEST_F(SpriteCacheTest, AScreensSpritesMadeReadyTogetherAreTheFreshPaint) {
+  const auto fresh = SpriteLibrary::Build(art_, fonts_);
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    const auto lib = SpriteLibrary::Open(art_, fonts_, cache_);
+    std::vector<const SpriteImage*> screen;
+    for (const std::string& name : lib->Names()) screen.push_back(lib->Find(name));
+    screen.push_back(screen.front());  // a sprite drawn twice on one screen
+    lib->EnsurePixelsOf(screen);
+    for (const SpriteImage* image : screen) EXPECT_TRUE(image->rgba == fresh->Find(image->name)->rgba) << image->name;
+    lib->FinishCacheWrite();
+  }
 }
 
 // Damage a cache can come to: each is noticed and the damaged sprites are painted again, never
@@ -188,12 +224,15 @@ TEST_F(SpriteCacheTest, ACacheThatCannotBeWrittenOnlyCostsTime) {
 TEST(SpriteCacheShipped, TheShippedArtReadsBackAsFreshlyPainted) {
   const TempDir cache("cache-shipped");
   const FontCatalog fonts;
+  const auto fresh = SpriteLibrary::Build(kShippedArt, fonts);
   auto painted = SpriteLibrary::Open(kShippedArt, fonts, cache);  // nothing cached: painted
+  // Asked for while the workers paint, as the first frame of a first start does.
+  ExpectSameSprites(*fresh, *painted);
   painted->FinishCacheWrite();
   ASSERT_EQ(painted->Painted(), painted->Count());
   const auto read = SpriteLibrary::Open(kShippedArt, fonts, cache);
   EXPECT_EQ(read->Painted(), 0u);
-  ExpectSameSprites(*painted, *read);
+  ExpectSameSprites(*fresh, *read);
 }
 
 TEST(UserCache, FolderFollowsTheBaseDirectoryRules) {
