@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/io/DataDirectory.h"
+#include "platform/io/DataReader.h"
 #include "platform/runtime/Log.h"
 #include "platform/time/DeviceClock.h"
 
@@ -114,7 +115,14 @@ void SystemdNotifications::ClearDelivered() {
 void SystemdNotifications::Load() {
   const std::optional<std::string> text = files_.ReadText(kFile);
   if (!text) return;
-  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  // Read with the data files' bounded reader, so a damaged file nested thousands deep is
+  // refused like any other damage.
+  nlohmann::json j;
+  try {
+    j = DataReader::Parse(*text, std::string(kFile));
+  } catch (const DataError&) {
+    j = nullptr;
+  }
   if (!j.is_object() || !j.contains("notifications") || !j["notifications"].is_array()) {
     Log::Warning("\"" + files_.PathOf(kFile).string() + "\" is not a reminder schedule; it starts empty");
     return;

@@ -44,11 +44,19 @@ std::optional<DeviceClock::TimePoint> ReadWhole(const std::string& s, const char
 std::optional<DeviceClock::TimePoint> ServerTimeText::Parse(std::string_view text) {
   const std::string s(Trimmed(text));
   if (s.empty()) return std::nullopt;
-  // In every form a colon is followed by digits. Given seconds that do not start with one
-  // ("10:00:x"), date's parser goes on to convert the seconds it never read, an uninitialised
-  // number, so such a reply is refused before it is read.
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] == ':' && (i + 1 == s.size() || s[i + 1] < '0' || s[i + 1] > '9')) return std::nullopt;
+  // In every form a colon is followed by one or two digits, and the sign of an offset after the
+  // time by two. date's parser goes wrong on the others before it refuses them: seconds that do
+  // not start with a digit ("10:00:x") are converted without having been read, an uninitialised
+  // number; seconds of twelve digits overflow the nanoseconds; and a "-" not followed by the
+  // offset's hours negates the smallest number of minutes. So such a reply is refused before it
+  // is read.
+  const auto digitAt = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  const size_t time = s.find(':');
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ':' && !(digitAt(i + 1) && !(digitAt(i + 2) && digitAt(i + 3)))) return std::nullopt;
+    if ((s[i] == '+' || s[i] == '-') && time != std::string::npos && i > time && !(digitAt(i + 1) && digitAt(i + 2)))
+      return std::nullopt;
+  }
   for (const char* form : kForms)
     if (auto at = ReadWhole(s, form)) return at;
   return std::nullopt;

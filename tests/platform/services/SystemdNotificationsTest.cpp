@@ -199,14 +199,18 @@ TEST_F(SystemdNotificationsTest, ClearingForgetsOnlyTheRemindersAlreadyDue) {
 }
 
 TEST_F(SystemdNotificationsTest, ABrokenScheduleFileStartsEmptyWithAWarning) {
-  for (const char* text : {"{ not json", "[]", R"({"notifications": [{"id": "x"}, 5, {"id": 1, "due": 9, "text": "ok"}]})"}) {
+  // The last is nested far deeper than any schedule: damage like the others.
+  const std::string texts[] = {"{ not json", "[]",
+                               R"({"notifications": [{"id": "x"}, 5, {"id": 1, "due": 9, "text": "ok"}]})",
+                               "{\"notifications\": " + std::string(200000, '[') + std::string(200000, ']') + "}"};
+  for (const std::string& text : texts) {
     ASSERT_TRUE(files_.WriteText(SystemdNotifications::kFile, text));
     Warnings warnings;
     ScopedLogSink scope(warnings);
     SystemdNotifications n(files_, clock_);
-    const bool valid = std::string(text).find("ok") != std::string::npos;
-    EXPECT_EQ(n.Scheduled().size(), valid ? 1u : 0u) << text;
-    EXPECT_EQ(warnings.lines.size(), valid ? 0u : 1u) << text;
+    const bool valid = text.find("ok") != std::string::npos;
+    EXPECT_EQ(n.Scheduled().size(), valid ? 1u : 0u) << text.substr(0, 80);
+    EXPECT_EQ(warnings.lines.size(), valid ? 0u : 1u) << text.substr(0, 80);
   }
 }
 

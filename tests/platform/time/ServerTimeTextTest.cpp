@@ -30,6 +30,14 @@ TEST(ServerTimeText, ReadsTheFormsServersSendAndRefusesWhatTheClockCannotHold) {
       {"2026-12-23 10:00:x", nullptr},
       {"2026-12-23 10:00:", nullptr},
       {"2026-12-23T10:00:00+09:", nullptr},
+      {"2026/12/23 0:00:666666666666", nullptr},
+      {"2026-12-23 10:00:000", nullptr},
+      // Offsets: a sign is followed by the hours, two digits.
+      {"2026-12-23T10:00:00-05:00", "2026-12-23T15:00:00Z"},
+      {"2026-12-23T10:00:00-0500", "2026-12-23T15:00:00Z"},
+      {"2026-12-23T10:00:00-", nullptr},
+      {"2026-12-23T10:00:00-5x", nullptr},
+      {"2026-12-23T10:00:20.013-\xd9\xcd" "2Z", nullptr},
       {"<html>502 Bad Gateway</html>", nullptr},
       {"", nullptr},
   };
