@@ -711,7 +711,7 @@ void HeadlessRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& 
         if (g.Worth() > worth) above = std::min(above, g.Worth());
       }
       std::snprintf(line, sizeof line,
-                    "after the kill money %s + spent %s = %s, a total the game never had (it went from %s to %s)",
+                    "after the kill money %s + spent %s = %s, a total the game never had (nearest it had: %s below, %s above)",
                     Money(again.state.money).c_str(), Money(again.state.spend).c_str(), Money(worth).c_str(),
                     Money(below).c_str(), Money(above).c_str());
       res.faults.push_back({kSplit, line});
