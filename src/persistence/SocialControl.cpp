@@ -117,26 +117,24 @@ Routine SocialControl::SaveCloudWithSavedDataRoutine() {
   // Only a snapshot written just now goes up: when the write fails, the file on disk is an older
   // one, and sending (or applying) it would put old progress over new.
   JsonManager* json = JsonManager::jsonManager(GetRoom());
-  if (json && json->PP2Json()) {
-    json->Json2PP();
-    SaveToCloud();
-  } else {
-    Log::Warning("cloud upload skipped: the snapshot could not be written");
-    HideLoading();
-  }
+  UploadSnapshot(json, json && json->PP2Json());
   co_await NextFrame();
 }
 
 Routine SocialControl::SaveCloudWithInitDataRoutine() {
   JsonManager* json = JsonManager::jsonManager(GetRoom());
-  if (json && json->PP2JsonWithInitData()) {
+  UploadSnapshot(json, json && json->PP2JsonWithInitData());
+  co_await NextFrame();
+}
+
+void SocialControl::UploadSnapshot(JsonManager* json, bool written) {
+  if (written) {
     json->Json2PP();
     SaveToCloud();
   } else {
     Log::Warning("cloud upload skipped: the snapshot could not be written");
     HideLoading();
   }
-  co_await NextFrame();
 }
 
 Routine SocialControl::LoadCloudRoutine() {

@@ -9,6 +9,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/services/SavedGame.h"
 
+class JsonManager;
 class Room;
 class ServicesPanel;
 
@@ -84,6 +85,8 @@ private:
   Routine SaveCloudWithSavedDataRoutine();
   Routine SaveCloudWithInitDataRoutine();
   Routine LoadCloudRoutine();
+  // Applies and uploads the snapshot just written; when it could not be written, uploads nothing.
+  void UploadSnapshot(JsonManager* json, bool written);
   void HideLoading();
   // Answers may come after the room is gone; they look here first.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

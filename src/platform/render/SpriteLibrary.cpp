@@ -302,16 +302,7 @@ void SpriteLibrary::StartPaintAndWrite(uint64_t key, const std::filesystem::path
       const std::vector<uint8_t>& bytes = p.coded[slots[i]];
       parts.push_back({sorted[i], bytes.data(), bytes.size()});
     }
-    std::vector<uint8_t> bytes = SpriteCache::Assemble(key, parts);
-    std::string error;
-    if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error)) {
-      UserCache::RemoveOthers(file.parent_path(), SpriteCache::kPrefix, file);
-      auto taken = std::make_unique<SpriteCache>();
-      if (taken->Load(file, key)) writtenCache_ = std::move(taken);
-    } else {
-      Log::Printf(LogLevel::Info, "sprite cache: %s (the sprites are painted again next start)", error.c_str());
-    }
-    written_.store(true, std::memory_order_release);
+    WriteCacheFile(key, file, parts);
   });
 }
 
@@ -323,6 +314,20 @@ bool SpriteLibrary::TakePainted(size_t index, const SpriteImage& image) const {
   // A copy: the slot's pixels stay whole for as long as the pending sprites are kept.
   const_cast<SpriteImage&>(image).rgba = p.pixels[index];
   return true;
+}
+
+void SpriteLibrary::WriteCacheFile(uint64_t key, const std::filesystem::path& file,
+                                   const std::vector<SpriteCache::Coded>& parts) {
+  std::vector<uint8_t> bytes = SpriteCache::Assemble(key, parts);
+  std::string error;
+  if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error)) {
+    UserCache::RemoveOthers(file.parent_path(), SpriteCache::kPrefix, file);
+    auto taken = std::make_unique<SpriteCache>();
+    if (taken->Load(file, key)) writtenCache_ = std::move(taken);
+  } else {
+    Log::Printf(LogLevel::Info, "sprite cache: %s (the sprites are painted again next start)", error.c_str());
+  }
+  written_.store(true, std::memory_order_release);
 }
 
 void SpriteLibrary::StartCacheWrite(uint64_t key, const std::filesystem::path& file) {
@@ -339,16 +344,7 @@ void SpriteLibrary::StartCacheWrite(uint64_t key, const std::filesystem::path& f
       coded[i] = SpriteCache::Code(*order[i]);
       parts[i] = {order[i], coded[i].data(), coded[i].size()};
     }
-    std::vector<uint8_t> bytes = SpriteCache::Assemble(key, parts);
-    std::string error;
-    if (UserCache::WriteFile(file, bytes.data(), bytes.size(), error)) {
-      UserCache::RemoveOthers(file.parent_path(), SpriteCache::kPrefix, file);
-      auto taken = std::make_unique<SpriteCache>();
-      if (taken->Load(file, key)) writtenCache_ = std::move(taken);
-    } else {
-      Log::Printf(LogLevel::Info, "sprite cache: %s (the sprites are painted again next start)", error.c_str());
-    }
-    written_.store(true, std::memory_order_release);
+    WriteCacheFile(key, file, parts);
   });
 }
 

@@ -12,10 +12,10 @@
 
 #include "platform/render/ArtRecipe.h"
 #include "platform/render/FontCatalog.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteImage.h"
 
 class Rasterizer;
-class SpriteCache;
 
 // Every sprite of the game by resource name, built at start-up from the recipes in data/art/.
 // Sprite sheets are sprites named with a number after a common stem ("scratch_spoon" + "0"...).
@@ -71,6 +71,9 @@ private:
   // has begun them; false when they cannot be painted.
   bool TakePainted(size_t index, const SpriteImage& image) const;
   void StartCacheWrite(uint64_t key, const std::filesystem::path& file);
+  // Writes the coded sprites as the cache file and, once it reads back whole, takes it on as the
+  // source of later pixels; runs on the writer thread.
+  void WriteCacheFile(uint64_t key, const std::filesystem::path& file, const std::vector<SpriteCache::Coded>& parts);
   // Once the written file is ready, pixels can come from it: takes it on (this thread only).
   void TakeWrittenCache() const;
   bool PaintAgain(const SpriteImage& image) const;
