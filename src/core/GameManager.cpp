@@ -353,6 +353,9 @@ bool GameManager::BufCountAbove0_Double() const {
   return _BufManager && _BufManager->_Int_BufCount_DoubleIncome > 0;
 }
 
+// The bonus timers are not in the room yet; awards are dropped until they are.
+void GameManager::StartBuf(int /*index*/, bool /*isDouble*/) {}
+
 void GameManager::OnClickedScratchButton() {
   // While a scratch buff works the ticket by itself, the button rests.
   if (BufCountAbove0_Auto() || BufCountAbove0_Cat()) return;

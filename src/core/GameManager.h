@@ -131,6 +131,9 @@ public:
   void SetCurrentLotteryIndex(int index) { _Int_CurrentLotteryIndex = index; }
   void StartFever();
   void EndFever();
+  // The one entry point for bonus awards: 0 cat scratch, 1 auto scratch, 2 double income,
+  // 3 six double-income awards at once; any other index does nothing.
+  void StartBuf(int index, bool isDouble);
   // Binds every owned friend record to its type's actor; each actor ends on the highest class
   // owned of its type.
   void InitFriend();

@@ -14,4 +14,8 @@ public:
   void Count_Scratch() {}
   void Count_LotteryUpgrade() {}
   void Count_Parttime() {}
+  void Count_Cat() {}
+  void Count_FriendBuy() {}
+  void Count_ItemBuy() {}
+  void InitSpecialTask(int /*index*/, int /*num*/) {}
 };
