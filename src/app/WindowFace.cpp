@@ -16,11 +16,22 @@
 #include "platform/net/CurlNetwork.h"
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteImage.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/Log.h"
 #include "platform/services/DesktopShell.h"
 #include "platform/services/SponsorClipAds.h"
 #include "platform/services/SystemdNotifications.h"
 #include "platform/time/SystemClock.h"
+#include "rooms/Palette.h"
+
+namespace {
+// Where the window was left, kept beside the player's store: it belongs to this desktop, not to
+// the saved game.
+constexpr const char* kPlaceFile = "window.json";
+// The picture the desktop shows for the window, the same the installed desktop entry shows.
+constexpr const char* kIconSprite = "App/Icon";
+}  // namespace
 
 int WindowFace::Run(const LaunchOptions& options) {
   // The player's own zone, unless --tz asks for another.
@@ -48,9 +59,21 @@ int WindowFace::Run(const LaunchOptions& options) {
   }
   DesktopWindow window;
   std::string error;
-  if (!window.Open("Scratch Game", app.GetRenderer(), options.renderer, error)) {
+  std::string title = "Scratch Game";
+  if (const BuildSettings* settings = app.Context().Service<BuildSettings>()) title = settings->Text("displayName", title);
+  window.PlaceFrom(files->ReadText(kPlaceFile));
+  // Beside the portrait canvas, the game's dark tone rather than black.
+  app.GetRenderer().SetLetterBoxColour(Palette::Ink);
+  if (!window.Open(title, app.GetRenderer(), options.renderer, error)) {
     std::cerr << "scratch_game: " << error << "\n";
     return 1;
+  }
+  if (const SpriteLibrary* sprites = app.Context().Service<SpriteLibrary>()) {
+    const SpriteImage* icon = sprites->Find(kIconSprite);
+    if (icon && sprites->EnsurePixels(*icon)) {
+      window.SetIcon(icon->rgba.data(), icon->width, icon->height);
+      sprites->ReleasePixels(*icon);
+    }
   }
   window.SetQuitAfterFrames(options.quitAfterFrames);
   // The start-up measurement in bench/ reads when the first frame reached the screen, on the
@@ -74,6 +97,8 @@ int WindowFace::Run(const LaunchOptions& options) {
   window.Run(app.GetEngine(), [&] { return app.QuitRequested(); },
              [&](bool focused) { app.GetEngine().SendApplicationFocus(focused); },
              [&](bool paused) { app.GetEngine().SendApplicationPause(paused); });
+  // A clean quit: the next start opens the window where the player left it.
+  if (!files->WriteText(kPlaceFile, window.PlacementText())) Log::Warning("the window's place could not be kept for the next start");
   app.Quit();
   return 0;
 }

@@ -4,10 +4,15 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/PointerEvent.h"
 
 namespace {
 constexpr int kTargetFps = 60;
+// While minimised the loop only waits for the desktop; it looks up this often all the same.
+constexpr int kMinimisedWaitMs = 1000;
+
+WindowPlacement::Area AreaOf(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
 DesktopWindow::~DesktopWindow() {
@@ -25,20 +30,91 @@ bool DesktopWindow::Open(const std::string& title, Renderer& renderer, RendererC
     return false;
   }
   videoStarted_ = true;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Renderer::kWidth / 2,
-                             Renderer::kHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const std::vector<WindowPlacement::Display> displays = Displays();
+  const WindowPlacement place = ChoosePlacement(displays);
+  const WindowPlacement::Area& at = place.window;
+  const bool placed = !displays.empty();
+  window_ = SDL_CreateWindow(title.c_str(), placed ? at.x : SDL_WINDOWPOS_CENTERED, placed ? at.y : SDL_WINDOWPOS_CENTERED,
+                             at.width, at.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  windowed_ = at;
+  // No smaller than the smallest window the display it opens on can show.
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const WindowPlacement::Area least =
+      WindowPlacement::MinimumSize(display >= 0 && display < static_cast<int>(displays.size()) ? displays[display] : WindowPlacement::Display{});
+  SDL_SetWindowMinimumSize(window_, least.width, least.height);
+  if (place.fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!renderer.AttachWindow(window_, choice, error)) return false;
   renderer_ = &renderer;
   return true;
 }
 
+std::vector<WindowPlacement::Display> DesktopWindow::Displays() {
+  std::vector<WindowPlacement::Display> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds{}, usable{};
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    // Without the desktop's panels known, all of the display is usable.
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+    displays.push_back({AreaOf(bounds), AreaOf(usable)});
+  }
+  return displays;
+}
+
+WindowPlacement DesktopWindow::ChoosePlacement(const std::vector<WindowPlacement::Display>& displays) const {
+  const WindowPlacement first = WindowPlacement::FirstStart(displays.empty() ? WindowPlacement::Display{} : displays.front());
+  if (!storedPlace_) return first;
+  std::string why;
+  const std::optional<WindowPlacement> stored = WindowPlacement::FromText(*storedPlace_, why);
+  if (!stored) {
+    Log::Warning("the window's stored place cannot be read (" + why + "): it opens at the first start's size");
+    return first;
+  }
+  const std::optional<WindowPlacement> again = WindowPlacement::Restore(*stored, displays, why);
+  if (!again) {
+    Log::Printf(LogLevel::Info, "the window's stored place is not used (%s): it opens at the first start's size", why.c_str());
+    return first;
+  }
+  return *again;
+}
+
+WindowPlacement::Area DesktopWindow::WindowedArea() const {
+  WindowPlacement::Area a;
+  SDL_GetWindowPosition(window_, &a.x, &a.y);
+  SDL_GetWindowSize(window_, &a.width, &a.height);
+  return a;
+}
+
+std::string DesktopWindow::PlacementText() const {
+  WindowPlacement p;
+  p.window = windowed_;
+  if (window_) {
+    p.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!p.fullScreen) p.window = WindowedArea();
+  }
+  return p.ToText();
+}
+
+void DesktopWindow::SetIcon(const uint8_t* rgba, int width, int height) {
+  if (!window_ || !rgba || width <= 0 || height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) {
+    Log::Printf(LogLevel::Warning, "the window has no icon: %s", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+  SDL_FreeSurface(icon);
+}
+
 void DesktopWindow::ToggleFullScreen() {
   if (!window_) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) windowed_ = WindowedArea();
   // The desktop's own resolution: no mode switch, and the canvas letter-boxes as it does in a window.
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (renderer_) renderer_->Invalidate();
@@ -80,6 +156,9 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
   bool minimised = false;
   long long frames = 0;
   while (running) {
+    // Minimised, the game is paused as a phone's is in the background: no frames and nothing
+    // drawn, the loop sleeps until the desktop says something.
+    if (minimised) SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
@@ -138,6 +217,11 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
             onPause(true);
           }
           if ((ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) && minimised) {
+            // The time away reaches the game as the outside world's time, while it is still
+            // paused, not as one long frame after it.
+            const Uint64 now = SDL_GetPerformanceCounter();
+            engine.RunFrame(static_cast<double>(now - last) / static_cast<double>(freq));
+            last = now;
             minimised = false;
             onPause(false);
           }
@@ -150,6 +234,7 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
       }
     }
     if (!running || quitRequested()) break;
+    if (minimised) continue;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;

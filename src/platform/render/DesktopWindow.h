@@ -3,17 +3,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/RendererChoice.h"
+#include "platform/render/WindowPlacement.h"
 #include "platform/runtime/Vec2.h"
 
 class Engine;
 class Renderer;
 struct SDL_Window;
 
-// The game's desktop window: a portrait 720 x 1280 canvas scaled into a resizable window.
+// The game's desktop window: a portrait 720 x 1280 canvas scaled into a resizable window that
+// opens where the player left it (WindowPlacement).
 // Mouse and touch become taps in canvas units; focus and minimise become the application's
 // focus and pause events; closing the window ends the loop. The keys the game plays with reach
 // the key handler by name ("space", "1" to "5", "escape", "f11"); held keys do not repeat.
@@ -25,9 +29,18 @@ public:
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
+  // Where the window opens: `stored` is the text PlacementText gave at the last clean quit, or
+  // nullopt on a first start. A place that no longer fits the displays (or is no place at all)
+  // gives the first start's window, with a line in the log.
+  void PlaceFrom(std::optional<std::string> stored) { storedPlace_ = std::move(stored); }
   // Opens the window and has `renderer` draw into it the way `choice` says; `renderer` must
   // outlive the window.
   bool Open(const std::string& title, Renderer& renderer, RendererChoice::Kind choice, std::string& error);
+  // Where the window is now, to be given to PlaceFrom at the next start. Full screen, it is
+  // the window it goes back to, marked as full screen.
+  std::string PlacementText() const;
+  // The desktop's picture of the window: `width` x `height` straight RGBA pixels, rows top down.
+  void SetIcon(const uint8_t* rgba, int width, int height);
   // Closes the window by itself after `frames` frames (0: never), as a player closing it would.
   void SetQuitAfterFrames(int frames) { quitAfterFrames_ = frames; }
   // Receives the name of each key the game plays with, as it goes down.
@@ -50,7 +63,17 @@ private:
   // -1 when it has none (more fingers than slots, or a release of an unknown finger).
   int PointerOf(int64_t finger, bool press);
 
+  // The displays as they are now.
+  static std::vector<WindowPlacement::Display> Displays();
+  // Where the window opens: the stored place when it still fits, else the first start's.
+  WindowPlacement ChoosePlacement(const std::vector<WindowPlacement::Display>& displays) const;
+  // Where the window is when it does not fill its display.
+  WindowPlacement::Area WindowedArea() const;
+
   SDL_Window* window_ = nullptr;
+  std::optional<std::string> storedPlace_;
+  // The window as it was before it went full screen: where it goes back to.
+  WindowPlacement::Area windowed_{};
   Renderer* renderer_ = nullptr;
   bool videoStarted_ = false;
   int quitAfterFrames_ = 0;

@@ -88,6 +88,7 @@ struct Renderer::Target {
 };
 
 Renderer::Renderer(Engine& engine, const FontCatalog& fonts) : engine_(engine), labels_(fonts) {
+  std::copy(std::begin(kBackground), std::end(kBackground), std::begin(letterBox_));
   commands_.reserve(2048);
   toUnpack_.reserve(256);
   presented_.reserve(2048);
@@ -172,6 +173,13 @@ Vec2 Renderer::WindowPointToCanvas(float x, float y) const {
 Vec2 Renderer::WindowFingerToCanvas(float x, float y) const {
   if (!WindowInSoftware() || window_->shownW <= 0) return {x * static_cast<float>(kWidth), y * static_cast<float>(kHeight)};
   return WindowPointToCanvas(x * static_cast<float>(window_->shownW), y * static_cast<float>(window_->shownH));
+}
+
+void Renderer::SetLetterBoxColour(const ::Color& colour) {
+  letterBox_[0] = Channel(colour.r);
+  letterBox_[1] = Channel(colour.g);
+  letterBox_[2] = Channel(colour.b);
+  Invalidate();
 }
 
 void Renderer::Invalidate() {
@@ -270,19 +278,40 @@ void Renderer::OnDraw() {
     const bool drawn = Execute(w);
     SDL_SetRenderTarget(r, nullptr);
     if (!drawn) return;
-    // Beside the canvas, the window shows the same cream the canvas is painted on.
+    // The canvas goes pixel for pixel into the middle of the window, the bars beside it: in
+    // the window's own pixels, not the canvas units SDL maps the mouse by.
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    SDL_RenderSetScale(r, 1.0f, 1.0f);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, kBackground[0], kBackground[1], kBackground[2], 0xFF);
+    SDL_SetRenderDrawColor(r, letterBox_[0], letterBox_[1], letterBox_[2], 0xFF);
     SDL_RenderClear(r);
-    const SDL_Rect whole{0, 0, kWidth, kHeight};
-    SDL_RenderCopy(r, w.canvas, nullptr, &whole);
+    const SDL_Rect middle{(outW - canvasW) / 2, (outH - canvasH) / 2, canvasW, canvasH};
+    SDL_RenderCopy(r, w.canvas, nullptr, &middle);
+    SDL_RenderSetLogicalSize(r, kWidth, kHeight);
   } else if (!Execute(w)) {
     return;
+  } else {
+    PaintBars(r, outW, outH, canvasW, canvasH);
   }
   SDL_RenderPresent(r);
   presented_ = commands_;
   invalid_ = false;
   ++windowFrames_;
+}
+
+void Renderer::PaintBars(SDL_Renderer* r, int outW, int outH, int canvasW, int canvasH) {
+  // Drawn straight into the window, the canvas cleared all of it in its cream: the bars go over
+  // what lies beside it, in the window's own pixels.
+  SDL_RenderSetLogicalSize(r, 0, 0);
+  SDL_RenderSetScale(r, 1.0f, 1.0f);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, letterBox_[0], letterBox_[1], letterBox_[2], 0xFF);
+  const int x = (outW - canvasW) / 2, y = (outH - canvasH) / 2;
+  const SDL_Rect bars[4] = {{0, 0, outW, y}, {0, y + canvasH, outW, outH - y - canvasH}, {0, 0, x, outH},
+                            {x + canvasW, 0, outW - x - canvasW, outH}};
+  for (const SDL_Rect& b : bars)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
+  SDL_RenderSetLogicalSize(r, kWidth, kHeight);
 }
 
 void Renderer::PresentInSoftware(Target& w) {
@@ -304,8 +333,7 @@ void Renderer::PresentInSoftware(Target& w) {
     w.shownOn = out;
     w.shownW = out->w;
     w.shownH = out->h;
-    // Beside the canvas, the window shows the same cream the canvas is painted on.
-    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, kBackground[0], kBackground[1], kBackground[2]));
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, letterBox_[0], letterBox_[1], letterBox_[2]));
   }
   const SDL_Rect part = partly ? SurfaceStretch::Reach(kWidth, kHeight, w.shown, changed) : w.shown;
   if (part.w > 0 && part.h > 0) {

@@ -60,6 +60,9 @@ public:
   Vec2 WindowPointToCanvas(float x, float y) const;
   // Where a touch at normalised window position (x, y) falls on the canvas.
   Vec2 WindowFingerToCanvas(float x, float y) const;
+  // The colour of the bars beside the canvas in a window of another shape (the canvas's own
+  // cream until set).
+  void SetLetterBoxColour(const ::Color& colour);
   // The window lost its pixels (exposed, resized, its textures reset): the next frame is drawn
   // whole and presented even if unchanged.
   void Invalidate();
@@ -117,6 +120,9 @@ private:
   // The window drawn in software: the frame is drawn (what changed of it) on the software back
   // end's canvas, scaled into the window's pixels and only that part sent to the screen.
   void PresentInSoftware(Target& w);
+  // The letter-box bars around a canvas of `canvasW` x `canvasH` pixels drawn in the middle of
+  // a window renderer of `outW` x `outH`.
+  void PaintBars(SDL_Renderer* r, int outW, int outH, int canvasW, int canvasH);
   static PieceCache::Source SourceOf(const Command& c);
   static PieceCache::Look LookOf(const Command& c);
   static SDL_Rect DestinationOf(const Command& c);
@@ -143,5 +149,6 @@ private:
   };
   std::unordered_set<std::string, NameHash, std::equal_to<>> reportedMissing_;
   uint64_t windowFrames_ = 0;
+  uint8_t letterBox_[3];
   bool invalid_ = true;
 };
