@@ -64,16 +64,17 @@ int WindowFace::Run(const LaunchOptions& options) {
   window.PlaceFrom(files->ReadText(kPlaceFile));
   // Beside the portrait canvas, the game's dark tone rather than black.
   app.GetRenderer().SetLetterBoxColour(Palette::Ink);
-  if (!window.Open(title, app.GetRenderer(), options.renderer, error)) {
-    std::cerr << "scratch_game: " << error << "\n";
-    return 1;
-  }
   if (const SpriteLibrary* sprites = app.Context().Service<SpriteLibrary>()) {
     const SpriteImage* icon = sprites->Find(kIconSprite);
-    if (icon && sprites->EnsurePixels(*icon)) {
+    if (icon && sprites->EnsurePixels(*icon) &&
+        icon->rgba.size() == static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height) * 4) {
       window.SetIcon(icon->rgba.data(), icon->width, icon->height);
       sprites->ReleasePixels(*icon);
     }
+  }
+  if (!window.Open(title, app.GetRenderer(), options.renderer, error)) {
+    std::cerr << "scratch_game: " << error << "\n";
+    return 1;
   }
   window.SetQuitAfterFrames(options.quitAfterFrames);
   // The start-up measurement in bench/ reads when the first frame reached the screen, on the

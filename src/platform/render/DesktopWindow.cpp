@@ -35,7 +35,7 @@ bool DesktopWindow::Open(const std::string& title, Renderer& renderer, RendererC
   const WindowPlacement::Area& at = place.window;
   const bool placed = !displays.empty();
   window_ = SDL_CreateWindow(title.c_str(), placed ? at.x : SDL_WINDOWPOS_CENTERED, placed ? at.y : SDL_WINDOWPOS_CENTERED,
-                             at.width, at.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             at.width, at.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -46,7 +46,10 @@ bool DesktopWindow::Open(const std::string& title, Renderer& renderer, RendererC
   const WindowPlacement::Area least =
       WindowPlacement::MinimumSize(display >= 0 && display < static_cast<int>(displays.size()) ? displays[display] : WindowPlacement::Display{});
   SDL_SetWindowMinimumSize(window_, least.width, least.height);
+  // Shown once it is all it should be: its icon on, full screen from the start when it was.
+  if (!icon_.empty()) ApplyIcon();
   if (place.fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowWindow(window_);
   if (!renderer.AttachWindow(window_, choice, error)) return false;
   renderer_ = &renderer;
   return true;
@@ -100,14 +103,21 @@ std::string DesktopWindow::PlacementText() const {
 }
 
 void DesktopWindow::SetIcon(const uint8_t* rgba, int width, int height) {
-  if (!window_ || !rgba || width <= 0 || height <= 0) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+  if (!rgba || width <= 0 || height <= 0) return;
+  icon_.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  iconWidth_ = width;
+  iconHeight_ = height;
+  if (window_) ApplyIcon();
+}
+
+void DesktopWindow::ApplyIcon() {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(icon_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4,
                                                          SDL_PIXELFORMAT_RGBA32);
   if (!icon) {
     Log::Printf(LogLevel::Warning, "the window has no icon: %s", SDL_GetError());
     return;
   }
-  SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+  SDL_SetWindowIcon(window_, icon);  // the desktop keeps its own copy
   SDL_FreeSurface(icon);
 }
 

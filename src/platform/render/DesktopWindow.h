@@ -39,7 +39,8 @@ public:
   // Where the window is now, to be given to PlaceFrom at the next start. Full screen, it is
   // the window it goes back to, marked as full screen.
   std::string PlacementText() const;
-  // The desktop's picture of the window: `width` x `height` straight RGBA pixels, rows top down.
+  // The desktop's picture of the window: `width` x `height` straight RGBA pixels, rows top down
+  // (copied). Given before Open, the window shows with it from the start.
   void SetIcon(const uint8_t* rgba, int width, int height);
   // Closes the window by itself after `frames` frames (0: never), as a player closing it would.
   void SetQuitAfterFrames(int frames) { quitAfterFrames_ = frames; }
@@ -70,7 +71,11 @@ private:
   // Where the window is when it does not fill its display.
   WindowPlacement::Area WindowedArea() const;
 
+  void ApplyIcon();
+
   SDL_Window* window_ = nullptr;
+  std::vector<uint8_t> icon_;
+  int iconWidth_ = 0, iconHeight_ = 0;
   std::optional<std::string> storedPlace_;
   // The window as it was before it went full screen: where it goes back to.
   WindowPlacement::Area windowed_{};
