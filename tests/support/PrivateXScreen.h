@@ -147,6 +147,13 @@ public:
   int Quit() {
     if (pid_ <= 0) return -1;
     kill(pid_, SIGTERM);
+    return WaitForExit();
+  }
+
+  // Waits half a minute at most for the game to end by itself; its exit code, or -1 when it
+  // did not.
+  int WaitForExit() {
+    if (pid_ <= 0) return -1;
     int status = 0;
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30); std::chrono::steady_clock::now() < until;) {
       if (waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -108,4 +108,22 @@ TEST(RenderWindowPlace, FullScreenIsKeptWithTheWindowItGoesBackTo) {
     EXPECT_NE(kept.find(field), std::string::npos) << field << " in " << kept;
 }
 
+// Minimised, the game stops (no frames); given back its window, it goes on where it was: the
+// frames it was asked to run are run after all and it ends by itself. With no window manager
+// on the screen, the minimising is the state a desktop's manager sets on the window.
+TEST(RenderWindowPlace, AMinimisedWindowGoesOnWhenItIsShownAgain) {
+  if (!HaveXTools()) GTEST_SKIP() << "Xvfb, xdotool or xprop is not installed";
+  const TempDir dir("window-minimised");
+  const PrivateXScreen screen(900, 1500, dir / "xvfb.txt");
+  ASSERT_TRUE(screen.Ok()) << screen.Why();
+  std::vector<std::string> args = GameArgs(dir);
+  args.insert(args.end(), {"--quit-after-frames", "240"});
+  WindowedGame game(screen, args, dir / "log.txt");
+  const std::string id = game.StartAndWaitForWindow();
+  ASSERT_FALSE(id.empty()) << game.Log();
+  for (const char* state : {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FOCUSED"})
+    screen.Tool({"xprop", "-id", id, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", state});
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Log();
+}
+
 }  // namespace
