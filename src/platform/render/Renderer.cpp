@@ -243,6 +243,20 @@ void Renderer::OnDraw() {
   // Headless runs draw only when a screenshot asks for it: drawing every simulated frame would
   // only slow the scenarios down.
   if (!window_) return;
+  // A window drawn larger than the canvas has its labels rendered at its own pixels, so text
+  // is drawn by the font at that size, not enlarged. In quarter steps: resizing the window
+  // does not render every label again at each pixel it moves.
+  float labelScale = 1.0f;
+  if (window_->renderer) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(window_->renderer, &outW, &outH);
+    const float k = std::min(static_cast<float>(outW) / kWidth, static_cast<float>(outH) / kHeight);
+    if (k > 1.0f) labelScale = std::ceil(k * 4.0f) / 4.0f;
+  }
+  if (labelScale != labels_.Scale()) {
+    labels_.SetScale(labelScale);
+    invalid_ = true;
+  }
   BuildCommands();
   // An unchanged screen is left as it is, which is what keeps an idle game cheap.
   if (!invalid_ && commands_ == presented_) return;
@@ -616,8 +630,9 @@ void Renderer::AddText(const Text& text, const RectTransform& rect, const Rect& 
       return;
     c.label = &piece;
     c.version = piece.version;
-    c.src[2] = piece.width;
-    c.src[3] = piece.height;
+    // All of the surface, which has more pixels than canvas units on a dense window.
+    c.src[2] = piece.surface->w;
+    c.src[3] = piece.surface->h;
     c.r = Channel(tint.r);
     c.g = Channel(tint.g);
     c.b = Channel(tint.b);

@@ -105,7 +105,7 @@ const LabelImage* TextRenderer::Prepare(const Text& label, Vec2 box) {
   // The version alone is not trusted: a label made where a destroyed one lived may well reach
   // the same version. Comparing what it shows is cheap next to rendering it again, and lets a
   // change of colour alone pass as the tint it is.
-  if (!e.valid || !(e.box == box) || !SameLooks(e, label)) Render(e, label, box);
+  if (!e.valid || !(e.box == box) || e.scale != scale_ || !SameLooks(e, label)) Render(e, label, box);
   return e.image.surface ? &e.image : nullptr;
 }
 
@@ -226,6 +226,7 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
   e.lineSpacing = label.LineSpacing();
   e.singleLine = label.SingleLine();
   e.outlineWidth = label.OutlineWidth();
+  e.scale = scale_;
   if (label.GetText().empty() || !fonts_.Available()) return;
 
   const std::string file = FileFor(label);
@@ -235,7 +236,16 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
   const std::string_view text = label.GetText();
   const Block b = Layout(font, text, WrapWidth(label, box), label.LineSpacing());
   if (b.width <= 0 || b.height <= 0) return;
-  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  // Denser pixels: the same lines, drawn by the font at the larger size into a larger block.
+  TTF_Font* ink = font;
+  if (scale_ != 1.0f) {
+    ink = fonts_.GetFile(file, std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale_))));
+    if (!ink) ink = font;
+  }
+  const float k = ink == font ? 1.0f : scale_;
+  const int blockW = std::max(1, static_cast<int>(std::lround(static_cast<float>(b.width) * k)));
+  const int blockH = std::max(1, static_cast<int>(std::lround(static_cast<float>(b.height) * k)));
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!block) return;
   SDL_FillRect(block, nullptr, 0x00FFFFFFu);
   const float share = HorizontalShare(label.Alignment());
@@ -244,7 +254,7 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
     const Line& l = lines_[i];
     if (l.end <= l.begin) continue;
     scratch_.assign(text.substr(l.begin, l.end - l.begin));
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), white);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(ink, scratch_.c_str(), white);
     if (!s) continue;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
       SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -252,8 +262,8 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
       s = converted;
       if (!s) continue;
     }
-    const int x = static_cast<int>(std::lround((b.width - s->w) * share));
-    Stamp(block, s, x, static_cast<int>(i) * b.lineStep);
+    const int x = static_cast<int>(std::lround(static_cast<float>(blockW - s->w) * share));
+    Stamp(block, s, x, static_cast<int>(std::lround(static_cast<float>(i) * static_cast<float>(b.lineStep) * k)));
     SDL_FreeSurface(s);
   }
   e.image.surface = block;
@@ -262,12 +272,15 @@ void TextRenderer::Render(Entry& e, const Text& label, Vec2 box) {
   e.image.fontSize = size;
   e.image.offset = {std::round((box.x - static_cast<float>(b.width)) * share),
                     std::round((box.y - static_cast<float>(b.height)) * VerticalShare(label.Alignment()))};
-  if (label.HasOutline()) RenderOutline(e, label.OutlineWidth());
+  if (label.HasOutline()) RenderOutline(e, label.OutlineWidth(), k);
 }
 
-void TextRenderer::RenderOutline(Entry& e, float width) {
+void TextRenderer::RenderOutline(Entry& e, float outlineWidth, float k) {
   const SDL_Surface* ink = e.image.surface;
-  const int reach = static_cast<int>(std::ceil(width));
+  // In the surface's pixels: the ring is as many of them wide as the outline times the scale.
+  const float width = outlineWidth * k;
+  const int reachUnits = static_cast<int>(std::ceil(outlineWidth));
+  const int reach = static_cast<int>(std::lround(static_cast<float>(reachUnits) * k));
   if (!ink || reach <= 0) return;
   SDL_Surface* ring =
       SDL_CreateRGBSurfaceWithFormat(0, ink->w + 2 * reach, ink->h + 2 * reach, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -299,10 +312,10 @@ void TextRenderer::RenderOutline(Entry& e, float width) {
     }
   }
   e.outline.surface = ring;
-  e.outline.width = ring->w;
-  e.outline.height = ring->h;
+  e.outline.width = e.image.width + 2 * reachUnits;
+  e.outline.height = e.image.height + 2 * reachUnits;
   e.outline.fontSize = e.image.fontSize;
-  e.outline.offset = {e.image.offset.x - static_cast<float>(reach), e.image.offset.y - static_cast<float>(reach)};
+  e.outline.offset = {e.image.offset.x - static_cast<float>(reachUnits), e.image.offset.y - static_cast<float>(reachUnits)};
   e.outline.version = nextVersion_++;
   e.image.outline = &e.outline;
 }

@@ -23,6 +23,8 @@ struct LabelImage {
   uint32_t version = 0;
   // Top-left corner of the text inside the label's box, in unscaled canvas units.
   Vec2 offset{};
+  // The size in canvas units. The surface has as many pixels as that times the scale it was
+  // rendered at (TextRenderer::SetScale), more on a window of dense pixels.
   int width = 0;
   int height = 0;
   int fontSize = 0;
@@ -52,6 +54,12 @@ public:
   // from BestFitMaxSize down to BestFitMinSize at which the text, wrapped or (single-line) not,
   // fits the box (the smallest when none does).
   int FontSizeFor(const Text& label, Vec2 box);
+  // The pixels to a canvas unit the labels are rendered with from now on: 1 for the 720 x 1280
+  // canvas, more for a window that shows it larger, so that its text is drawn by the font at
+  // that size rather than enlarged. The lines are laid out at 1 whatever it is, so a label breaks
+  // where it does on the canvas. A change renders each label again when it is next prepared.
+  void SetScale(float scale) { scale_ = scale > 0.0f ? scale : 1.0f; }
+  float Scale() const { return scale_; }
   // Drops every kept rendering (the room that owned the labels is going away).
   void Clear();
 
@@ -84,6 +92,7 @@ private:
     float lineSpacing = 1.0f;
     bool singleLine = false;
     float outlineWidth = 0.0f;
+    float scale = 1.0f;
     LabelImage image;
     LabelImage outline;  // image.outline points here when the label has one
   };
@@ -95,8 +104,9 @@ private:
   int FitSize(const std::string& file, const Text& label, Vec2 box);
   // The width lines may take in `box`: none (0) for a single-line label.
   static float WrapWidth(const Text& label, Vec2 box);
-  // The outline ring of `e.image`'s ink, `width` canvas units wide, into `e.outline`.
-  void RenderOutline(Entry& e, float width);
+  // The outline ring of `e.image`'s ink, `width` canvas units wide, into `e.outline`; the ink
+  // was rendered at `scale` pixels to a canvas unit.
+  void RenderOutline(Entry& e, float width, float scale);
   // Breaks `text` into lines no wider than `maxWidth` (no limit when <= 0) in `lines_`.
   Block Layout(TTF_Font* font, std::string_view text, float maxWidth, float lineSpacing);
   int Width(TTF_Font* font, std::string_view text);
@@ -108,4 +118,5 @@ private:
   std::string scratch_;  // NUL-terminated copies for SDL_ttf's measuring
   uint32_t nextVersion_ = 1;
   uint64_t renders_ = 0;
+  float scale_ = 1.0f;
 };

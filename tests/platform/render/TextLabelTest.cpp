@@ -302,3 +302,56 @@ TEST_F(TextLabels, AFontThatCannotOpenIsReportedOnceAndDrawsNothing) {
   EXPECT_EQ(log.Count("will not be drawn", LogLevel::Warning), 1) << log.Text();
   EXPECT_NE(cache.Get("DejaVuSans", 20), nullptr);
 }
+
+// On a window of dense pixels the labels are rendered by the font at the larger size: the same
+// lines in the same box, more pixels for them; the 720 x 1280 drawing of them is unchanged.
+TEST_F(TextLabels, ADenseWindowRendersTheSameLinesWithMorePixels) {
+  GameObject& canvas = MakeCanvas();
+  const Rect box{100, 300, 240, 400};
+  Text& wrapped = MakeLabel(canvas, "Wrapped", box, "a sentence far too long for one line of this box");
+  wrapped.SetOutline({0, 0, 0, 1}, 2.5f);
+  const Vec2 size{box.w, box.h};
+  auto inkSum = [](const SDL_Surface* s) {
+    double sum = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x)
+        sum += reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24;
+    return sum;
+  };
+  const LabelImage one = *Labels().Prepare(wrapped, size);
+  const int outlineW = one.outline->width, outlineH = one.outline->height;
+  const double ink = inkSum(one.surface);
+  // The copy's surface goes with the next rendering: its size is kept now.
+  const int pixelsW = one.surface->w, pixelsH = one.surface->h;
+  const SDL_Rect drawn = InkBounds(Draw());
+  for (const float scale : {2.0f, 1.25f}) {
+    SCOPED_TRACE(scale);
+    Labels().SetScale(scale);
+    const uint64_t renders = Labels().RenderCount();
+    const LabelImage& dense = *Labels().Prepare(wrapped, size);
+    EXPECT_EQ(Labels().RenderCount(), renders + 1);
+    EXPECT_EQ(dense.width, one.width);
+    EXPECT_EQ(dense.height, one.height);
+    EXPECT_EQ(dense.offset.x, one.offset.x);
+    EXPECT_EQ(dense.offset.y, one.offset.y);
+    EXPECT_EQ(dense.surface->w, std::lround(one.width * scale));
+    EXPECT_EQ(dense.surface->h, std::lround(one.height * scale));
+    // Drawn by the font, not enlarged: the ink grows with the area.
+    EXPECT_NEAR(inkSum(dense.surface) / ink, scale * scale, 0.25 * scale * scale);
+    ASSERT_NE(dense.outline, nullptr);
+    EXPECT_EQ(dense.outline->width, outlineW);
+    EXPECT_EQ(dense.outline->height, outlineH);
+    EXPECT_NEAR(dense.outline->surface->w, outlineW * scale, 1.0);
+    // The canvas drawing puts it where it was; the font's own spacing at another size moves
+    // the line ends by a pixel or two.
+    const SDL_Rect again = InkBounds(Draw());
+    EXPECT_NEAR(again.x, drawn.x, 2);
+    EXPECT_NEAR(again.y, drawn.y, 2);
+    EXPECT_NEAR(again.w, drawn.w, 2 + drawn.w / 50);
+    EXPECT_NEAR(again.h, drawn.h, 2 + drawn.h / 50);
+  }
+  Labels().SetScale(1.0f);
+  const LabelImage& back = *Labels().Prepare(wrapped, size);
+  EXPECT_EQ(back.surface->w, pixelsW);
+  EXPECT_EQ(back.surface->h, pixelsH);
+}
