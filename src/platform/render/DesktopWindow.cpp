@@ -235,6 +235,10 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
             minimised = false;
             onPause(false);
           }
+          // The window full screen goes back to, whoever (F11 or the desktop) makes it full screen.
+          if ((ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) && !minimised &&
+              (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0)
+            windowed_ = WindowedArea();
           if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
               ev.window.event == SDL_WINDOWEVENT_RESTORED)
             renderer_->Invalidate();
