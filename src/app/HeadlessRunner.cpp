@@ -21,7 +21,10 @@
 #include "platform/audio/AudioSource.h"
 #include "persistence/JsonHelper.h"
 #include "persistence/Clock.h"
+#include "events/Roulette.h"
+#include "events/Stopper.h"
 #include "persistence/TimeManager.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
@@ -1118,6 +1121,16 @@ std::string HeadlessRunner::StateLine() const {
     if (TimeManager* tm = room ? TimeManager::Instance(*room) : nullptr) {
       j["server_date"] = tm->localDate;
       j["server_time"] = tm->localTime;
+    }
+    // The prize wheel: what its flapper reads now and how fast it turns.
+    if (Roulette* wheel = room ? Roulette::Instance(*room) : nullptr) {
+      j["wheel_spinning"] = wheel->IsRotate() || wheel->IsRoutineRunning("R_CheckRotation");
+      j["wheel_speed"] = wheel->Body() ? wheel->Body()->AngularVelocity() : 0.0f;
+      if (const Stopper* s = wheel->stopper) {
+        j["wheel_segment"] = s->IndexStopper();
+        j["wheel_contact"] = s->IsStay();
+        j["wheel_z"] = s->QuaternionZ();
+      }
     }
   }
   j["server_requests"] = device_.network.Requests();

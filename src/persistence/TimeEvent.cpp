@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "events/Roulette.h"
 #include "persistence/TimeManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -31,9 +32,12 @@ void TimeEvent::Start() {
 Routine TimeEvent::CheckTime() {
   co_await Seconds(0.5);
   if (TimeManager* manager = TimeManager::Instance(GetGameObject().GetRoom())) co_await manager->GetTime();
+  // The wheel shows what the date allows at once, rather than at its next minute's check.
+  if (Roulette* wheel = Roulette::Instance(GetGameObject().GetRoom())) wheel->CheckRouletteTicket();
   co_await Seconds(2.0);
-  // The daily notice, which compares the server date with the one acknowledged, is not part of
-  // the game yet; the date is ready for it here.
+  TimeManager* manager = TimeManager::Instance(GetGameObject().GetRoom());
+  if (manager && manager->localDate != TimeManager::kUnusable && manager->localDate != manager->GetSavedDate())
+    manager->PopNotice();
 }
 
 std::string TimeEvent::GetRemainingTime(double x) {
