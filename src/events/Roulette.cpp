@@ -67,7 +67,9 @@ void Roulette::FixedUpdate() {
   const int s = stopper ? stopper->IndexStopper() : -1;
   const bool contact = stopper && stopper->IsStay();
   const float z = stopper ? stopper->QuaternionZ() : 0.0f;
-  if (const int gems = PrizeGems(s, contact, z); gems > 0) RewardGem(gems);
+  const int gems = PrizeGems(s, contact, z);
+  lastStop_ = {s, contact, z, gems};
+  if (gems > 0) RewardGem(gems);
   SetRouletteTicket();
   CheckRouletteTicket();
 }

@@ -69,6 +69,14 @@ public:
   // A second after the torque: from then on the spin is watched for its end.
   Routine R_CheckRotation();
 
+  // What the flapper read when the last spin stopped, in this room.
+  struct StopReading {
+    int segment = -1;
+    bool contact = false;
+    float z = 0.0f;
+    int gems = 0;
+  };
+  const StopReading& LastStop() const { return lastStop_; }
   bool IsRotate() const { return isRotate; }
   Rigidbody2D* Body() const { return rb; }
 
@@ -81,4 +89,5 @@ private:
   Transform* tr = nullptr;
   Rigidbody2D* rb = nullptr;
   bool isRotate = false;
+  StopReading lastStop_;
 };

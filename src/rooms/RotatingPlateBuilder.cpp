@@ -55,6 +55,22 @@ Roulette& BuildWheel(Room& room, const RoomTuning& tuning, Stopper*& stopperOut,
   GameObject& stand = room.CreateObject("RouletteStand");
   stand.GetTransform().SetPosition({RotatingPlateBuilder::kWorldX, 0.0f});
 
+  // The flapper first: within a physics step its detector looks before the wheel reads it.
+  GameObject& flap = room.CreateObject("Stopper", &stand);
+  flap.GetTransform().SetLocalPosition({0.0f, RotatingPlateBuilder::kFlapperPivot});
+  Rigidbody2D& flapBody = flap.AddComponent<Rigidbody2D>();
+  flapBody.SetGravityScale(0.0f);
+  flapBody.SetAngularDrag(kFlapperDrag);
+  flapBody.SetMassOverride(50.0f, {}, kFlapperInertia);
+  BoxCollider2D& blade = flap.AddComponent<BoxCollider2D>(kBladeSize);
+  blade.SetOffset({0.0f, kBladeOffset});
+  blade.SetFriction(0.1f);
+  Stopper& stopper = flap.AddComponent<Stopper>();
+  stopper.layerMask = 1u << RotatingPlateBuilder::kMarkerLayer;
+  RouletteFlapper& spring = flap.AddComponent<RouletteFlapper>();
+  spring.body = &flapBody;
+  spring.stiffness = kFlapperStiffness;
+
   GameObject& wheel = room.CreateObject("Roulette", &stand);
   // At rest the flapper hangs over the middle of segment 0.
   wheel.GetTransform().SetLocalRotation(kSegmentDegrees * 0.5f);
@@ -82,20 +98,6 @@ Roulette& BuildWheel(Room& room, const RoomTuning& tuning, Stopper*& stopperOut,
   Roulette& roulette = wheel.AddComponent<Roulette>();
   roulette.AD_Duration = tuning.roulette.AD_Duration;
 
-  GameObject& flap = room.CreateObject("Stopper", &stand);
-  flap.GetTransform().SetLocalPosition({0.0f, RotatingPlateBuilder::kFlapperPivot});
-  Rigidbody2D& flapBody = flap.AddComponent<Rigidbody2D>();
-  flapBody.SetGravityScale(0.0f);
-  flapBody.SetAngularDrag(kFlapperDrag);
-  flapBody.SetMassOverride(50.0f, {}, kFlapperInertia);
-  BoxCollider2D& blade = flap.AddComponent<BoxCollider2D>(kBladeSize);
-  blade.SetOffset({0.0f, kBladeOffset});
-  blade.SetFriction(0.1f);
-  Stopper& stopper = flap.AddComponent<Stopper>();
-  stopper.layerMask = 1u << RotatingPlateBuilder::kMarkerLayer;
-  RouletteFlapper& spring = flap.AddComponent<RouletteFlapper>();
-  spring.body = &flapBody;
-  spring.stiffness = kFlapperStiffness;
   roulette.stopper = &stopper;
   stopperOut = &stopper;
   flapperOut = &flap.GetTransform();
