@@ -2,25 +2,24 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "events/Roulette.h"
 #include "persistence/TimeManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Room.h"
-
-namespace {
-// "h:m:s" as seconds; 0 for a text of another shape (the authored value is checked by its tests).
-double SpanSeconds(const std::string& text) {
-  int h = 0, m = 0, s = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &tail) != 3) return 0.0;
-  return h * 3600.0 + m * 60.0 + s;
-}
-}  // namespace
+#include "platform/time/TimeSpanText.h"
 
 void TimeEvent::Start() {
-  EventStartTimeSpan = SpanSeconds(EventStartTime);
+  // The value is authored with the room and its test reads it; a span that does not read counts
+  // as none rather than stopping the room.
+  if (const std::optional<double> span = TimeSpanText::Parse(EventStartTime)) {
+    EventStartTimeSpan = *span;
+  } else {
+    Log::Warning("TimeEvent: EventStartTime \"" + EventStartTime + "\" is not a time span (hh:mm:ss)");
+    EventStartTimeSpan = 0.0;
+  }
   TimeManager* manager = TimeManager::Instance(GetGameObject().GetRoom());
   if (manager && manager->CheckNetwork()) {
     StartRoutine("CheckTime", CheckTime());
