@@ -61,6 +61,8 @@ public:
   void Pop_GemAD();
   // The gift's video was watched to the end.
   void RewardForGemEvent();
+  // The gift pop-up waits for an answer.
+  bool IsGiftOpen() const { return giftOpen_; }
 
   // Reads an answer's body into the fields above (what GetTime does once the body is in).
   void ReadReply(std::string body);
