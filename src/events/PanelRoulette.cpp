@@ -1,5 +1,7 @@
 #include "events/PanelRoulette.h"
 
+#include <algorithm>
+
 #include "events/Roulette.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/runtime/GameObject.h"
@@ -40,5 +42,8 @@ void PanelRoulette::ArrangeButtons() {
 
 void PanelRoulette::Follow() {
   if (img_Wheel && _Roulette) img_Wheel->SetRotation(_Roulette->GetGameObject().GetTransform().Rotation());
-  if (img_Flapper && flapper) img_Flapper->SetRotation(flapper->LocalRotation());
+  // A peg's knock can carry the flapper past its stop within a physics step, until the next
+  // step puts it back; the picture stays at the stop.
+  if (img_Flapper && flapper)
+    img_Flapper->SetRotation(std::clamp(flapper->LocalRotation(), -flapperLimit, flapperLimit));
 }

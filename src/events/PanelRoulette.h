@@ -20,6 +20,7 @@ public:
   Image* img_Wheel = nullptr;
   Image* img_Flapper = nullptr;
   Transform* flapper = nullptr;  // the flapper's body, whose local turn the picture copies
+  float flapperLimit = 60.0f;    // degrees either way, the flapper's stop
 
   void ShowRoulette();
   void CloseRoulette();

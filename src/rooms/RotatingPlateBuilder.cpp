@@ -128,6 +128,8 @@ void RotatingPlateBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager&
   panel._Roulette = &roulette;
   panel._SoundControl = gm._SoundControl;
   panel.flapper = flapper;
+  if (const RouletteFlapper* spring = stopper->GetGameObject().GetComponent<RouletteFlapper>())
+    panel.flapperLimit = spring->limitDegrees;
 
   GameObject& card = ui.Rect(root, "Card", {0, 0}, {660, 840});
   ui.AddImage(card, "UI/Panel");
