@@ -9,7 +9,10 @@
 #include "core/GameManager.h"
 #include "core/LotteryInfo.h"
 #include "core/Util.h"
+#include "events/Roulette.h"
 #include "persistence/Clock.h"
+#include "persistence/TimeManager.h"
+#include "presentation/PopControl.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/PointerEvent.h"
@@ -270,6 +273,32 @@ bool AutoPlayer::ScrollToward(const Tap& list, const Cell* cell, int entry) {
   return false;
 }
 
+bool AutoPlayer::TendDailyRewards(Room& room) {
+  auto tap = [this](const GameObject* obj) {
+    const std::optional<Vec2> p = obj ? Reachable(*obj) : std::nullopt;
+    if (p) TapAt(*p);
+    return p.has_value();
+  };
+  if (TimeManager* days = TimeManager::Instance(room)) {
+    if (days->gemEventControl && days->gemEventControl->ActiveInHierarchy()) return tap(days->gemEventControl);
+    // The video pays twice what the plain gift does.
+    if (days->IsGiftOpen() && days->pop_GemEvent && days->pop_GemEvent->button_AD)
+      return tap(&days->pop_GemEvent->button_AD->GetGameObject());
+  }
+  Roulette* wheel = Roulette::Instance(room);
+  if (!wheel || !wheel->Button_Core || !wheel->Button_AD) return false;
+  if (wheel->IsRotate() || wheel->IsRoutineRunning("R_CheckRotation")) return false;  // watching it turn
+  const GameObject& spin = wheel->Button_Core->GetGameObject();
+  const GameObject& video = wheel->Button_AD->GetGameObject();
+  const bool spinReady = wheel->Button_Core->Interactable();
+  const bool videoReady = wheel->Button_AD->Interactable() && video.ActiveSelf();
+  const bool panelOpen = spin.ActiveInHierarchy();
+  if (!panelOpen) return (spinReady || videoReady) && tap(room.Find("RotatingPlateButton"));
+  if (spinReady) return tap(&spin);
+  if (videoReady) return tap(&video);
+  return tap(room.Find("PanelRoulette/Card/CloseButton"));
+}
+
 bool AutoPlayer::Shop(Room& room) {
   GameManager* gm = GameManager::Instance(room);
   TapView* view = gm ? gm->_TapView : nullptr;
@@ -366,7 +395,7 @@ bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) 
       // piles up: three a second is exactly one every twentieth frame.
       const auto due = static_cast<long long>(std::floor(static_cast<double>(f) * tapsPerSecond / kFramesPerSecond + 1e-9));
       for (; tapped < due; ++tapped) TapScratch(*room);
-      if (--shopIn <= 0) shopIn = Shop(*room) ? 1 : kShopEvery;
+      if (--shopIn <= 0) shopIn = TendDailyRewards(*room) || Shop(*room) ? 1 : kShopEvery;
     }
     probe_.reset();
     runFrames_(1);

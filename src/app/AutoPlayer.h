@@ -88,6 +88,10 @@ private:
   // Looks at the panel and acts at most once toward the best offer: opens its tab, scrolls its
   // list or taps its buy button. True when it did something.
   bool Shop(Room& room);
+  // The day's rewards, one tap at a time: the gift box on the daily notice, then the gift's
+  // video; the prize wheel's free spin, or its video once that opens the spin again, and the
+  // panel closed once the wheel has nothing more to give. True when it tapped something.
+  bool TendDailyRewards(Room& room);
   // While the item purchase pop-up waits for an answer, taps its money button, else its gem
   // button, else closes it. True when the pop-up was open.
   bool AnswerPurchase(const TapView& view);

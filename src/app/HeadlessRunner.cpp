@@ -21,7 +21,10 @@
 #include "platform/audio/AudioSource.h"
 #include "persistence/JsonHelper.h"
 #include "persistence/Clock.h"
+#include "events/Roulette.h"
+#include "events/Stopper.h"
 #include "persistence/TimeManager.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
@@ -222,6 +225,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"pause", "on|off", "the application is paused or resumed", true, &R::CmdPause},
       {"restart", "", "quit as the player would (store flushed), launch again", true, &R::CmdRestart},
       {"kill", "", "end at once, unflushed store writes lost, launch again", true, &R::CmdKill},
+      {"roulette-pose", "WHEEL_DEGREES FLAPPER_DEGREES", "turn the prize wheel and bend its flapper, both at rest", true,
+       &R::CmdRoulettePose},
       {"autoplay", "SECONDS [TAPS_PER_SECOND]", "play as a steady player; progress each simulated minute", true, &R::CmdAutoplay},
       // Looking.
       {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
@@ -906,6 +911,22 @@ bool HeadlessRunner::CmdAutoplay(const Line& l, std::string& error) {
 
 // ---------------------------------------------------------------- looking
 
+bool HeadlessRunner::CmdRoulettePose(const Line& l, std::string& error) {
+  float wheelDegrees = 0.0f, flapperDegrees = 0.0f;
+  if (l.size() != 3 || !ParseNumber(l[1], wheelDegrees) || !ParseNumber(l[2], flapperDegrees)) return l.Usage(error);
+  Room* room = app_->GetEngine().CurrentRoom();
+  Roulette* wheel = room ? Roulette::Instance(*room) : nullptr;
+  Rigidbody2D* body = wheel ? wheel->GetGameObject().GetComponent<Rigidbody2D>() : nullptr;
+  Rigidbody2D* flapper = wheel && wheel->stopper ? wheel->stopper->GetGameObject().GetComponent<Rigidbody2D>() : nullptr;
+  if (!body || !flapper) return error = "this room has no prize wheel", false;
+  // Placed at once, shapes and all, so the next physics step reads the pose.
+  body->SetRotation(wheelDegrees);
+  body->SetAngularVelocity(0.0f);
+  flapper->SetRotation(flapperDegrees);
+  flapper->SetAngularVelocity(0.0f);
+  return true;
+}
+
 bool HeadlessRunner::CmdPrint(const Line& l, std::string& error) {
   if (l.size() != 2) return l.Usage(error);
   GameObject* obj = Resolve(l[1], error);
@@ -1118,6 +1139,22 @@ std::string HeadlessRunner::StateLine() const {
     if (TimeManager* tm = room ? TimeManager::Instance(*room) : nullptr) {
       j["server_date"] = tm->localDate;
       j["server_time"] = tm->localTime;
+    }
+    // The prize wheel: what its flapper reads now and how fast it turns.
+    if (Roulette* wheel = room ? Roulette::Instance(*room) : nullptr) {
+      j["wheel_spinning"] = wheel->IsRotate() || wheel->IsRoutineRunning("R_CheckRotation");
+      j["wheel_speed"] = wheel->Body() ? wheel->Body()->AngularVelocity() : 0.0f;
+      if (const Stopper* s = wheel->stopper) {
+        j["wheel_segment"] = s->IndexStopper();
+        j["wheel_contact"] = s->IsStay();
+        j["wheel_z"] = s->QuaternionZ();
+      }
+      // What the flapper read when the last spin of the room stopped.
+      const Roulette::StopReading& stop = wheel->LastStop();
+      j["wheel_stop_segment"] = stop.segment;
+      j["wheel_stop_contact"] = stop.contact;
+      j["wheel_stop_z_above_0"] = stop.z > 0.0f;
+      j["wheel_stop_gems"] = stop.gems;
     }
   }
   j["server_requests"] = device_.network.Requests();

@@ -154,6 +154,7 @@ private:
   bool CmdRestart(const Line& l, std::string& error);
   bool CmdKill(const Line& l, std::string& error);
   bool CmdAutoplay(const Line& l, std::string& error);
+  bool CmdRoulettePose(const Line& l, std::string& error);
   bool CmdPrint(const Line& l, std::string& error);
   bool CmdExpect(const Line& l, std::string& error);
   bool CmdExpectFont(const Line& l, std::string& error);

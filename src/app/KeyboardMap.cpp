@@ -25,7 +25,8 @@ struct Dismissal {
   std::string_view dialog;
   std::array<std::string_view, 2> buttons;
 };
-constexpr std::array<Dismissal, 5> kDialogs = {{
+constexpr std::array<Dismissal, 6> kDialogs = {{
+    {"PanelRoulette", {"CloseButton", ""}},
     {"NoticeView", {"OKButton", ""}},
     {"NoticeView_Reward", {"OKButton", ""}},
     {"NoticeView_YorN", {"BtnNO", ""}},

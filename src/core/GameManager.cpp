@@ -362,7 +362,7 @@ void GameManager::OnClickedScratchButton() {
   Scratch();
 }
 
-// The roulette and the pop-up are not in the room yet: until they are, their buttons only sound.
+// The free-coin pop-up is not in the room yet: until it is, its button only sounds.
 void GameManager::OnClickedRotatingPlateButton() {
   _SoundControl->PlayButtonSFX_OK();
   if (_RotatingPlateView) _RotatingPlateView->SetActive(true);

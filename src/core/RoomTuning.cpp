@@ -239,10 +239,20 @@ CoinAnimationTuning ReadCoinAnimation(DataObject f) {
   return c;
 }
 
+RouletteTuning ReadRoulette(DataObject f) {
+  RouletteTuning r;
+  r.AD_Duration = f.Double("AD_Duration", NumberRange::Between(0, 7 * 24 * 3600.0));
+  r._Float_AngularDrag = f.Float("_Float_AngularDrag", NumberRange::Between(0.01, 100));
+  // Too light a wheel would turn faster than the physics can follow (90 degrees a step).
+  r._Float_Inertia = f.Float("_Float_Inertia", NumberRange::Between(10000, 1e9));
+  f.NoOtherKeys();
+  return r;
+}
+
 // The sections a room file holds.
 constexpr std::string_view kSections[] = {"GameManager", "BackGround",    "Clock",   "FeverGauge", "MPSMeter",
                                           "Player",      "PrizeEffect",   "ScratchMotion", "TapView",    "Items",
-                                          "CoinAnimation"};
+                                          "CoinAnimation", "Roulette"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
@@ -266,6 +276,7 @@ RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
   ReadTapView(root.Object("TapView"), t);
   t.items = ReadItems(root.Object("Items"));
   t.coinAnimation = ReadCoinAnimation(root.Object("CoinAnimation"));
+  t.roulette = ReadRoulette(root.Object("Roulette"));
   return t;
 }
 

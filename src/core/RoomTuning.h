@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ClockTuning.h"
+#include "core/RouletteTuning.h"
 #include "core/CoinAnimationTuning.h"
 #include "core/FeverGaugeTuning.h"
 #include "core/ItemSectionTuning.h"
@@ -73,6 +74,7 @@ public:
   ItemSectionTuning itemSection;
   ItemsTuning items;
   CoinAnimationTuning coinAnimation;
+  RouletteTuning roulette;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

@@ -5,9 +5,11 @@
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
+#include "events/Roulette.h"
 #include "persistence/Clock.h"
 #include "persistence/PopUpVIew_OffLineIncome.h"
 #include "persistence/SocialControl.h"
+#include "persistence/TimeManager.h"
 #include "platform/io/BuildSettings.h"
 #include "platform/net/Network.h"
 #include "platform/runtime/AppContext.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int kFreeCoin = 1;
 constexpr int kLuckyCat = 2;
 constexpr int kOffLine = 3;
+constexpr int kGemEvent = 4;
+constexpr int kRoulette = 5;
 constexpr int kNoNetworkNotice = 0;
 }  // namespace
 
@@ -104,8 +108,14 @@ void ADControl::RewardForFinishAd() {
     case kOffLine:
       if (_OffLineIncome) _OffLineIncome->AdIsFinish(true);
       break;
+    case kGemEvent:
+      if (TimeManager* manager = TimeManager::Instance(GetRoom())) manager->RewardForGemEvent();
+      break;
+    case kRoulette:
+      if (Roulette* roulette = Roulette::Instance(GetRoom())) roulette->ADReward();
+      break;
     default:
-      // The lucky cat, the gem event and the roulette pay here once they are in the room.
+      // The lucky cat pays here once it is in the room.
       break;
   }
 }

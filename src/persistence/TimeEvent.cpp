@@ -2,24 +2,24 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "events/Roulette.h"
 #include "persistence/TimeManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Room.h"
-
-namespace {
-// "h:m:s" as seconds; 0 for a text of another shape (the authored value is checked by its tests).
-double SpanSeconds(const std::string& text) {
-  int h = 0, m = 0, s = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &tail) != 3) return 0.0;
-  return h * 3600.0 + m * 60.0 + s;
-}
-}  // namespace
+#include "platform/time/TimeSpanText.h"
 
 void TimeEvent::Start() {
-  EventStartTimeSpan = SpanSeconds(EventStartTime);
+  // The value is authored with the room and its test reads it; a span that does not read counts
+  // as none rather than stopping the room.
+  if (const std::optional<double> span = TimeSpanText::Parse(EventStartTime)) {
+    EventStartTimeSpan = *span;
+  } else {
+    Log::Warning("TimeEvent: EventStartTime \"" + EventStartTime + "\" is not a time span (hh:mm:ss)");
+    EventStartTimeSpan = 0.0;
+  }
   TimeManager* manager = TimeManager::Instance(GetGameObject().GetRoom());
   if (manager && manager->CheckNetwork()) {
     StartRoutine("CheckTime", CheckTime());
@@ -31,9 +31,12 @@ void TimeEvent::Start() {
 Routine TimeEvent::CheckTime() {
   co_await Seconds(0.5);
   if (TimeManager* manager = TimeManager::Instance(GetGameObject().GetRoom())) co_await manager->GetTime();
+  // The wheel shows what the date allows at once, rather than at its next minute's check.
+  if (Roulette* wheel = Roulette::Instance(GetGameObject().GetRoom())) wheel->CheckRouletteTicket();
   co_await Seconds(2.0);
-  // The daily notice, which compares the server date with the one acknowledged, is not part of
-  // the game yet; the date is ready for it here.
+  TimeManager* manager = TimeManager::Instance(GetGameObject().GetRoom());
+  if (manager && manager->localDate != TimeManager::kUnusable && manager->localDate != manager->GetSavedDate())
+    manager->PopNotice();
 }
 
 std::string TimeEvent::GetRemainingTime(double x) {

@@ -1,16 +1,30 @@
 #include "persistence/TimeManager.h"
 
+#include "core/GameManager.h"
 #include "core/PrefKeys.h"
+#include "events/ADControl.h"
 #include "platform/net/Network.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Room.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/time/ServerTimeText.h"
+#include "presentation/LanguageControl.h"
+#include "presentation/PopControl.h"
+#include "presentation/ToastControl.h"
+#include "platform/runtime/GameObject.h"
 
 namespace {
 constexpr size_t kShortestReply = 10;
 constexpr size_t kLongestReply = 50;
+constexpr int kGemEventReward = 4;
+constexpr int kGiftGems = 100;
+constexpr int kGiftVideoGems = 200;
+
+std::string Wording(Room& room, std::string_view key) {
+  const LanguageControl* language = LanguageControl::Instance(room);
+  return language ? language->getCurrentLanguageText(key) : std::string();
+}
 }  // namespace
 
 TimeManager* TimeManager::Instance(Room& room) { return room.Instance<TimeManager>(); }
@@ -81,4 +95,63 @@ void TimeManager::SaveIfUsable(std::string_view key, const std::string& value) {
   if (!p) return;
   p->SetString(key, value);
   p->Flush();
+}
+
+// ---------------------------------------------------------------- the daily notice and gift
+
+void TimeManager::ShowGemEventControl(bool shown) {
+  if (gemEventControl) gemEventControl->SetActive(shown);
+}
+
+void TimeManager::PopNotice() {
+  if (!pop_GemEvent) return;
+  PopInfo info;
+  info.str_Title = Wording(GetRoom(), "");
+  info.str_Desc = Wording(GetRoom(), "NOTICE");
+  info.UA_OK = [this] { PopNotice_OK(); };
+  pop_GemEvent->Pop(std::move(info));
+  ShowGemEventControl(true);
+}
+
+void TimeManager::PopNotice_OK() {
+  ShowGemEventControl(false);
+  if (pop_GemEvent) pop_GemEvent->HidePop();
+  SetSavedDate();
+}
+
+void TimeManager::PopGemEvent() {
+  ShowGemEventControl(false);
+  if (!pop_GemEvent) return;
+  giftOpen_ = true;
+  PopInfo info;
+  info.str_Title = info.str_Desc = Wording(GetRoom(), "");
+  info.UA_OK = [this] { Pop_GemOK(); };
+  info.UA_AD = [this] { Pop_GemAD(); };
+  pop_GemEvent->Pop(std::move(info));
+}
+
+void TimeManager::Pop_GemOK() {
+  if (!giftOpen_) return;
+  giftOpen_ = false;
+  if (pop_GemEvent) pop_GemEvent->HidePop();
+  PayGems(kGiftGems, "GEM EVENT");
+}
+
+void TimeManager::Pop_GemAD() {
+  if (!giftOpen_) return;
+  giftOpen_ = false;
+  if (pop_GemEvent) pop_GemEvent->HidePop();
+  if (ADControl* ads = ADControl::Instance(GetRoom())) ads->ShowAd(kGemEventReward);
+}
+
+void TimeManager::RewardForGemEvent() { PayGems(kGiftVideoGems, "REWARD"); }
+
+void TimeManager::PayGems(int gems, const char* title) {
+  if (GameManager* gm = GameManager::Instance(GetRoom())) {
+    gm->ShowGemAnimOnPlayer(gems);
+    gm->AddCrystal(gems);
+  }
+  SetSavedDate();
+  if (toastControl)
+    toastControl->AddToastQ({.sprite_icon = {}, .str_Title = title, .str_Desc = "GET " + std::to_string(gems) + " GEMS"});
 }

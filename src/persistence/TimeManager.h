@@ -8,6 +8,7 @@
 #include "platform/runtime/Routine.h"
 #include "platform/time/DeviceClock.h"
 
+class GameObject;
 class PopControl;
 class ToastControl;
 
@@ -27,6 +28,9 @@ public:
   // --- authored ---
   PopControl* pop_GemEvent = nullptr;
   ToastControl* toastControl = nullptr;
+  // The control that opens the gem gift: a gift box on the daily notice's card, shown with the
+  // notice only, so the gift goes with the day it greets.
+  GameObject* gemEventControl = nullptr;
   // Until an answer has been read these keep the values the room was built with.
   std::string localDate;
   std::string localTime;
@@ -47,6 +51,19 @@ public:
   std::string GetSavedTime() const;
   void SetSavedTime();
 
+  // The daily notice, with only an OK button.
+  void PopNotice();
+  // Closes the notice and stores the day as acknowledged: no notice again until the date changes.
+  void PopNotice_OK();
+  // Opens the gem gift: 100 gems, or a video for 200.
+  void PopGemEvent();
+  void Pop_GemOK();
+  void Pop_GemAD();
+  // The gift's video was watched to the end.
+  void RewardForGemEvent();
+  // The gift pop-up waits for an answer.
+  bool IsGiftOpen() const { return giftOpen_; }
+
   // Reads an answer's body into the fields above (what GetTime does once the body is in).
   void ReadReply(std::string body);
 
@@ -56,4 +73,11 @@ private:
     std::string body;
   };
   void SaveIfUsable(std::string_view key, const std::string& value);
+  void ShowGemEventControl(bool shown);
+  // Pays `gems` with a burst on the avatar, acknowledges the day and says so in a toast.
+  void PayGems(int gems, const char* title);
+
+  // The gift pop-up is open and none of its buttons has been answered: a second tap on a
+  // button while the pop-up closes must not pay twice.
+  bool giftOpen_ = false;
 };

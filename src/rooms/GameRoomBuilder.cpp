@@ -59,7 +59,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   MPSMeterBuilder::Build(ui, bar, gm, tuning);
   FeverGauge& gauge = FeverGaugeBuilder::Build(ui, canvas, gm, tuning);
   PlayerBuilder::Build(room, gm, sound, gauge, tuning);
-  RotatingPlateBuilder::Build(ui, canvas, gm);
+  RotatingPlateBuilder::Build(ui, canvas, gm, tuning);
   // The friends' payout labels float over the room's own controls.
   FriendsBuilder::Build(ui, canvas, gm);
   StatusViewBuilder::Build(ui, canvas, gm);

@@ -7,6 +7,8 @@
 #include "core/GameRecords.h"
 #include "core/Lottery.h"
 #include "core/MoneyControl.h"
+#include "events/PanelRoulette.h"
+#include "events/Roulette.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageUI.h"
 #include "presentation/NoticeView.h"
@@ -336,6 +338,21 @@ void Require(Missing& m, const PopControl& c) {
   m.Need(c, "button_NEVER", c.button_NEVER);
 }
 
+void Require(Missing& m, const Roulette& c) {
+  m.Need(c, "Button_Core", c.Button_Core);
+  m.Need(c, "text_Core", c.text_Core);
+  m.Need(c, "Button_AD", c.Button_AD);
+  m.Need(c, "text_ADTimer", c.text_ADTimer);
+  m.Need(c, "stopper", c.stopper);
+}
+
+void Require(Missing& m, const PanelRoulette& c) {
+  m.Need(c, "_Roulette", c._Roulette);
+  m.Need(c, "img_Wheel", c.img_Wheel);
+  m.Need(c, "img_Flapper", c.img_Flapper);
+  m.Need(c, "flapper", c.flapper);
+}
+
 void Require(Missing& m, const ToastControl& c) {
   m.Need(c, "anim", c.anim);
   m.Need(c, "img_icon", c.img_icon);
@@ -393,6 +410,8 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<NoticeView_YorN>(m, *c);
       RequireIf<PopControl>(m, *c);
       RequireIf<ToastControl>(m, *c);
+      RequireIf<Roulette>(m, *c);
+      RequireIf<PanelRoulette>(m, *c);
       RequireIf<LanguageUI>(m, *c);
       RequireIf<TextSetting>(m, *c);
     }

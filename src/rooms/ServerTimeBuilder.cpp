@@ -2,6 +2,7 @@
 
 #include "persistence/TimeEvent.h"
 #include "persistence/TimeManager.h"
+#include "platform/ui/Image.h"
 #include "platform/io/BuildSettings.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/Engine.h"
@@ -9,6 +10,8 @@
 #include "platform/runtime/Room.h"
 #include "presentation/PopControl.h"
 #include "presentation/ToastControl.h"
+#include "platform/ui/Button.h"
+#include "rooms/UiBuilder.h"
 
 void ServerTimeBuilder::Build(Room& room) {
   TimeManager& manager = room.CreateObject("TimeManager").AddComponent<TimeManager>();
@@ -20,4 +23,16 @@ void ServerTimeBuilder::Build(Room& room) {
   const BuildSettings* settings = room.GetEngine().Context().Service<BuildSettings>();
   manager.url = TimeManager::UrlForHost(settings ? settings->Text("serverHost") : std::string());
   room.CreateObject("TimeEvent").AddComponent<TimeEvent>();
+
+  // The gift box on the pop-up's card, beside the notice's OK button: it opens the day's gem
+  // gift, and shows only while the daily notice does.
+  PopControl* pop = manager.pop_GemEvent;
+  GameObject* card = pop && pop->img_Background ? &pop->img_Background->GetGameObject() : nullptr;
+  if (!card) return;
+  UiBuilder ui(room);
+  Button& gift = ui.AddButton(*card, {.name = "GemEventButton", .pos = {200, 84}, .size = {104, 104},
+                                      .anchor = {0.5f, 0.0f}, .sprite = "UI/Icon_Gift"});
+  gift.AddListener([&manager] { manager.PopGemEvent(); });
+  gift.GetGameObject().SetActive(false);
+  manager.gemEventControl = &gift.GetGameObject();
 }

@@ -442,6 +442,14 @@ INSTANTIATE_TEST_SUITE_P(
                "Items._Arr_Items record 6 (\"Cellar\"): unknown field \"colour\""},
         // --- coin and gem bursts ---
         Broken{"bursts_missing", "/CoinAnimation", kRemove, "CoinAnimation: missing: expected an object of fields"},
+        // --- prize wheel ---
+        Broken{"wheel_missing", "/Roulette", kRemove, "Roulette: missing: expected an object of fields"},
+        Broken{"wheel_video_hour_negative", "/Roulette/AD_Duration", -1,
+               "Roulette.AD_Duration: expected a number from 0 to 604800, not -1"},
+        Broken{"wheel_too_light_for_its_torque", "/Roulette/_Float_Inertia", 100,
+               "Roulette._Float_Inertia: expected a number from 10000 to 1e+09, not 100"},
+        Broken{"wheel_that_never_stops", "/Roulette/_Float_AngularDrag", 0,
+               "Roulette._Float_AngularDrag: expected a number from 0.01 to 100, not 0"},
         Broken{"no_coin_looks", "/CoinAnimation/_Arr_CoinSprite", Json::array(),
                "CoinAnimation._Arr_CoinSprite: expected a list of at least 1 element, not 0 elements"},
         Broken{"no_gem_looks", "/CoinAnimation/_Arr_GemSprite", Json::array(),

@@ -247,6 +247,7 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
   def.fixedRotation = rb.freezeRotation_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.body_ = impl_->world.CreateBody(&def);
+  rb.ApplyMassOverride();
   rb.syncedPosition_ = t.Position();
   rb.syncedRotation_ = t.Rotation();
   // Colliders that came before the body stood as scenery so far; from now on they are its shape.
@@ -326,6 +327,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = c.CreateFixture(*body, def, center, angle, own.LossyScale());
   c.attachedBody_ = rb;
+  if (rb) rb->ApplyMassOverride();
   if (!c.fixture_ && !rb) {
     // Nothing was made: give back the static body's share.
     Impl::StaticBody* s = impl_->FindStatic(body);
@@ -341,6 +343,7 @@ void PhysicsWorld::DetachCollider(Collider2D& c) {
   b2Body* body = c.fixture_->GetBody();
   body->DestroyFixture(c.fixture_);
   c.fixture_ = nullptr;
+  if (c.attachedBody_) c.attachedBody_->ApplyMassOverride();
   if (!c.attachedBody_) {
     Impl::StaticBody* s = impl_->FindStatic(body);
     if (s && --s->shapes == 0) {

@@ -14,6 +14,7 @@ constexpr float kDegToRad = Box2DBridge::kDegToRad;
 constexpr float kRadToDeg = Box2DBridge::kRadToDeg;
 void WakeAround(b2Body& body) { Box2DBridge::WakeAround(body); }
 b2BodyType ToB2(Rigidbody2D::BodyType type) { return Box2DBridge::ToB2(type); }
+b2Vec2 ToB2Vec(Vec2 v) { return Box2DBridge::ToB2(v); }
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -38,6 +39,7 @@ void Rigidbody2D::SetType(BodyType type) {
   type_ = type;
   if (type != BodyType::Kinematic) hasMoveTarget_ = false;
   if (body_) body_->SetType(ToB2(type));
+  ApplyMassOverride();
 }
 
 Vec2 Rigidbody2D::Position() const {
@@ -131,4 +133,25 @@ float Rigidbody2D::Inertia() const {
   // Box2D reports it about the body's origin; AddTorque turns the body about its centre of mass.
   const b2Vec2 c = body_->GetLocalCenter();
   return body_->GetInertia() - body_->GetMass() * b2Dot(c, c);
+}
+
+void Rigidbody2D::SetMassOverride(float mass, Vec2 centerOfMass, float inertia) {
+  massOverride_ = true;
+  massGiven_ = mass;
+  centerGiven_ = centerOfMass;
+  inertiaGiven_ = inertia;
+  ApplyMassOverride();
+}
+
+void Rigidbody2D::ApplyMassOverride() {
+  if (!massOverride_ || !body_ || body_->GetType() != b2_dynamicBody) return;
+  b2MassData data;
+  body_->GetMassData(&data);
+  if (massGiven_ > 0.0f) data.mass = massGiven_;
+  const b2Vec2 c = ToB2Vec(centerGiven_);
+  // Box2D wants the inertia about the body's origin.
+  const float aboutCentre = inertiaGiven_ > 0.0f ? inertiaGiven_ : data.I - data.mass * b2Dot(data.center, data.center);
+  data.center = c;
+  data.I = aboutCentre + data.mass * b2Dot(c, c);
+  body_->SetMassData(&data);
 }

@@ -59,6 +59,12 @@ public:
   float Mass() const;
   // Rotational inertia about the centre of mass, kg m^2; 0 while the body cannot turn.
   float Inertia() const;
+  // Mass, centre of mass (in the object's local space) and inertia given by hand instead of
+  // worked out from the colliders, as a wheel needs that must turn about its hub however its
+  // pegs and markers are laid out. They hold for dynamic bodies, across collider changes.
+  // A mass or inertia of 0 or less keeps the worked-out value.
+  void SetMassOverride(float mass, Vec2 centerOfMass, float inertia);
+  bool HasMassOverride() const { return massOverride_; }
 
   // --- component callbacks ---
   void OnEnable() override;
@@ -70,6 +76,10 @@ protected:
 private:
   friend class PhysicsWorld;
 
+  // Puts the hand-given mass on the body, when there is one; Box2D works the mass out again
+  // after every change of shape.
+  void ApplyMassOverride();
+
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
   BodyType type_ = BodyType::Dynamic;
@@ -77,6 +87,10 @@ private:
   float angularDrag_ = 0.05f;
   float gravityScale_ = 1.0f;
   bool freezeRotation_ = false;
+  bool massOverride_ = false;
+  float massGiven_ = 0.0f;
+  Vec2 centerGiven_{};
+  float inertiaGiven_ = 0.0f;  // about the centre of mass
   // Velocities asked for before the body exists, handed to it when it is made.
   Vec2 velocity_{};
   float angularVelocity_ = 0.0f;  // radians per second

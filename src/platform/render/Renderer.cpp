@@ -504,7 +504,7 @@ void Renderer::VisitUi(const GameObject& o, const RectTransform* viewport, const
     SetClip(&clips_.back());
   }
   if (rect) {
-    if (image) AddImage(*image, button, screen, library);
+    if (image) AddImage(*image, button, screen, rect->Pivot(), library);
     if (text) AddText(*text, *rect, screen);
   }
   for (const GameObject* child : o.Children()) {
@@ -552,7 +552,8 @@ void Renderer::AddSpritePiece(const SpriteImage& image, const float src[4], Rect
   if (c.a > 0) commands_.push_back(c);
 }
 
-void Renderer::AddImage(const Image& image, const Button* button, const Rect& screen, const SpriteLibrary* library) {
+void Renderer::AddImage(const Image& image, const Button* button, const Rect& screen, Vec2 pivot,
+                        const SpriteLibrary* library) {
   ::Color colour = image.GetColor();
   if (button && !button->Interactable()) {
     colour.r *= kDisabledTint;
@@ -579,7 +580,15 @@ void Renderer::AddImage(const Image& image, const Button* button, const Rect& sc
       dst = {screen.x + (screen.w - W * k) * 0.5f, screen.y + (screen.h - H * k) * 0.5f, W * k, H * k};
     }
     const float src[4] = {0, 0, W, H};
+    const size_t before = commands_.size();
     AddSpritePiece(*sprite, src, dst, dst.x + dst.w * fill, colour);
+    if (image.Rotation() != 0.0f && commands_.size() > before) {
+      // Turned about the rectangle's pivot (y up there, down on the screen), clockwise on screen.
+      Command& c = commands_.back();
+      c.centre[0] = screen.x + pivot.x * screen.w - c.dst[0];
+      c.centre[1] = screen.y + (1.0f - pivot.y) * screen.h - c.dst[1];
+      c.angle = -image.Rotation();
+    }
     return;
   }
   // Nine slices: the corners keep their size (shrunk together when the rectangle is smaller than

@@ -109,7 +109,7 @@ private:
   void BuildCommands();
   void CollectWorld(Room& room, const SpriteLibrary* library);
   void VisitUi(const GameObject& o, const RectTransform* viewport, const SpriteLibrary* library);
-  void AddImage(const Image& image, const Button* button, const Rect& screen, const SpriteLibrary* library);
+  void AddImage(const Image& image, const Button* button, const Rect& screen, Vec2 pivot, const SpriteLibrary* library);
   void AddText(const Text& text, const RectTransform& rect, const Rect& screen);
   void AddFill(const Rect& r, const ::Color& c);
   // A piece of a sprite, trimmed on the right at canvas x `cutX` (bars filling from the left).

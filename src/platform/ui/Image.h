@@ -25,9 +25,15 @@ public:
   // Part of the width drawn, from the left (bars); kept within 0..1.
   float FillAmount() const { return fillAmount_; }
   void SetFillAmount(float f) { Assign(fillAmount_, std::clamp(f, 0.0f, 1.0f)); }
+  // Degrees counter-clockwise about the rectangle's pivot, as a world sprite turns: a dial, a
+  // wheel. Only whole sprites turn (not nine-sliced ones), and taps still find the unturned
+  // rectangle.
+  float Rotation() const { return rotation_; }
+  void SetRotation(float degrees) { Assign(rotation_, degrees); }
 
 private:
   std::string sprite_;
   bool preserveAspect_ = false;
   float fillAmount_ = 1.0f;
+  float rotation_ = 0.0f;
 };
