@@ -15,6 +15,7 @@
 #include "core/ScratchMotionTuning.h"
 #include "core/TapTuning.h"
 #include "core/TapViewTuning.h"
+#include "core/TaskTuning.h"
 #include "platform/runtime/Vec2.h"
 
 // The tuning values of one room, read from data/rooms/room<N>.json. The file is a JSON object
@@ -73,6 +74,8 @@ public:
   ItemSectionTuning itemSection;
   ItemsTuning items;
   CoinAnimationTuning coinAnimation;
+  TaskTuning taskControl;
+  TutorialTuning tutorialView;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

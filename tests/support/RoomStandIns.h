@@ -8,6 +8,9 @@
 #include "platform/ui/RectTransform.h"
 #include "rooms/FriendsBuilder.h"
 #include "rooms/SoundBuilder.h"
+#include "rooms/TaskBuilder.h"
+#include "core/RoomTuning.h"
+#include "presentation/LanguageControl.h"
 #include "rooms/UiBuilder.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
@@ -53,6 +56,16 @@ inline void AddRoomStandIns(Room& room, GameManager& gm) {
   if (gm._Arr_Friends.empty()) {
     UiBuilder ui(room);
     FriendsBuilder::Build(ui, ui.Canvas("FriendCanvas"), gm);
+  }
+  if (!gm._TaskControl) {
+    UiBuilder ui(room);
+    TaskBuilder::Build(ui, ui.Canvas("TaskCanvas"), gm, RoomTuning{});
+  }
+  if (!gm._TutorialView) {
+    UiBuilder ui(room);
+    LanguageControl* language = gm._LanguageControl;
+    if (!language) language = &room.CreateObject("TutorialLanguage").AddComponent<LanguageControl>();
+    TaskBuilder::BuildTutorial(ui, ui.Canvas("TutorialCanvas"), gm, *language, RoomTuning{});
   }
   if (!gm._Image_Cover) {
     GameObject& cover = room.CreateObject("_Image_Cover");
