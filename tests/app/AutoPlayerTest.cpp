@@ -53,7 +53,8 @@ protected:
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
   // The player shops in the lottery, part-time and friend tabs: the panel stays up, the first
   // ticket climbs, every friend type is bought and levelled, and so is the first job.
-  ASSERT_EQ(Run("launch\n"
+  ASSERT_EQ(Run("set-pref KEY_20 I 1\n"
+                "launch\n"
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
                 "expect-pref KEY_10 I:8\n"
@@ -82,7 +83,7 @@ TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
 TEST_F(AutoPlayerTest, TheRateScalesTheTaps) {
   // With nothing affordable in the first seconds, every tap scratches: 4 hit points a ticket,
   // the fifth tap pays.
-  ASSERT_EQ(Run("launch\nautoplay 1 3\nexpect-state hp 1\n"), 0) << err_;
+  ASSERT_EQ(Run("set-pref KEY_20 I 1\nlaunch\nautoplay 1 3\nexpect-state hp 1\n"), 0) << err_;
 }
 
 TEST_F(AutoPlayerTest, RefusesWhatItCannotPlay) {
