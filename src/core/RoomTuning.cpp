@@ -268,7 +268,8 @@ TaskTuning ReadTaskControl(DataObject f) {
 
 TutorialTuning ReadTutorialView(DataObject f) {
   TutorialTuning t;
-  t._Int_MaxIndex = f.Int("_Int_MaxIndex", 1, 50);
+  // The pages' animation has a state for pages 0 to 9.
+  t._Int_MaxIndex = f.Int("_Int_MaxIndex", 1, 10);
   f.NoOtherKeys();
   return t;
 }
