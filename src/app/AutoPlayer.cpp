@@ -338,11 +338,18 @@ bool AutoPlayer::Attend(Room& room) {
   const TaskView* task = gm->_TaskControl ? gm->_TaskControl->_TaskView : nullptr;
   const Button* reward = task ? task->_Btn_Reward : nullptr;
   if (!reward || !reward->Interactable()) return false;
-  const std::optional<Vec2> p = Reachable(reward->GetGameObject());
-  if (!p) return false;
-  TapAt(*p);
-  ++claimed_;
-  return true;
+  if (const std::optional<Vec2> p = Reachable(reward->GetGameObject())) {
+    TapAt(*p);
+    ++claimed_;
+    return true;
+  }
+  // The open upgrade panel lies over the task panel: the player closes it to claim, and the
+  // shopping opens a tab again afterwards.
+  const TapView* view = gm->_TapView;
+  if (!view || !view->IsShown() || view->IsSliding() || !view->_Button_TapClose) return false;
+  const std::optional<Vec2> close = Reachable(view->_Button_TapClose->GetGameObject());
+  if (close) TapAt(*close);
+  return close.has_value();
 }
 
 void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
