@@ -41,10 +41,10 @@ void TaskBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, cons
 
   GameObject& panel = ui.Fill(root, "Panel");
   ui.AddImage(panel, "UI/Panel");
-  view._Text_Title = &ui.AddLabel(panel, {.name = "_Text_Title", .pos = {22, 17}, .size = {400, 36}, .anchor = kLeft,
+  view._Text_Title = &ui.AddLabel(panel, {.name = "_Text_Title", .pos = {22, 18}, .size = {400, 36}, .anchor = kLeft,
                                           .pivot = kLeft, .fontSize = 26, .alignment = TextAnchor::MiddleLeft,
                                           .bestFit = true, .bestFitMinSize = 14, .singleLine = true});
-  view._Text_Count = &ui.AddLabel(panel, {.name = "_Text_Count", .pos = {22, -19}, .size = {400, 30}, .anchor = kLeft,
+  view._Text_Count = &ui.AddLabel(panel, {.name = "_Text_Count", .pos = {22, -16}, .size = {400, 30}, .anchor = kLeft,
                                           .pivot = kLeft, .fontSize = 24, .color = Palette::InkSoft,
                                           .alignment = TextAnchor::MiddleLeft, .bestFit = true, .bestFitMinSize = 14,
                                           .singleLine = true});
