@@ -10,6 +10,9 @@
 #include "core/LotteryInfo.h"
 #include "core/Util.h"
 #include "events/Roulette.h"
+#include "events/TaskControl.h"
+#include "events/TaskView.h"
+#include "events/TutorialView.h"
 #include "persistence/Clock.h"
 #include "persistence/TimeManager.h"
 #include "presentation/PopControl.h"
@@ -350,6 +353,34 @@ bool AutoPlayer::Shop(Room& room) {
   return ScrollToward(*list, cell, best->entry);
 }
 
+bool AutoPlayer::Attend(Room& room) {
+  GameManager* gm = GameManager::Instance(room);
+  if (!gm) return false;
+  if (const TutorialView* tutorial = gm->_TutorialView; tutorial && tutorial->GetGameObject().ActiveInHierarchy()) {
+    // The next button rests while a page comes in; the player reads on until it takes taps.
+    const Button* next = tutorial->_Btn_Next;
+    if (!next || !next->Interactable()) return false;
+    const std::optional<Vec2> p = Reachable(next->GetGameObject());
+    if (p) TapAt(*p);
+    return p.has_value();
+  }
+  const TaskView* task = gm->_TaskControl ? gm->_TaskControl->_TaskView : nullptr;
+  const Button* reward = task ? task->_Btn_Reward : nullptr;
+  if (!reward || !reward->Interactable()) return false;
+  if (const std::optional<Vec2> p = Reachable(reward->GetGameObject())) {
+    TapAt(*p);
+    ++claimed_;
+    return true;
+  }
+  // The open upgrade panel lies over the task panel: the player closes it to claim, and the
+  // shopping opens a tab again afterwards.
+  const TapView* view = gm->_TapView;
+  if (!view || !view->IsShown() || view->IsSliding() || !view->_Button_TapClose) return false;
+  const std::optional<Vec2> close = Reachable(view->_Button_TapClose->GetGameObject());
+  if (close) TapAt(*close);
+  return close.has_value();
+}
+
 void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
   GameManager* gm = GameManager::Instance(room);
   if (!gm) return;
@@ -364,15 +395,16 @@ void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
   // The friends' share of the rate the game itself counts (the ticket's and theirs).
   const double friends = gm->GetTotalFriendsMPS();
   const double ticketMps = gm->GetTotalMPS() - friends;
-  char line[320];
+  char line[360];
   std::snprintf(line, sizeof line,
                 "autoplay %02lld:%02lld:%02lld money=%.6g (%s) income/s=%.4g (%s) ticket=%d level=%d upgrades=%d "
-                "ticket_mps=%.4g friends_mps=%.4g jobs_collected=%d jobs_income/s=%.4g",
+                "ticket_mps=%.4g friends_mps=%.4g jobs_collected=%d jobs_income/s=%.4g tasks_claimed=%d",
                 t / 3600, (t / 60) % 60, t % 60, money, Util::GetMoenyString(money).c_str(), perSecond,
                 Util::GetMoenyString(perSecond).c_str(), ticket, ticket >= 0 ? gm->LoadLotteryLevel(ticket) : 0, bought_,
-                ticketMps, friends, collected_, span > 0.0 ? jobsEarned_ / span : 0.0);
+                ticketMps, friends, collected_, span > 0.0 ? jobsEarned_ / span : 0.0, claimed_);
   bought_ = 0;
   collected_ = 0;
+  claimed_ = 0;
   jobsEarned_ = 0.0;
   out_ << line << "\n";
 }
@@ -395,7 +427,7 @@ bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) 
       // piles up: three a second is exactly one every twentieth frame.
       const auto due = static_cast<long long>(std::floor(static_cast<double>(f) * tapsPerSecond / kFramesPerSecond + 1e-9));
       for (; tapped < due; ++tapped) TapScratch(*room);
-      if (--shopIn <= 0) shopIn = TendDailyRewards(*room) || Shop(*room) ? 1 : kShopEvery;
+      if (--shopIn <= 0) shopIn = (Attend(*room) || TendDailyRewards(*room) || Shop(*room)) ? 1 : kShopEvery;
     }
     probe_.reset();
     runFrames_(1);

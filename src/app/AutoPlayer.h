@@ -35,7 +35,8 @@ class TapView;
 // its button, one step per frame. The lottery, part-time, friend and item tabs have shelves; a
 // new tab joins by adding its own to KnownShelves(). An item's buy button opens the purchase
 // pop-up, which the next glance answers before anything else. A finished job is an offer that costs
-// nothing, so it is collected before anything is bought.
+// nothing, so it is collected before anything is bought. The tutorial's pages are turned as they
+// come, and a completed task's reward is claimed before any shopping.
 class AutoPlayer {
 public:
   static constexpr double kDefaultTapsPerSecond = 6.0;
@@ -92,6 +93,9 @@ private:
   // video; the prize wheel's free spin, or its video once that opens the spin again, and the
   // panel closed once the wheel has nothing more to give. True when it tapped something.
   bool TendDailyRewards(Room& room);
+  // Turns the tutorial's pages and claims a completed task, each with a tap on its button;
+  // true when it tapped (the shopping waits for the next glance).
+  bool Attend(Room& room);
   // While the item purchase pop-up waits for an answer, taps its money button, else its gem
   // button, else closes it. True when the pop-up was open.
   bool AnswerPurchase(const TapView& view);
@@ -119,5 +123,6 @@ private:
   double lastSeconds_ = 0.0;  // into the run, at the last line
   int bought_ = 0;            // upgrades tapped since the last line
   int collected_ = 0;         // finished jobs collected since the last line
+  int claimed_ = 0;           // task rewards claimed since the last line
   double jobsEarned_ = 0.0;   // what they paid
 };

@@ -99,7 +99,7 @@ void GameManager::Start() {
 void GameManager::CheckTutorial() {
   if (!LoadItem(0)) {
     SaveItem(0, true);
-    if (_TutorialView) _TutorialView->Show();  // not in the room yet
+    _TutorialView->Show();
   }
 }
 
@@ -111,7 +111,7 @@ void GameManager::Init() {
   InitLottery();
   InitTapView();
   _Clock->InitWithServerTime();
-  if (_TaskControl) _TaskControl->Init();  // not in the room yet
+  _TaskControl->Init();
   _FeverGauge->InitGauge();
   _MPSMeter->Init();
   _Double_TotalSpend = GetTotalSpend();
@@ -187,7 +187,7 @@ void GameManager::ResetData() {
   p.SetString(PrefKeys::LuckyCatTime, "0");
   p.SetString(PrefKeys::Money, "0");
 
-  if (_TaskControl) _TaskControl->ResetTaskData();  // not in the room yet
+  _TaskControl->ResetTaskData();
   if (_BufManager) _BufManager->ResetBufCount();   // not in the room yet
   _Clock->ResetAdTime();
   SaveManager::SaveImd(Context());
@@ -212,7 +212,7 @@ void GameManager::ResetData() {
   InitFriend();
   InitItems();
   InitLottery();
-  if (_TaskControl) _TaskControl->Init();  // not in the room yet
+  _TaskControl->Init();
   _FeverGauge->InitGauge();
   _MPSMeter->Init();
   _Double_TotalSpend = 0;
@@ -224,7 +224,7 @@ void GameManager::ResetData() {
   _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
   if (!_Arr_LotteryInfo.empty()) _ScratchMotion->InitColor(_Arr_LotteryInfo[0]._Int_BackColorIndex);
   if (_PopUpView) _PopUpView->CloseView();      // not in the room yet
-  if (_TutorialView) _TutorialView->Show();  // not in the room yet
+  _TutorialView->Show();
 }
 
 // ---------------------------------------------------------------- alerts and totals
@@ -434,7 +434,7 @@ void GameManager::Scratch() {
   _Lottery->SetPrizeText();
   AddMoney(c);
   _CoinAnimation->ShowCoinAnimation(PlayerPosition(), c);
-  if (_TaskControl) _TaskControl->Count_Scratch();  // not in the room yet
+  _TaskControl->Count_Scratch();
   SocialControl::AchievementComplete(Context(), "ACH_SCRATCH_DONE");
   if (g == 1) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_2ND");
   if (g == 2) SocialControl::AchievementComplete(Context(), "ACH_PRIZE_3RD");
@@ -526,7 +526,7 @@ void GameManager::AddMoney(double value) {
   --_Int_LeaderboradCount;
   _MoneyControl->set_Money(value);
   if (_MPSMeter) _MPSMeter->AddMPSInfo(value);
-  if (_TaskControl) _TaskControl->Count_Money(value);
+  _TaskControl->Count_Money(value);
   CheckUpgrade();
   // Only while the panel is open: its object stays active when closed (it carries the tab
   // buttons), and refilling five hidden lists on every coin would be wasted work.

@@ -247,12 +247,43 @@ RouletteTuning ReadRoulette(DataObject f) {
   r._Float_Inertia = f.Float("_Float_Inertia", NumberRange::Between(10000, 1e9));
   f.NoOtherKeys();
   return r;
+// Per-mille weights: none below 0, and no more than the 1000 a draw spreads over, or the last
+// entries could never come up.
+std::vector<int> ChanceSet(DataObject& f, std::string_view field) {
+  std::vector<int> set = f.Array(field, 1).Ints(0, 1000);
+  int sum = 0;
+  for (int w : set) sum += w;
+  if (sum > 1000) f.Fail(field, "per-mille weights must add up to at most 1000, not " + std::to_string(sum));
+  return set;
+}
+
+TaskTuning ReadTaskControl(DataObject f) {
+  TaskTuning t;
+  // The next random task is drawn until it differs from the last one: with one kind that
+  // never ends.
+  t._Int_MaxTaskNum = f.Int("_Int_MaxTaskNum", 2, 100);
+  t._Int_MinTime = f.Int("_Int_MinTime", 0);
+  t._Int_MaxTime = f.Int("_Int_MaxTime", 1);
+  if (t._Int_MaxTime <= t._Int_MinTime)
+    f.Fail("_Int_MaxTime", "the pause's end is exclusive, so it must be above _Int_MinTime " +
+                               std::to_string(t._Int_MinTime) + ", not " + std::to_string(t._Int_MaxTime));
+  t._Arr_ChanceSet_2 = ChanceSet(f, "_Arr_ChanceSet_2");
+  t._Arr_ChanceSet_3 = ChanceSet(f, "_Arr_ChanceSet_3");
+  t._Arr_ChanceSet_7 = ChanceSet(f, "_Arr_ChanceSet_7");
+  return t;
+}
+
+TutorialTuning ReadTutorialView(DataObject f) {
+  TutorialTuning t;
+  // The pages' animation has a state for pages 0 to 9.
+  t._Int_MaxIndex = f.Int("_Int_MaxIndex", 1, 10);
+  return t;
 }
 
 // The sections a room file holds.
 constexpr std::string_view kSections[] = {"GameManager", "BackGround",    "Clock",   "FeverGauge", "MPSMeter",
                                           "Player",      "PrizeEffect",   "ScratchMotion", "TapView",    "Items",
-                                          "CoinAnimation", "Roulette"};
+                                          "CoinAnimation", "Roulette",     "TaskControl",   "TutorialView"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
@@ -277,6 +308,8 @@ RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
   t.items = ReadItems(root.Object("Items"));
   t.coinAnimation = ReadCoinAnimation(root.Object("CoinAnimation"));
   t.roulette = ReadRoulette(root.Object("Roulette"));
+  t.taskControl = ReadTaskControl(root.Object("TaskControl"));
+  t.tutorialView = ReadTutorialView(root.Object("TutorialView"));
   return t;
 }
 

@@ -16,6 +16,7 @@
 #include "core/ScratchMotionTuning.h"
 #include "core/TapTuning.h"
 #include "core/TapViewTuning.h"
+#include "core/TaskTuning.h"
 #include "platform/runtime/Vec2.h"
 
 // The tuning values of one room, read from data/rooms/room<N>.json. The file is a JSON object
@@ -75,6 +76,8 @@ public:
   ItemsTuning items;
   CoinAnimationTuning coinAnimation;
   RouletteTuning roulette;
+  TaskTuning taskControl;
+  TutorialTuning tutorialView;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

@@ -16,11 +16,15 @@ void AddNumbered(std::vector<std::string>& keys, const std::string& prefix, size
 }
 
 // How many entries of a numbered family the rooms may ask for: the largest count a room sets,
-// and never fewer than the game was written for. No room file tunes tasks, the tutorial or the
-// comments yet (the room reader refuses sections it does not know), so the written counts hold
-// until those sections come with their tuning structs and are read from `rooms` here.
-size_t Tuned(const std::vector<RoomTuning>& /*rooms*/, const char* /*section*/, const char* /*field*/, int written) {
-  return static_cast<size_t>(written);
+// and never fewer than the game was written for. The comments are not tuned by the rooms yet,
+// so their written count holds until their section comes with its tuning struct.
+size_t Tuned(const std::vector<RoomTuning>& rooms, std::string_view section, std::string_view field, int written) {
+  int most = written;
+  for (const RoomTuning& r : rooms) {
+    if (section == "TaskControl" && field == "_Int_MaxTaskNum") most = std::max(most, r.taskControl._Int_MaxTaskNum);
+    if (section == "TutorialView" && field == "_Int_MaxIndex") most = std::max(most, r.tutorialView._Int_MaxIndex);
+  }
+  return static_cast<size_t>(most);
 }
 
 // The class lines a room shows for one class tier.

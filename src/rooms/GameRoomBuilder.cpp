@@ -25,6 +25,7 @@
 #include "rooms/SponsorClipBuilder.h"
 #include "rooms/StatusViewBuilder.h"
 #include "rooms/TabPanelBuilder.h"
+#include "rooms/TaskBuilder.h"
 #include "rooms/TicketBuilder.h"
 #include "rooms/TopBarBuilder.h"
 #include "rooms/UiBuilder.h"
@@ -64,12 +65,15 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   FriendsBuilder::Build(ui, canvas, gm);
   StatusViewBuilder::Build(ui, canvas, gm);
   CoinAnimationBuilder::Build(ui, bar, gm, tuning);
+  TaskBuilder::Build(ui, canvas, gm, tuning);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
   GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
   DialogBuilder::Build(ui, dialogs, gm, &language, sound);
   OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
+  // The first-start pages lie over the dialogs, below the language picker.
+  TaskBuilder::BuildTutorial(ui, ui.Canvas("TutorialCanvas", 22), gm, language, tuning);
   ServerTimeBuilder::Build(room);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));

@@ -9,6 +9,9 @@
 #include "core/MoneyControl.h"
 #include "events/PanelRoulette.h"
 #include "events/Roulette.h"
+#include "events/TaskControl.h"
+#include "events/TaskView.h"
+#include "events/TutorialView.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageUI.h"
 #include "presentation/NoticeView.h"
@@ -93,6 +96,8 @@ void Require(Missing& m, const GameManager& c) {
   m.Need(c, "_ScratchMotion", c._ScratchMotion);
   m.Need(c, "_Player", c._Player);
   m.Need(c, "_CoinAnimation", c._CoinAnimation);
+  m.Need(c, "_TaskControl", c._TaskControl);
+  m.Need(c, "_TutorialView", c._TutorialView);
   m.NeedEach(c, "_Arr_Friends", c._Arr_Friends, GameRecords::kFriendTypeCount);
 }
 
@@ -367,6 +372,30 @@ void Require(Missing& m, const LanguageUI& c) {
   m.NeedEach(c, "Button_List", c.Button_List);
 }
 
+void Require(Missing& m, const TaskControl& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_TaskView", c._TaskView);
+  m.Need(c, "_Rtr_CoinPos", c._Rtr_CoinPos);
+}
+
+void Require(Missing& m, const TaskView& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_TaskControl", c._TaskControl);
+  m.Need(c, "_Text_Title", c._Text_Title);
+  m.Need(c, "_Text_Count", c._Text_Count);
+  m.Need(c, "_Text_Reward", c._Text_Reward);
+  m.Need(c, "_Image_RewardIcon", c._Image_RewardIcon);
+  m.Need(c, "_Btn_Reward", c._Btn_Reward);
+  m.Need(c, "_Animator", c._Animator);
+}
+
+void Require(Missing& m, const TutorialView& c) {
+  m.Need(c, "_LanguageControl", c._LanguageControl);
+  m.Need(c, "_Text_Tutorial", c._Text_Tutorial);
+  m.Need(c, "_Animator", c._Animator);
+  m.Need(c, "_Btn_Next", c._Btn_Next);
+}
+
 void Require(Missing& m, const TextSetting& c) {
   m.Need(c, "LC", c.LC);
   m.Need(c, "T0", c.T0);
@@ -414,6 +443,9 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<PanelRoulette>(m, *c);
       RequireIf<LanguageUI>(m, *c);
       RequireIf<TextSetting>(m, *c);
+      RequireIf<TaskControl>(m, *c);
+      RequireIf<TaskView>(m, *c);
+      RequireIf<TutorialView>(m, *c);
     }
   });
   return m.Line();

@@ -143,6 +143,6 @@ void Cell_Lottery::OnClickedUpgrade() {
   gm.SetCurrentLotteryIndex(_Int_LotteryIndex);
   gm.InitLottery();
   gm.CheckUpgrade();
-  if (gm._TaskControl) gm._TaskControl->Count_LotteryUpgrade();
+  gm._TaskControl->Count_LotteryUpgrade();
   if (_Tap) _Tap->InitCell();
 }

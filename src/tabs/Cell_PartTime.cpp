@@ -218,7 +218,7 @@ void Cell_PartTime::OnClickedRewardButton() {
   _IsComplete = false;
   gm.AddMoney(money);
   gm.ShowMoneyAnimOnPlayer(money);
-  if (gm._TaskControl) gm._TaskControl->Count_Parttime();  // the tasks are not in the room yet
+  gm._TaskControl->Count_Parttime();
 
   _Double_StartTime = -1.0;
   _IsStarted = false;

@@ -53,7 +53,8 @@ protected:
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
   // The player shops in the lottery, part-time and friend tabs: the panel stays up, the first
   // ticket climbs, every friend type is bought and levelled, and so is the first job.
-  ASSERT_EQ(Run("launch\n"
+  ASSERT_EQ(Run("set-pref KEY_20 I 1\n"
+                "launch\n"
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
                 "expect-pref KEY_10 I:8\n"
@@ -82,7 +83,27 @@ TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
 TEST_F(AutoPlayerTest, TheRateScalesTheTaps) {
   // With nothing affordable in the first seconds, every tap scratches: 4 hit points a ticket,
   // the fifth tap pays.
-  ASSERT_EQ(Run("launch\nautoplay 1 3\nexpect-state hp 1\n"), 0) << err_;
+  ASSERT_EQ(Run("set-pref KEY_20 I 1\nlaunch\nautoplay 1 3\nexpect-state hp 1\n"), 0) << err_;
+}
+
+TEST_F(AutoPlayerTest, TurnsTheTutorialPagesAsTheyComeIn) {
+  ASSERT_EQ(Run("launch\nautoplay 5\nexpect-active TutorialView 0\n"), 0) << err_;
+  // and the play went on behind them: tickets were paid.
+  const std::vector<std::string> lines = LinesStartingWith("autoplay ");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().find(" money=0 "), std::string::npos) << lines.back();
+}
+
+TEST_F(AutoPlayerTest, ClaimsAFinishedTaskClosingThePanelForIt) {
+  // A finished tutorial task is claimed first, with the upgrade panel closed for it if need be.
+  ASSERT_EQ(Run("set-pref KEY_20 I 1\nset-pref KEY_10 I 1\nset-pref TASK_TUTO0 I 1\nset-pref TASK_INDEX I 101\n"
+                "set-pref TASK_VALUE S 1\nlaunch\ntap TapView/_Arr_TapButton[0]\nwait 1\nautoplay 5\n"
+                "expect-pref TASK_TUTO1 I:1\nexpect-state gems 5\n"),
+            0)
+      << err_;
+  const std::vector<std::string> lines = LinesStartingWith("autoplay ");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(" tasks_claimed=1"), std::string::npos) << lines.back();
 }
 
 TEST_F(AutoPlayerTest, RefusesWhatItCannotPlay) {

@@ -235,6 +235,7 @@ TEST_F(HeadlessRunnerTest, TheScriptedServicesOutliveARestart) {
   std::ostringstream out, err;
   HeadlessRunner runner(Options("game"), out, err);
   std::istringstream in(
+      "set-pref KEY_20 I 1\n"  // the tutorial was seen: the taps reach the ticket
       "launch\n"
       "tap ScratchButton 5\n"
       "restart\n"

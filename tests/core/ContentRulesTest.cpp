@@ -412,9 +412,18 @@ TEST_F(ContentRules, OfflineTimeLimitIsWholeSeconds) {
 }
 
 TEST_F(ContentRules, TaskTuningOffersEveryKind) {
-  // The room reader refuses sections it does not know, and tasks have none yet: _Int_MaxTaskNum
-  // of at least 2 is checked here once their section is read.
-  GTEST_SKIP() << "no room has task tuning yet";
+  for (const RoomTuning& r : rooms_) {
+    const TaskTuning& t = r.taskControl;
+    // Kinds 0 to 3 are the random tasks; beyond them a task has no goal and pays nothing.
+    EXPECT_EQ(t._Int_MaxTaskNum, 4) << r.FileLabel();
+    EXPECT_LT(t._Int_MinTime, t._Int_MaxTime) << r.FileLabel();
+    for (const std::vector<int>* set : {&t._Arr_ChanceSet_3, &t._Arr_ChanceSet_7}) {
+      int sum = 0;
+      for (int w : *set) sum += w;
+      EXPECT_EQ(sum, 1000) << r.FileLabel() << ": per-mille weights that cover every draw";
+    }
+    EXPECT_GE(r.tutorialView._Int_MaxIndex, 1) << r.FileLabel();
+  }
 }
 
 TEST_F(ContentRules, FeverAndScratchMotionTuningFit) {

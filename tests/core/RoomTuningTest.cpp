@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, RoomTuningBroken,
     ::testing::Values(
         // --- the file's shape ---
-        Broken{"unknown_section", "/TaskControl", Json::object(), "TaskControl: unknown section"},
+        Broken{"unknown_section", "/TaskContorl", Json::object(), "TaskContorl: unknown section"},
         Broken{"missing_section", "/FeverGauge", kRemove, "FeverGauge: missing: expected an object of fields"},
         Broken{"section_not_an_object", "/GameManager", {1, 2}, "GameManager: expected an object of fields, not [1,2]"},
         Broken{"unknown_field", "/FeverGauge/_Int_MaxGuage", 1000, "FeverGauge: unknown field \"_Int_MaxGuage\""},

@@ -151,8 +151,9 @@ TEST(ACrashDuringAPurchase, NeverKeepsTheMoneyPaidWithoutTheTicket) {
     // The last position, where the money is the 60th write, ends with a real crash.
     const bool last = count + 1 == SaveManager::_Int_MaxSaveCount;
     const Kept kept = last ? game.Kill() : game.OnDisk();
-    // Once the purchase made the 60th write, the flush it asked for has run.
-    EXPECT_EQ(kept, count + 2 >= SaveManager::_Int_MaxSaveCount ? kAfter : kBefore) << "a crash after the frame";
+    // Once the purchase made the 60th write, the flush it asked for has run. It counts three:
+    // the money, the level, and the count of the first tutorial task (upgrade a ticket).
+    EXPECT_EQ(kept, count + 3 >= SaveManager::_Int_MaxSaveCount ? kAfter : kBefore) << "a crash after the frame";
   }
 }
 

@@ -124,7 +124,8 @@ TEST(CloudSave, AFirstSnapshotThatCannotBeWrittenStillFillsTheStore) {
   LogCapture log;
   game.Start();
   EXPECT_EQ(game.Prefs().GetInt("KEY_NOTI", -5), 1);
-  EXPECT_EQ(game.Prefs().GetInt("TASK_INDEX", -5), -1);
+  // Present, and already moved on from its default -1: the first tutorial task is in place.
+  EXPECT_EQ(game.Prefs().GetInt("TASK_INDEX", -5), 100);
   EXPECT_EQ(game.Prefs().GetString("_KEY_50", "absent"), "-1");
   EXPECT_TRUE(game.Prefs().HasKey("SYNCTIME"));
   EXPECT_TRUE(game.Prefs().HasKey("UUID"));

@@ -50,11 +50,15 @@ protected:
   }
 
   // How many entries the rooms may ask for: the largest count a room sets, and never fewer than
-  // the table was written for. No room file tunes tasks, the tutorial or the comments yet (the
-  // room reader refuses sections it does not know), so the written counts hold until those
-  // sections arrive with their tuning structs and are read from `rooms_` here.
-  size_t Tuned(const char* /*section*/, const char* /*field*/, int written) const {
-    return static_cast<size_t>(written);
+  // the table was written for. The comments are not tuned by the rooms yet, so their written
+  // count holds until their section arrives with its tuning struct and is read here.
+  size_t Tuned(const std::string& section, const std::string& field, int written) const {
+    int most = written;
+    for (const RoomTuning& r : rooms_) {
+      if (section == "TaskControl" && field == "_Int_MaxTaskNum") most = std::max(most, r.taskControl._Int_MaxTaskNum);
+      if (section == "TutorialView" && field == "_Int_MaxIndex") most = std::max(most, r.tutorialView._Int_MaxIndex);
+    }
+    return static_cast<size_t>(most);
   }
   size_t TunedClassLines(int /*tier*/, int written) const { return static_cast<size_t>(written); }
 

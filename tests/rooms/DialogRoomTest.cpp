@@ -133,10 +133,10 @@ TEST_F(DialogRoom, ThePopUpsSmallButtonsDrawTheirWordsSmaller) {
 TEST(DialogQuitInAScript, TheRunnerTellsOfTheQuitAndRefusesLaterCommands) {
   const TempDir dir("dialog-quit");
   const ScriptResult r =
-      RunScript(HeadlessOptions(dir), "launch\ntap QuitButton\ntap NoticeView_YorN/BtnYES\nwait 1\nframes 1\n", "q.scn");
+      RunScript(HeadlessOptions(dir), "set-pref KEY_20 I 1\nlaunch\ntap QuitButton\ntap NoticeView_YorN/BtnYES\nwait 1\nframes 1\n", "q.scn");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "quit requested\n");
-  EXPECT_EQ(r.err, "q.scn:5: \"frames\" needs a running game: the game has quit\n");
+  EXPECT_EQ(r.err, "q.scn:6: \"frames\" needs a running game: the game has quit\n");
 }
 
 }  // namespace
