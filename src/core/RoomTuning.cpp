@@ -247,6 +247,8 @@ RouletteTuning ReadRoulette(DataObject f) {
   r._Float_Inertia = f.Float("_Float_Inertia", NumberRange::Between(10000, 1e9));
   f.NoOtherKeys();
   return r;
+}
+
 // Per-mille weights: none below 0, and no more than the 1000 a draw spreads over, or the last
 // entries could never come up.
 std::vector<int> ChanceSet(DataObject& f, std::string_view field) {
@@ -270,6 +272,7 @@ TaskTuning ReadTaskControl(DataObject f) {
   t._Arr_ChanceSet_2 = ChanceSet(f, "_Arr_ChanceSet_2");
   t._Arr_ChanceSet_3 = ChanceSet(f, "_Arr_ChanceSet_3");
   t._Arr_ChanceSet_7 = ChanceSet(f, "_Arr_ChanceSet_7");
+  f.NoOtherKeys();
   return t;
 }
 
@@ -277,6 +280,7 @@ TutorialTuning ReadTutorialView(DataObject f) {
   TutorialTuning t;
   // The pages' animation has a state for pages 0 to 9.
   t._Int_MaxIndex = f.Int("_Int_MaxIndex", 1, 10);
+  f.NoOtherKeys();
   return t;
 }
 
