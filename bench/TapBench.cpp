@@ -83,6 +83,24 @@ void BM_TapUiOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_TapUiOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The same with something changed before each event (as when coins fly over the room), so that
+// the press and the release each walk the UI rather than reuse the answer of the one before.
+void BM_TapUiOnlyWalking(benchmark::State& state) {
+  TapRig rig("sg-bench-tap-walk");
+  if (!rig.Aim(state)) return;
+  Room& room = *rig.game.App().GetEngine().CurrentRoom();
+  room.Find("ScratchButton")->GetComponent<Button>()->SetInteractable(false);
+  const PointerEvent down{PointerEvent::Kind::Down, rig.point, 0};
+  const PointerEvent up{PointerEvent::Kind::Up, rig.point, 0};
+  for (auto _ : state) {
+    room.HitTargetsChanged();
+    benchmark::DoNotOptimize(rig.input.OnPointer(down));
+    room.HitTargetsChanged();
+    benchmark::DoNotOptimize(rig.input.OnPointer(up));
+  }
+}
+BENCHMARK(BM_TapUiOnlyWalking)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
 // A tap as the window delivers it: queued on the engine and dispatched by the next frame. The
 // frame's own work is in the figure; compare with the idle frame of the same room.
 void BM_FrameWithTap(benchmark::State& state) {
