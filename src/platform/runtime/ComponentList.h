@@ -57,7 +57,7 @@ public:
   }
 
 private:
-  static constexpr size_t kLookAhead = 4;
+  static constexpr size_t kLookAhead = 8;
   struct Entry {
     uint64_t serial;
     Component* component;  // null: a hole left by a removal during a walk
