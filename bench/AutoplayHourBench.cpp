@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <filesystem>
 #include <sstream>
 
@@ -13,7 +15,7 @@ namespace {
 // the shopping and the minute lines. This is the figure that says how fast the balance of hours
 // of play can be simulated.
 void BM_AutoplayHour(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "sg-bench-autoplay-hour";
+  const auto dir = BenchGame::Folder("sg-bench-autoplay-hour");
   LaunchOptions options;
   options.headless = true;
   options.dataDir = dir;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Application.h"
 #include "platform/net/ScriptedNetwork.h"
 #include "platform/services/ScriptedShell.h"
@@ -13,13 +15,13 @@
 // the folder goes when the benchmark is done with it.
 class BenchGame {
 public:
-  explicit BenchGame(const std::string& folder) : dir_(std::filesystem::temp_directory_path() / folder) {
+  explicit BenchGame(const std::string& folder) : dir_(Folder(folder)) {
     std::filesystem::remove_all(dir_);
     options_.headless = true;
     options_.dataDir = dir_;
     app_ = std::make_unique<Application>(options_, clock_, network_, shell_, 1);
     app_->Start();
-    app_->RunFrame(1.0 / 60);
+    Frames(1);
   }
   ~BenchGame() {
     app_.reset();
@@ -28,9 +30,20 @@ public:
   BenchGame(const BenchGame&) = delete;
   BenchGame& operator=(const BenchGame&) = delete;
 
+  // A folder of this process's own under the temporary folder: two benchmark runs at once (on a
+  // shared machine, from two checkouts) must not start or delete each other's games.
+  static std::filesystem::path Folder(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  }
+
   Application& App() { return *app_; }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) app_->RunFrame(1.0 / 60);
+    // The device clock moves with the frames, as in a headless run: what waits on it (the
+    // saved-game check of a first start) ends as it does there.
+    for (int i = 0; i < n; ++i) {
+      clock_.AdvanceFrames(1);
+      app_->RunFrame(1.0 / 60);
+    }
   }
 
 private:

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <filesystem>
 
 #include "AllocationCounter.h"
@@ -68,7 +70,7 @@ BENCHMARK(BM_FrameOfABusyRoom)->Unit(benchmark::kMicrosecond);
 // Argument 0: the runtime's test room; 1: the game's first room (avatar walking, gauge draining,
 // meter refreshing).
 void BM_IdleHeadlessFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "sg-bench-idle";
+  const auto dir = BenchGame::Folder("sg-bench-idle");
   std::filesystem::remove_all(dir);
   LaunchOptions options;
   options.headless = true;

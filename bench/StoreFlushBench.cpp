@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ constexpr int kKeysPerFlush = 10;
 
 class BenchFolder {
 public:
-  explicit BenchFolder(const std::string& name) : dir_(std::filesystem::temp_directory_path() / name) {
+  explicit BenchFolder(const std::string& name) : dir_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

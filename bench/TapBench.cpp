@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "BenchGame.h"
 #include "platform/runtime/GameObject.h"
@@ -24,9 +27,23 @@ struct TapRig {
   bool Aim(benchmark::State& state) {
     Room& room = *game.App().GetEngine().CurrentRoom();
     GameObject* button = room.Find("ScratchButton");
-    const std::optional<Vec2> at = button ? UiInput::TapPointOf(*button) : std::nullopt;
-    if (!at || input.HitTest(*at) != button) {
-      state.SkipWithError("the scratch button cannot be reached");
+    std::optional<Vec2> at;
+    GameObject* hit = nullptr;
+    // A fresh start shows the saved-game check over the room until the saved-games worker
+    // thread has answered: the taps are measured on the room as the player plays it, once that
+    // has gone (a frame a millisecond, for at most five seconds).
+    for (int frame = 0; frame < 5000; ++frame) {
+      at = button ? UiInput::TapPointOf(*button) : std::nullopt;
+      hit = at ? input.HitTest(*at) : nullptr;
+      if (hit == button) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      game.Frames(1);
+    }
+    if (!at || hit != button) {
+      std::string chain;
+      for (const GameObject* o = hit; o; o = o->Parent()) chain = "/" + o->Name() + chain;
+      const std::string why = "the scratch button cannot be reached: " + (hit ? chain : std::string("nothing")) + " is over its centre";
+      state.SkipWithError(why.c_str());
       return false;
     }
     point = *at;
@@ -65,6 +82,24 @@ void BM_TapUiOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TapUiOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same with something changed before each event (as when coins fly over the room), so that
+// the press and the release each walk the UI rather than reuse the answer of the one before.
+void BM_TapUiOnlyWalking(benchmark::State& state) {
+  TapRig rig("sg-bench-tap-walk");
+  if (!rig.Aim(state)) return;
+  Room& room = *rig.game.App().GetEngine().CurrentRoom();
+  room.Find("ScratchButton")->GetComponent<Button>()->SetInteractable(false);
+  const PointerEvent down{PointerEvent::Kind::Down, rig.point, 0};
+  const PointerEvent up{PointerEvent::Kind::Up, rig.point, 0};
+  for (auto _ : state) {
+    room.HitTargetsChanged();
+    benchmark::DoNotOptimize(rig.input.OnPointer(down));
+    room.HitTargetsChanged();
+    benchmark::DoNotOptimize(rig.input.OnPointer(up));
+  }
+}
+BENCHMARK(BM_TapUiOnlyWalking)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // A tap as the window delivers it: queued on the engine and dispatched by the next frame. The
 // frame's own work is in the figure; compare with the idle frame of the same room.

@@ -60,8 +60,11 @@ void Application::Start() {
   // that found its sprites cached: made on other threads while the rest is read and checked.
   // A broken sound recipe is reported when they are taken below; a fault found before that
   // (the store, the rooms' data) is reported first, as it always was.
-  std::future<AudioLibrary> sounds =
-      std::async(std::launch::async, [root = context_->DataRoot()] { return AudioLibrary::LoadFrom(root); });
+  // Headless runs hear nothing: they read and check the recipes and make a clip only if
+  // something asks for its samples.
+  const auto synthesis = options_.headless ? AudioLibrary::Synthesis::OnFirstUse : AudioLibrary::Synthesis::AtLoad;
+  std::future<AudioLibrary> sounds = std::async(
+      std::launch::async, [root = context_->DataRoot(), synthesis] { return AudioLibrary::LoadFrom(root, synthesis); });
   const std::filesystem::path dir = options_.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options_.dataDir;
   files_ = std::make_unique<DataDirectory>(dir);
   backups_ = std::make_unique<StoreBackups>(files_->Root() / "backups");

@@ -49,52 +49,62 @@ std::optional<int32_t> IntOfText(std::string_view t) {
   return v;
 }
 
+// The value read as a level or a count: only a whole number a 32-bit integer can hold.
+std::optional<int32_t> IntOf(const PreferenceStore::ValueView& v) {
+  switch (v.kind) {
+    case Kind::Int:
+      return v.i;
+    case Kind::Float: {
+      const double f = v.f;
+      // Only a whole number a 32-bit integer can hold reads cleanly; 8.5 is not a level.
+      if (!(f >= -2147483648.0 && f <= 2147483647.0) || std::trunc(f) != f) return std::nullopt;
+      return static_cast<int32_t>(f);
+    }
+    case Kind::String:
+      return IntOfText(v.s);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> NumberOf(const PreferenceStore::ValueView& v) {
+  switch (v.kind) {
+    case Kind::Int:
+      return v.i;
+    case Kind::Float: {
+      const double f = v.f;
+      if (!std::isfinite(f)) return std::nullopt;
+      return f;
+    }
+    case Kind::String:
+      return NumberText::Parse(v.s);
+  }
+  return std::nullopt;
+}
+
 std::optional<double> StoredOrAbsent(AppContext& ctx, std::string_view key, std::string_view absentText) {
   const PreferenceStore& store = *ctx.Prefs();
-  if (!store.KindOf(key)) {
+  const auto value = store.Peek(key);
+  if (!value) {
     const std::string_view why = store.UnreadableEntry(key);
     if (!why.empty())
       Report(ctx, "stored number " + std::string(key) + " could not be read (" + std::string(why) +
                       "); taken as absent");
     return NumberText::Parse(absentText);
   }
-  return StoredNumber::CleanNumber(store, key);
+  return NumberOf(*value);
 }
 }  // namespace
 
 std::optional<int32_t> StoredNumber::CleanInt(const PreferenceStore& store, std::string_view key) {
-  const auto kind = store.KindOf(key);
-  if (!kind) return std::nullopt;
-  switch (*kind) {
-    case Kind::Int:
-      return store.GetInt(key);
-    case Kind::Float: {
-      const double f = store.GetFloat(key);
-      // Only a whole number a 32-bit integer can hold reads cleanly; 8.5 is not a level.
-      if (!(f >= -2147483648.0 && f <= 2147483647.0) || std::trunc(f) != f) return std::nullopt;
-      return static_cast<int32_t>(f);
-    }
-    case Kind::String:
-      return IntOfText(store.GetString(key));
-  }
-  return std::nullopt;
+  const auto value = store.Peek(key);
+  if (!value) return std::nullopt;
+  return IntOf(*value);
 }
 
 std::optional<double> StoredNumber::CleanNumber(const PreferenceStore& store, std::string_view key) {
-  const auto kind = store.KindOf(key);
-  if (!kind) return std::nullopt;
-  switch (*kind) {
-    case Kind::Int:
-      return store.GetInt(key);
-    case Kind::Float: {
-      const double f = store.GetFloat(key);
-      if (!std::isfinite(f)) return std::nullopt;
-      return f;
-    }
-    case Kind::String:
-      return NumberText::Parse(store.GetString(key));
-  }
-  return std::nullopt;
+  const auto value = store.Peek(key);
+  if (!value) return std::nullopt;
+  return NumberOf(*value);
 }
 
 double StoredNumber::Read(AppContext& ctx, std::string_view key, std::string_view absentText) {
@@ -115,13 +125,14 @@ double StoredNumber::ReadAmount(AppContext& ctx, std::string_view key, std::stri
 StoredNumber::Int StoredNumber::ReadInt(AppContext& ctx, std::string_view key, int32_t absent, int32_t lo,
                                         int32_t hi) {
   const PreferenceStore& store = *ctx.Prefs();
-  if (!store.KindOf(key)) {
+  const auto value = store.Peek(key);
+  if (!value) {
     const std::string_view why = store.UnreadableEntry(key);
     if (why.empty()) return {absent, Found::Absent};
     Report(ctx, "stored value " + std::string(key) + " could not be read (" + std::string(why) + "); taken as absent");
     return {absent, Found::Unreadable};
   }
-  const std::optional<int32_t> v = CleanInt(store, key);
+  const std::optional<int32_t> v = IntOf(*value);
   if (!v) {
     Report(ctx, "stored value " + std::string(key) + " is not a 32-bit integer (" + Shown(store, key) +
                     "); taken as absent");

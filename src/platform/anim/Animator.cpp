@@ -341,7 +341,8 @@ void Animator::ApplyPose() {
   if (!controller_ || state_ < 0 || !IsActiveAndEnabled()) return;
   const AnimatorState& s = State();
   const double length = static_cast<double>(s.length);
-  const double time = s.loop ? std::fmod(time_, length) : std::min(time_, length);
+  // Within the first pass the remainder is the time itself, exactly; fmod is the slow way there.
+  const double time = s.loop ? (time_ >= 0.0 && time_ < length ? time_ : std::fmod(time_, length)) : std::min(time_, length);
   for (size_t i = 0; i < s.tracks.size(); ++i) {
     ApplyTrack(i, s.tracks[i], time);
     if (!IsActiveAndEnabled()) return;  // the state hid its own object

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -17,7 +18,7 @@ namespace {
 constexpr int64_t kShortestStretch = 2 * AudioClip::kSampleRate;
 }  // namespace
 
-AudioLibrary AudioLibrary::LoadFrom(const std::filesystem::path& dataRoot) {
+AudioLibrary AudioLibrary::LoadFrom(const std::filesystem::path& dataRoot, Synthesis when) {
   const std::filesystem::path folder = dataRoot / "audio";
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec))
@@ -30,10 +31,10 @@ AudioLibrary AudioLibrary::LoadFrom(const std::filesystem::path& dataRoot) {
   if (files.empty()) throw std::runtime_error(folder.string() + ": no sound recipes (*.json) in the folder");
   // Name order, so which file reports a clash does not depend on the file system.
   std::sort(files.begin(), files.end());
-  return LoadFiles(files);
+  return LoadFiles(files, when);
 }
 
-AudioLibrary AudioLibrary::LoadFiles(const std::vector<std::filesystem::path>& files) {
+AudioLibrary AudioLibrary::LoadFiles(const std::vector<std::filesystem::path>& files, Synthesis when) {
   std::vector<ClipRecipe> recipes;
   std::set<std::string, std::less<>> names;
   for (const auto& file : files) {
@@ -42,6 +43,17 @@ AudioLibrary AudioLibrary::LoadFiles(const std::vector<std::filesystem::path>& f
         throw std::runtime_error(file.string() + ": clips." + recipe.name + ": a clip of this name is already defined");
       recipes.push_back(std::move(recipe));
     }
+  }
+
+  if (when == Synthesis::OnFirstUse) {
+    AudioLibrary lib;
+    for (ClipRecipe& recipe : recipes) {
+      const AudioSynth::Mix shape = AudioSynth::Measure(recipe);
+      auto kept = std::make_shared<const ClipRecipe>(std::move(recipe));
+      lib.Add(AudioClip(kept->name, shape.channels, static_cast<std::size_t>(shape.frames), kept->loop,
+                        [kept] { return AudioSynth::RenderSamples(*kept); }));
+    }
+    return lib;
   }
 
   // The music is most of the work, so with enough cores long clips are cut into stretches of

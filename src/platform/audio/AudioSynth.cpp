@@ -211,11 +211,16 @@ int64_t AudioSynth::ClipFrames(const ClipRecipe& recipe) {
   return std::max<int64_t>(1, std::llround(length * kRate));
 }
 
-AudioSynth::Mix AudioSynth::Start(const ClipRecipe& recipe) {
+AudioSynth::Mix AudioSynth::Measure(const ClipRecipe& recipe) {
   Mix mix;
   mix.frames = ClipFrames(recipe);
   const bool stereo = std::any_of(recipe.voices.begin(), recipe.voices.end(), [](const SynthVoice& v) { return v.pan != 0.0f; });
   mix.channels = stereo ? 2 : 1;
+  return mix;
+}
+
+AudioSynth::Mix AudioSynth::Start(const ClipRecipe& recipe) {
+  Mix mix = Measure(recipe);
   mix.samples.assign(static_cast<size_t>(mix.frames * mix.channels), 0.0f);
   return mix;
 }
@@ -286,15 +291,25 @@ void AudioSynth::RenderFrames(const ClipRecipe& recipe, int64_t firstFrame, int6
   }
 }
 
-AudioClip AudioSynth::Finish(const ClipRecipe& recipe, Mix mix) {
-  std::vector<float>& out = mix.samples;
+void AudioSynth::Normalise(std::vector<float>& out) {
   float peak = 0.0f;
   for (float s : out) peak = std::max(peak, std::fabs(s));
   if (peak > kCeiling) {
     const float k = kCeiling / peak;
     for (float& s : out) s *= k;
   }
-  return AudioClip(recipe.name, mix.channels, std::move(out), recipe.loop);
+}
+
+AudioClip AudioSynth::Finish(const ClipRecipe& recipe, Mix mix) {
+  Normalise(mix.samples);
+  return AudioClip(recipe.name, mix.channels, std::move(mix.samples), recipe.loop);
+}
+
+std::vector<float> AudioSynth::RenderSamples(const ClipRecipe& recipe) {
+  Mix mix = Start(recipe);
+  RenderFrames(recipe, 0, mix.frames, mix);
+  Normalise(mix.samples);
+  return std::move(mix.samples);
 }
 
 AudioClip AudioSynth::Render(const ClipRecipe& recipe) {

@@ -25,10 +25,15 @@ public:
     int64_t frames = 0;
   };
   static Mix Start(const ClipRecipe& recipe);
+  // The frames and channels Start would give, without the samples (no memory taken).
+  static Mix Measure(const ClipRecipe& recipe);
+  // The samples of Render alone, for a clip made on first use.
+  static std::vector<float> RenderSamples(const ClipRecipe& recipe);
   // Adds every note's sound to the frames [firstFrame, endFrame) of `mix` and to no other.
   static void RenderFrames(const ClipRecipe& recipe, int64_t firstFrame, int64_t endFrame, Mix& mix);
   static AudioClip Finish(const ClipRecipe& recipe, Mix mix);
 
 private:
   static int64_t ClipFrames(const ClipRecipe& recipe);
+  static void Normalise(std::vector<float>& samples);
 };

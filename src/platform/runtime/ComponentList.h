@@ -46,6 +46,9 @@ public:
       const Entry e = entries_[i];
       if (e.serial > lastSerial) break;
       if (!e.component) continue;
+      // The components lie wherever they were allocated: asking for one a few places ahead
+      // while this one runs hides most of the wait for its memory.
+      if (i + kLookAhead < entries_.size()) __builtin_prefetch(entries_[i + kLookAhead].component);
       cursor_ = i;
       shifted_ = false;
       visit(*e.component);
@@ -54,6 +57,7 @@ public:
   }
 
 private:
+  static constexpr size_t kLookAhead = 8;
   struct Entry {
     uint64_t serial;
     Component* component;  // null: a hole left by a removal during a walk

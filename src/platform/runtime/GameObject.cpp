@@ -105,6 +105,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_ && !destroying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  room_->HitTargetsChanged();
   // The engine's lists of what takes part in a frame follow first, for every component, so that
   // whatever the callbacks below do (hide this object again, say) leaves the lists right.
   Engine& engine = room_->GetEngine();

@@ -1,10 +1,17 @@
 #include "platform/runtime/Room.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include "platform/runtime/Engine.h"
 
-Room::Room(Engine& engine, int index, std::string name) : engine_(engine), index_(index), name_(std::move(name)) {}
+namespace {
+std::atomic<uint64_t> roomsMade{0};
+}  // namespace
+
+Room::Room(Engine& engine, int index, std::string name)
+    : engine_(engine), index_(index), name_(std::move(name)), serial_(++roomsMade) {}
 
 Room::~Room() {
   // Components go first so no callback can see a half-destroyed hierarchy.

@@ -76,6 +76,13 @@ public:
   // a re-parenting), so that the rectangles worked out since are known to be stale.
   uint64_t LayoutVersion() const { return layoutVersion_; }
   void LayoutChanged() { ++layoutVersion_; }
+  // Moves on whenever what a tap would hit may have changed: the hierarchy or the layout above,
+  // an object shown or hidden, a graphic that starts or stops taking taps, a canvas's order or
+  // a list's window. A hit test's answer holds while this stands still.
+  uint64_t HitVersion() const { return hierarchyVersion_ + layoutVersion_ + hitVersion_; }
+  void HitTargetsChanged() { ++hitVersion_; }
+  // Unique to this room among every room of the run, even one built where an old one stood.
+  uint64_t Serial() const { return serial_; }
 
 private:
   friend class GameObject;
@@ -95,4 +102,6 @@ private:
   bool anyDestroyed_ = false;
   uint64_t hierarchyVersion_ = 1;
   uint64_t layoutVersion_ = 1;
+  uint64_t hitVersion_ = 0;
+  uint64_t serial_;
 };

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -20,7 +21,8 @@
 
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // The store's in-memory table; the same type as PreferenceStore::EntryMap.
-using EntryTable = std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>>;
+using EntryTable = std::unordered_map<std::string, std::variant<int32_t, float, std::string>, PreferenceStore::KeyHash,
+                                      std::equal_to<>>;
 // Rows the store could not take, by key, with what was wrong; PreferenceStore::UnreadableTable.
 using SkippedTable = std::map<std::string, std::string, std::less<>>;
 
@@ -527,6 +529,17 @@ std::optional<PreferenceStore::PrefKind> PreferenceStore::KindOf(std::string_vie
   return static_cast<PrefKind>(it->second.index());
 }
 
+std::optional<PreferenceStore::ValueView> PreferenceStore::Peek(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  ValueView v;
+  v.kind = static_cast<PrefKind>(it->second.index());
+  if (const auto* i = std::get_if<int32_t>(&it->second)) v.i = *i;
+  if (const auto* f = std::get_if<float>(&it->second)) v.f = *f;
+  if (const auto* t = std::get_if<std::string>(&it->second)) v.s = *t;
+  return v;
+}
+
 std::string_view PreferenceStore::UnreadableEntry(std::string_view key) const {
   if (unreadable_.empty()) return {};
   const auto it = unreadable_.find(key);
@@ -601,6 +614,7 @@ std::vector<PreferenceStore::PrefEntry> PreferenceStore::Entries() const {
     if (const auto* s = std::get_if<std::string>(&value)) entry.s = *s;
     result.push_back(std::move(entry));
   }
+  std::sort(result.begin(), result.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct sqlite3;
 class PreferenceStore {
 public:
   enum class PrefKind { Int, Float, String };
+
+  // Keys are hashed: the game reads its counters and levels by name many times a frame, and a
+  // sorted map's string comparisons were a large share of an hour of simulated play. Entries()
+  // sorts what it lists.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
 
   // One entry as the debugging commands list it; only the field of `kind` is meaningful.
   struct PrefEntry {
@@ -57,6 +66,15 @@ public:
   std::string GetString(std::string_view key, std::string_view def = {}) const;
   // The kind `key` holds; none when it is absent.
   std::optional<PrefKind> KindOf(std::string_view key) const;
+  // The kind and value of `key` in one look-up (only the field of `kind` is meaningful); none
+  // when it is absent. The text stays valid until the key is next written or deleted.
+  struct ValueView {
+    PrefKind kind = PrefKind::Int;
+    int32_t i = 0;
+    float f = 0.0f;
+    std::string_view s;
+  };
+  std::optional<ValueView> Peek(std::string_view key) const;
   // Why the file's row for `key` could not be taken (an unknown kind, an integer beyond 32
   // bits), or empty when there was no such row. Such a key reads as absent until it is
   // written or deleted, and its row stays in the file untouched until then.
@@ -101,7 +119,7 @@ public:
 private:
   // Alternatives in the order of PrefKind, so index() is the kind.
   using Value = std::variant<int32_t, float, std::string>;
-  using EntryMap = std::map<std::string, Value, std::less<>>;
+  using EntryMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
   PreferenceStore(std::filesystem::path file, sqlite3* db, EntryMap entries);
   void Put(std::string_view key, Value value);

@@ -51,6 +51,7 @@ void Canvas::SetSortingOrder(int order) {
   if (sortingOrder_ == order) return;
   sortingOrder_ = order;
   if (registry_) registry_->sorted = false;
+  GetRoom().HitTargetsChanged();
 }
 
 bool Canvas::Shown() const {

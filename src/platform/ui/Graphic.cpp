@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
 #include "platform/ui/RectTransform.h"
 
 void Graphic::OnAttached() {
@@ -8,6 +9,12 @@ void Graphic::OnAttached() {
   MarkObject(GameObject::kMarkGraphic);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
   owner.GetRectTransform()->graphics_.push_back(this);
+}
+
+void Graphic::SetRaycastTarget(bool r) {
+  if (raycastTarget_ == r) return;
+  raycastTarget_ = r;
+  GetRoom().HitTargetsChanged();
 }
 
 void Graphic::SetColor(::Color c) { Assign(color_, c); }

@@ -16,7 +16,7 @@ public:
 
   // Whether the element stops taps (and takes them, for its control).
   bool RaycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool r) { raycastTarget_ = r; }
+  void SetRaycastTarget(bool r);
 
   // Moves on with every change to what this graphic draws, so the renderer may keep what it
   // built from an unchanged one. The rectangle's size is not part of it.

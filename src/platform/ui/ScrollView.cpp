@@ -5,6 +5,7 @@
 
 #include "platform/runtime/AppContext.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Room.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RectTransform.h"
 
@@ -23,6 +24,11 @@ void ScrollView::OnAttached() {
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
   // The first list of an object is the one taps and the wheel reach.
   if (!owner.GetRectTransform()->list_) owner.GetRectTransform()->list_ = this;
+}
+
+void ScrollView::SetViewport(RectTransform* viewport) {
+  viewport_ = viewport;
+  GetRoom().HitTargetsChanged();  // taps are clipped to the list's window
 }
 
 RectTransform* ScrollView::ViewRect() const { return viewport_ ? viewport_ : GetGameObject().GetRectTransform(); }

@@ -39,7 +39,7 @@ public:
   ~ScrollView() override;
 
   RectTransform* Viewport() const { return viewport_; }
-  void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+  void SetViewport(RectTransform* viewport);
   RectTransform* Content() const { return content_; }
   void SetContent(RectTransform* content) { content_ = content; }
   bool Vertical() const { return vertical_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -82,11 +83,24 @@ UiInput::UiInput(Engine& engine) : engine_(engine) {}
 
 UiInput::~UiInput() { engine_.RemoveHook(this); }
 
-void UiInput::Walk(Vec2 p, bool wantCatcher, GameObject*& stop, GameObject*& catcher) const {
+UiInput::HitMemo& UiInput::Memo() const {
+  if (!memo_) memo_ = &engine_.Context().Get<HitMemo>();
+  return *memo_;
+}
+
+void UiInput::Walk(Vec2 p, bool /*wantCatcher*/, GameObject*& stop, GameObject*& catcher) const {
   stop = catcher = nullptr;
   const Room* room = engine_.CurrentRoom();
   if (!room) return;
-  Hits hits{p, wantCatcher};
+  HitMemo& memo = Memo();
+  if (memo.room == room->Serial() && memo.version == room->HitVersion() && memo.point == p) {
+    stop = memo.stop;
+    catcher = memo.catcher;
+    return;
+  }
+  // The catcher costs next to nothing on the way, so every walk looks for it: then any later
+  // question at the same point can be answered from the memo.
+  Hits hits{p, true};
   const std::span<Canvas* const> canvases = Canvas::AllInDrawOrder(*room);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const Canvas& c = **it;
@@ -95,6 +109,8 @@ void UiInput::Walk(Vec2 p, bool wantCatcher, GameObject*& stop, GameObject*& cat
   }
   stop = hits.stop;
   catcher = hits.catcher;
+  // Worked out after the walk: the rectangles it brought up to date move no version.
+  memo = {room->Serial(), room->HitVersion(), p, stop, catcher};
 }
 
 GameObject* UiInput::HitTest(Vec2 screenPoint) {

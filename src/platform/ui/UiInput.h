@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/runtime/FrameHook.h"
@@ -80,11 +81,23 @@ private:
   // One walk of the shown canvases, front to back: `stop` as HitTest finds it and, when
   // `wantCatcher`, `catcher` as ListOrHitAt does.
   void Walk(Vec2 p, bool wantCatcher, GameObject*& stop, GameObject*& catcher) const;
+  // The last walk's answer, shared by every UiInput of the run: a tap is looked at where it
+  // lands before it is sent, on its press and on its release, mostly with nothing changed in
+  // between (Room::HitVersion says when something did).
+  struct HitMemo {
+    uint64_t room = 0;  // Room::Serial(); 0: nothing remembered
+    uint64_t version = 0;
+    Vec2 point{};
+    GameObject* stop = nullptr;
+    GameObject* catcher = nullptr;
+  };
+  HitMemo& Memo() const;
   // The pointer of `press` is at `p` now: past the threshold it may become a drag; a drag moves
   // its list.
   void Follow(Press& press, Vec2 p);
   void TryStartDrag(Press& press, Vec2 p);
 
   Engine& engine_;
+  mutable HitMemo* memo_ = nullptr;
   std::array<Press, kMaxPointers> presses_{};
 };

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <fstream>
+#include <span>
 #include <string>
+#include <thread>
 
 #include "platform/audio/AudioLibrary.h"
 
@@ -93,6 +96,45 @@ TEST_F(AudioLibraryShipped, TakesAndButtonsSoundDifferent) {
     for (int i = 0; i < 3 && g[i]; ++i)
       for (int j = i + 1; j < 3 && g[j]; ++j) EXPECT_TRUE(differ(Clip(g[i]), Clip(g[j]))) << g[i] << " / " << g[j];
   }
+}
+
+// A headless run makes each clip only when something asks for its samples; what it then makes
+// must be the clip the window would have made at start, to the bit, from any thread first.
+TEST_F(AudioLibraryShipped, ClipsMadeOnFirstUseAreTheClipsMadeAtLoad) {
+  const AudioLibrary lazy =
+      AudioLibrary::LoadFrom(std::filesystem::path(SG_SOURCE_DIR) / "data", AudioLibrary::Synthesis::OnFirstUse);
+  ASSERT_EQ(lazy.Names(), lib_->Names());
+  for (std::string_view name : lazy.Names()) {
+    const AudioClip& clip = *lazy.Find(name);
+    EXPECT_FALSE(clip.Made()) << name << " was made before anything asked for it";
+  }
+  // Two threads asking at once for the longest clip get the same samples, made once.
+  const AudioClip& music = *lazy.Find("BGM");
+  std::span<const float> first, second;
+  std::thread other([&] { first = music.Samples(); });
+  second = music.Samples();
+  other.join();
+  EXPECT_EQ(first.data(), second.data());
+  for (std::string_view name : lazy.Names()) {
+    const AudioClip& made = *lazy.Find(name);
+    const AudioClip& loaded = *lib_->Find(name);
+    EXPECT_EQ(made.FrameCount(), loaded.FrameCount()) << name;
+    EXPECT_EQ(made.Channels(), loaded.Channels()) << name;
+    EXPECT_EQ(made.Loops(), loaded.Loops()) << name;
+    ASSERT_EQ(made.Samples().size(), loaded.Samples().size()) << name;
+    EXPECT_TRUE(std::equal(made.Samples().begin(), made.Samples().end(), loaded.Samples().begin())) << name;
+    EXPECT_TRUE(made.Made()) << name;
+  }
+}
+
+// A recipe that is broken stops the start just the same when nothing is made yet.
+TEST(AudioLibraryOnFirstUse, ABrokenRecipeIsReportedAtLoad) {
+  const auto dir = std::filesystem::temp_directory_path() / "sg-audio-lazy-broken";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "audio");
+  { std::ofstream(dir / "audio" / "bad.json") << "{ this is not a recipe"; }
+  EXPECT_THROW(AudioLibrary::LoadFrom(dir, AudioLibrary::Synthesis::OnFirstUse), std::runtime_error);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -155,6 +155,41 @@ TEST_F(PreferenceStoreTest, AbsentKeysGiveTheDefaultsPassed) {
   EXPECT_EQ(store->GetString("names"), "");
 }
 
+// The one look-up the game's number readers use: the kind and the value of what is there now.
+TEST_F(PreferenceStoreTest, PeekGivesTheKindAndValueThere) {
+  auto store = PreferenceStore::Open(Db());
+  store->SetInt("level", 7);
+  store->SetFloat("rate", 2.5f);
+  store->SetString("money", "1.5e3");
+  store->SetInt("changed", 1);
+  store->SetString("changed", "now text");
+  store->SetInt("gone", 3);
+  store->DeleteKey("gone");
+  struct Case {
+    const char* key;
+    std::optional<Kind> kind;
+    int32_t i;
+    float f;
+    std::string_view s;
+  };
+  const Case cases[] = {
+      {"level", Kind::Int, 7, 0.0f, ""},        {"rate", Kind::Float, 0, 2.5f, ""},
+      {"money", Kind::String, 0, 0.0f, "1.5e3"}, {"changed", Kind::String, 0, 0.0f, "now text"},
+      {"gone", std::nullopt, 0, 0.0f, ""},      {"never", std::nullopt, 0, 0.0f, ""},
+  };
+  for (const Case& c : cases) {
+    const auto v = store->Peek(c.key);
+    ASSERT_EQ(v.has_value(), c.kind.has_value()) << c.key;
+    if (!v) continue;
+    EXPECT_EQ(v->kind, *c.kind) << c.key;
+    switch (v->kind) {
+      case Kind::Int: EXPECT_EQ(v->i, c.i) << c.key; break;
+      case Kind::Float: EXPECT_EQ(v->f, c.f) << c.key; break;
+      case Kind::String: EXPECT_EQ(v->s, c.s) << c.key; break;
+    }
+  }
+}
+
 TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherKindGivesTheDefault) {
   const std::vector<Entry> cases = {IntEntry("k", 5), FloatEntry("k", 0.25f), StringEntry("k", "text")};
   for (const Entry& e : cases) {

@@ -84,6 +84,23 @@ TEST_P(UiHitAfterChange, IsHitWhereItIsNow) {
     EXPECT_EQ(name, HitAt(point)) << "at (" << point.x << ", " << point.y << ")";
 }
 
+// A tap is looked at where it lands more than once (before it is sent, on its press, on its
+// release), and the answer is remembered for the next question at the same point. A change
+// between two questions at exactly that point is seen, whichever UI input asks.
+TEST_P(UiHitAfterChange, IsHitWhereItIsNowRightWhereTheLastLookLanded) {
+  Build();
+  Frame();
+  const auto& expected = GetParam().expected;
+  ASSERT_FALSE(expected.empty());
+  const Vec2 at = expected.front().first;
+  HitAt(at);
+  GetParam().change(s);
+  UiInput other(engine);
+  GameObject* hit = other.HitTest(at);
+  EXPECT_EQ(expected.front().second, hit ? hit->Name() : "");
+  EXPECT_EQ(expected.front().second, HitAt(at));
+}
+
 namespace {
 RectTransform& RectOf(GameObject* o) { return *o->GetRectTransform(); }
 
