@@ -13,6 +13,7 @@
 
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
+#include "app/ProgressReport.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
@@ -223,6 +224,9 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"restart", "", "quit as the player would (store flushed), launch again", true, &R::CmdRestart},
       {"kill", "", "end at once, unflushed store writes lost, launch again", true, &R::CmdKill},
       {"autoplay", "SECONDS [TAPS_PER_SECOND]", "play as a steady player; progress each simulated minute", true, &R::CmdAutoplay},
+      {"autoplay-days", "DAYS [--session MIN --away HOURS]",
+       "sessions of autoplay (20 min) with time away (5.67 h) between, the game closed meanwhile", true,
+       &R::CmdAutoplayDays},
       // Looking.
       {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
       {"expect", "PATH TEXT", "the label at PATH shows exactly TEXT (\\n for a line break)", true, &R::CmdExpect},
@@ -893,6 +897,18 @@ bool HeadlessRunner::CmdKill(const Line& l, std::string& error) {
   return StartGame(error);
 }
 
+namespace {
+// "5.67 h", "20 min": a length of time for a person.
+std::string FormatHours(double seconds) {
+  char buf[48];
+  if (seconds < 3600.0)
+    std::snprintf(buf, sizeof buf, "%.4g min", seconds / 60.0);
+  else
+    std::snprintf(buf, sizeof buf, "%.4g h", seconds / 3600.0);
+  return buf;
+}
+}  // namespace
+
 bool HeadlessRunner::CmdAutoplay(const Line& l, std::string& error) {
   double s = 0, rate = AutoPlayer::kDefaultTapsPerSecond;
   if (l.size() < 2 || l.size() > 3 || !ParseNumber(l[1], s) || !(s >= 0 && s <= 1e6) ||
@@ -900,8 +916,107 @@ bool HeadlessRunner::CmdAutoplay(const Line& l, std::string& error) {
     l.Usage(error);
     return error += " (at most 60 taps a second)", false;
   }
+  if (!Autoplay(s, rate, error)) return false;
+  return FinishReport("Autoplay, " + FormatHours(playedSeconds_) + " of play", error);
+}
+
+bool HeadlessRunner::Autoplay(double seconds, double tapsPerSecond, std::string& error) {
+  if (!options_.reportDir.empty() && !report_) {
+    auto report = std::make_unique<ProgressReport>();
+    if (!report->Open(options_.reportDir, error)) return false;
+    report_ = std::move(report);
+  }
+  const double clockNow = std::chrono::duration<double>(device_.clock.UtcNow().time_since_epoch()).count();
+  if (firstPlay_ < 0.0) firstPlay_ = clockNow;
+  if (session_ == 0) session_ = 1;
+  const double playedBefore = playedSeconds_;
   AutoPlayer player([this] { return app_.get(); }, [this](long long n) { RunFrames(n); }, out_);
-  return player.Play(s, rate, error);
+  player.ObserveMinutes([this, playedBefore](Room&, GameManager& gm, const AutoPlayer::Minute& m) {
+    playedSeconds_ = playedBefore + m.seconds;
+    const int room = gm._Int_SceneNum;
+    for (int r = highestRoom_ + 1; r <= room && r < 3; ++r) roomReached_[r] = playedSeconds_ / 3600.0;
+    highestRoom_ = std::max(highestRoom_, room);
+    if (!report_) return;
+    ProgressReport::Row row = ProgressReport::Read(gm);
+    row.playSeconds = playedSeconds_;
+    row.day = (std::chrono::duration<double>(device_.clock.UtcNow().time_since_epoch()).count() - firstPlay_) / 86400.0;
+    row.session = session_;
+    row.incomePerSecond = m.perSecond;
+    row.upgrades = m.upgrades;
+    row.jobsCollected = m.jobsCollected;
+    report_->Add(row);
+  });
+  const bool played = player.Play(seconds, tapsPerSecond, error);
+  playedSeconds_ = playedBefore + seconds;
+  return played;
+}
+
+bool HeadlessRunner::FinishReport(const std::string& title, std::string& error) {
+  if (!report_) return true;
+  if (!report_->Finish(title, error)) return error = "the progress report: " + error, false;
+  out_ << "report: " << (options_.reportDir / ProgressReport::kCsvName).string() << ", "
+       << (options_.reportDir / ProgressReport::kChartName).string() << "\n";
+  return true;
+}
+
+bool HeadlessRunner::CmdAutoplayDays(const Line& l, std::string& error) {
+  double days = 0, sessionMinutes = 20, awayHours = 24.0 / 4 - 20.0 / 60;
+  bool ok = l.size() >= 2 && ParseNumber(l[1], days) && days > 0 && days <= 366;
+  for (size_t i = 2; ok && i < l.size(); i += 2) {
+    if (i + 1 >= l.size()) ok = false;
+    else if (l[i] == "--session") ok = ParseNumber(l[i + 1], sessionMinutes) && sessionMinutes > 0 && sessionMinutes <= 24 * 60;
+    else if (l[i] == "--away") ok = ParseNumber(l[i + 1], awayHours) && awayHours >= 0 && awayHours <= 24 * 366;
+    else ok = false;
+  }
+  if (!ok) {
+    l.Usage(error);
+    return error += " (at most 366 days; a session of more than 0 and at most 1440 minutes; 0 or more hours away)", false;
+  }
+
+  // The days count on the device clock from now: sessions of play, each followed by time away
+  // with the game closed, until the days are over. The last session may be cut short to end
+  // with them; the game is left running after it.
+  const auto clockSeconds = [this] { return std::chrono::duration<double>(device_.clock.UtcNow().time_since_epoch()).count(); };
+  const double start = clockSeconds();
+  const double total = days * 86400.0;
+  int sessions = 0;
+  for (int n = 1;; ++n) {
+    ++session_;
+    sessions = n;
+    const double elapsed = clockSeconds() - start;
+    const double play = std::min(sessionMinutes * 60.0, total - elapsed);
+    if (GameManager* gm = app_ && app_->GetEngine().CurrentRoom() ? GameManager::Instance(*app_->GetEngine().CurrentRoom()) : nullptr) {
+      char line[200];
+      std::snprintf(line, sizeof line, "autoplay-days session %d day %d %02d:%02d room=%d money=%.6g gems=%d", n,
+                    static_cast<int>(elapsed / 86400.0) + 1, static_cast<int>(std::fmod(elapsed, 86400.0) / 3600.0),
+                    static_cast<int>(std::fmod(elapsed, 3600.0) / 60.0), gm->_Int_SceneNum, gm->GetMoney(), gm->GetCrystal());
+      out_ << line << "\n";
+    }
+    if (!Autoplay(play, AutoPlayer::kDefaultTapsPerSecond, error)) return false;
+    if (clockSeconds() - start + awayHours * 3600.0 >= total - 1e-3) break;
+    // Away: the game closed as a player closes it, the clock on by the hours away, and the game
+    // started again, where the offline offer waits.
+    if (!app_) return error = "the game has quit", false;
+    app_->Quit();
+    app_.reset();
+    device_.clock.Advance(awayHours * 3600.0);
+    if (!StartGame(error)) return false;
+  }
+  // The sessions' figures in one line, whatever else the report holds.
+  std::string summary = "autoplay-days done: " + std::to_string(sessions) + " sessions, " + FormatHours(playedSeconds_) + " of play";
+  for (int r = 1; r < 3; ++r) {
+    char part[80];
+    if (roomReached_[r] >= 0.0)
+      std::snprintf(part, sizeof part, "; room %d after %.2f h of play", r, roomReached_[r]);
+    else
+      std::snprintf(part, sizeof part, "; room %d not reached", r);
+    summary += part;
+  }
+  out_ << summary << "\n";
+  char title[160];
+  std::snprintf(title, sizeof title, "Autoplay, %g days: %g-minute sessions, %g h away between them, %g taps a second", days,
+                sessionMinutes, awayHours, AutoPlayer::kDefaultTapsPerSecond);
+  return FinishReport(title, error);
 }
 
 // ---------------------------------------------------------------- looking

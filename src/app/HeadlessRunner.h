@@ -23,6 +23,7 @@
 
 class Application;
 class DataDirectory;
+class ProgressReport;
 class GameObject;
 class PreferenceStore;
 
@@ -154,6 +155,11 @@ private:
   bool CmdRestart(const Line& l, std::string& error);
   bool CmdKill(const Line& l, std::string& error);
   bool CmdAutoplay(const Line& l, std::string& error);
+  bool CmdAutoplayDays(const Line& l, std::string& error);
+  // Plays `seconds` as the autoplayer, every minute of it in the report when there is one.
+  bool Autoplay(double seconds, double tapsPerSecond, std::string& error);
+  // Draws the report's chart of everything played so far (nothing without --report).
+  bool FinishReport(const std::string& title, std::string& error);
   bool CmdPrint(const Line& l, std::string& error);
   bool CmdExpect(const Line& l, std::string& error);
   bool CmdExpectFont(const Line& l, std::string& error);
@@ -179,4 +185,11 @@ private:
   int launches_ = 0;
   // The game closed itself (and has not been launched again since).
   bool gameQuit_ = false;
+  // The autoplayer's record of the run (--report), and where the run's play stands in it.
+  std::unique_ptr<ProgressReport> report_;
+  double playedSeconds_ = 0.0;  // of autoplay, all commands together
+  int session_ = 0;             // the stretch of play under way (autoplay-days counts them)
+  double firstPlay_ = -1.0;     // the device clock, in seconds, when autoplay first began
+  int highestRoom_ = 0;         // the highest room the autoplayer has played in
+  double roomReached_[3] = {0.0, -1.0, -1.0};  // hours of play when each room was first seen
 };
