@@ -13,6 +13,7 @@
 
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
+#include "app/GameState.h"
 #include "app/ProgressReport.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
@@ -190,6 +191,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"ad-result", "finished|skipped|failed|not-ready", "how the following rewarded videos end", false, &R::CmdAdResult},
       {"notifications", "", "the pending local notifications, one a line", false, &R::CmdNotifications},
       {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
+      {"seed", "N", "before launch: the seed of the next launch (later launches count on from it)", false, &R::CmdSeed},
+      {"time-zone", "NAME", "the device's time zone (as --tz)", false, &R::CmdTimeZone},
       {"set-pref", "KEY I|F|S VALUE", "write the preference store and flush", false, &R::CmdSetPref},
       {"del-pref", "KEY", "delete a key of the preference store and flush", false, &R::CmdDelPref},
       {"pref", "KEY", "print KEY=KIND:VALUE (<absent> when missing)", false, &R::CmdPref},
@@ -218,7 +221,10 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"tap-at", "X Y", "tap the canvas point X, Y", true, &R::CmdTapAt},
       {"drag", "PATH DX DY [FRAMES]", "press on PATH, move by DX, DY over FRAMES frames (10), let go", true, &R::CmdDrag},
       {"wheel", "PATH STEPS", "turn the mouse wheel over PATH (positive: up, 60 units a step)", true, &R::CmdWheel},
-      {"key", "space|1|2|3|4|5|escape|f11", "a key of the window's keyboard play", true, &R::CmdKey},
+      {"pointer", "down|move|up X Y [ID] | wheel X Y STEPS", "hand the next frame one raw pointer event (no frame runs)",
+       true, &R::CmdPointer},
+      {"key", "space|1|2|3|4|5|escape|f11 [FRAMES]", "a key of the window's keyboard play, then FRAMES frames (1)", true,
+       &R::CmdKey},
       {"focus", "on|off", "the application gains or loses focus", true, &R::CmdFocus},
       {"pause", "on|off", "the application is paused or resumed", true, &R::CmdPause},
       {"restart", "", "quit as the player would (store flushed), launch again", true, &R::CmdRestart},
@@ -270,6 +276,8 @@ std::string HeadlessRunner::ScriptHelp() {
   }
   return s;
 }
+
+std::string HeadlessRunner::ScriptText(std::string_view text) { return Escape(text); }
 
 std::string_view HeadlessRunner::Line::Rest(int skip) const {
   const std::string_view line = text;
@@ -576,6 +584,22 @@ bool HeadlessRunner::CmdRooms(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdSeed(const Line& l, std::string& error) {
+  uint64_t seed = 0;
+  if (l.size() != 2 || !ParseNumber(l[1], seed)) return l.Usage(error);
+  if (app_) return error = "seed must come before launch", false;
+  // Each launch takes the run's seed plus the launches before it: the next one gets N.
+  options_.seed = seed - static_cast<uint64_t>(launches_);
+  return true;
+}
+
+bool HeadlessRunner::CmdTimeZone(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  if (!DateTimeText::IsKnownTimeZone(l[1])) return error = "unknown time zone \"" + std::string(l[1]) + "\"", false;
+  device_.clock.SetTimeZone(std::string(l[1]));
+  return true;
+}
+
 bool HeadlessRunner::CmdSetPref(const Line& l, std::string& error) {
   if (l.size() < 3) return l.Usage(error);
   const std::string key(l[1]);
@@ -846,6 +870,25 @@ bool HeadlessRunner::CmdTapAt(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdPointer(const Line& l, std::string& error) {
+  PointerEvent e;
+  float x = 0, y = 0;
+  if (l.size() < 4 || l.size() > 5 || !ParseNumber(l[2], x) || !ParseNumber(l[3], y)) return l.Usage(error);
+  e.position = {x, y};
+  if (l[1] == "wheel") {
+    e.kind = PointerEvent::Kind::Wheel;
+    if (l.size() != 5 || !ParseNumber(l[4], e.wheel)) return l.Usage(error);
+  } else {
+    if (l[1] == "down") e.kind = PointerEvent::Kind::Down;
+    else if (l[1] == "move") e.kind = PointerEvent::Kind::Move;
+    else if (l[1] == "up") e.kind = PointerEvent::Kind::Up;
+    else return l.Usage(error);
+    if (l.size() == 5 && (!ParseNumber(l[4], e.pointerId) || e.pointerId < 0)) return l.Usage(error);
+  }
+  app_->GetEngine().PushPointer(e);
+  return true;
+}
+
 bool HeadlessRunner::CmdDrag(const Line& l, std::string& error) {
   float dx = 0, dy = 0;
   int frames = 10;
@@ -862,11 +905,13 @@ bool HeadlessRunner::CmdWheel(const Line& l, std::string& error) {
 }
 
 bool HeadlessRunner::CmdKey(const Line& l, std::string& error) {
-  if (l.size() != 2) return l.Usage(error);
+  long long frames = 1;
+  if (l.size() < 2 || l.size() > 3 || (l.size() == 3 && (!ParseNumber(l[2], frames) || frames < 0))) return l.Usage(error);
   if (!keys_.Press(l[1], app_->GetEngine()))
     return error = "unknown key \"" + std::string(l[1]) + "\" (keys: space, 1 to 5, escape, f11)", false;
-  // The key's tap is handed to the next frame, as a tap's is.
-  RunFrames(1);
+  // The key's tap is handed to the next frame, as a tap's is; a recording that has more for
+  // the same frame runs none here.
+  RunFrames(frames);
   return true;
 }
 
@@ -1181,60 +1226,7 @@ bool HeadlessRunner::CmdScreenshot(const Line& l, std::string& error) {
 }
 
 std::string HeadlessRunner::StateLine() const {
-  nlohmann::json j;
-  Room* room = app_->GetEngine().CurrentRoom();
-  j["room"] = room ? room->Index() : -1;
-  GameManager* gm = room ? GameManager::Instance(*room) : nullptr;
-  if (gm) {
-    j["money"] = gm->GetMoney();
-    j["gems"] = gm->GetCrystal();
-    j["ticket"] = gm->GetCurrentLotteryIndex();
-    const Lottery* lottery = gm->_Lottery;
-    const bool ticket = lottery && lottery->_Info;
-    j["ticket_level"] = ticket ? lottery->GetLevel() : 0;
-    j["hp"] = ticket ? lottery->_Int_HP : 0;
-    j["max_hp"] = ticket ? lottery->GetMaxHp() : 0;
-    j["grade"] = ticket ? lottery->GetGrade() : 0;
-    // The weights the next draw of the ticket in play picks its grade by, Luk included.
-    std::vector<int> weights;
-    if (ticket) Lottery::EffectiveWeights(lottery->_Info->_Arr_probabilty, gm->GetLuk(), weights);
-    j["grade_weights"] = weights;
-    j["luk"] = gm->GetLuk();
-    j["int"] = gm->GetInt();
-    j["will"] = gm->GetWill();
-    j["mood"] = gm->GetMood();
-    j["pop"] = gm->GetPop();
-    j["spoon"] = gm->GetSpoonIndex();
-    j["fever"] = gm->GetIsFever();
-    j["gauge"] = gm->_FeverGauge ? gm->_FeverGauge->GetCount() : 0;
-    j["buff_auto"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_AutoScratch : 0;
-    j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
-    j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
-    j["total_spend"] = gm->TotalSpend();
-    j["friends_mps"] = gm->GetTotalFriendsMPS();
-    // Per mille, the chance that a friend's next shift is a fever shift, Mood included.
-    std::vector<int> feverChance;
-    for (const FriendInfo& info : gm->_Arr_FriendInfo)
-      feverChance.push_back(Friend::FeverThreshold(info._Int_FeverChance, gm->GetMood()));
-    j["friend_fever_chance"] = feverChance;
-    j["total_mps"] = gm->GetTotalMPS();
-    j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
-    j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
-    // The finished part-time jobs, as the badge on their tab counts them.
-    j["jobs_done"] = gm->_TapView ? gm->_TapView->PartTimeCount() : 0;
-    // The coin and gem sprites flying in bursts right now.
-    int flying = 0;
-    if (gm->_CoinAnimation)
-      for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
-    j["coins"] = flying;
-  }
-  if (app_) {
-    Room* room = app_->GetEngine().CurrentRoom();
-    if (TimeManager* tm = room ? TimeManager::Instance(*room) : nullptr) {
-      j["server_date"] = tm->localDate;
-      j["server_time"] = tm->localTime;
-    }
-  }
+  nlohmann::json j = GameState::Of(*app_);
   j["server_requests"] = device_.network.Requests();
   // Videos the device has shown in this run of the script, and whether one plays now.
   j["ads_shown"] = device_.ads.Shown();

@@ -61,6 +61,8 @@ public:
   static std::string ScriptHelp();
   // The command names, in the order of the help.
   static std::vector<std::string_view> CommandNames();
+  // `text` as a script writes it: what Unescape reads back, `#` after a blank as `\#`.
+  static std::string ScriptText(std::string_view text);
 
   const Device& GetDevice() const { return device_; }
 
@@ -127,6 +129,8 @@ private:
   bool CmdAdResult(const Line& l, std::string& error);
   bool CmdNotifications(const Line& l, std::string& error);
   bool CmdRooms(const Line& l, std::string& error);
+  bool CmdSeed(const Line& l, std::string& error);
+  bool CmdTimeZone(const Line& l, std::string& error);
   bool CmdSetPref(const Line& l, std::string& error);
   bool CmdDelPref(const Line& l, std::string& error);
   bool CmdPref(const Line& l, std::string& error);
@@ -147,6 +151,7 @@ private:
   bool CmdWait(const Line& l, std::string& error);
   bool CmdTap(const Line& l, std::string& error);
   bool CmdTapAt(const Line& l, std::string& error);
+  bool CmdPointer(const Line& l, std::string& error);
   bool CmdDrag(const Line& l, std::string& error);
   bool CmdWheel(const Line& l, std::string& error);
   bool CmdKey(const Line& l, std::string& error);
