@@ -1030,14 +1030,17 @@ bool HeadlessRunner::CmdAutoplayDays(const Line& l, std::string& error) {
     sessions = n;
     const double elapsed = clockSeconds() - start;
     const double play = std::min(sessionMinutes * 60.0, total - elapsed);
+    if (!Autoplay(play, AutoPlayer::kDefaultTapsPerSecond, error)) return false;
+    // A line a session once it is over: on its first frame a launch has not yet read the store
+    // into the room it moves to.
     if (GameManager* gm = app_ && app_->GetEngine().CurrentRoom() ? GameManager::Instance(*app_->GetEngine().CurrentRoom()) : nullptr) {
       char line[200];
-      std::snprintf(line, sizeof line, "autoplay-days session %d day %d %02d:%02d room=%d money=%.6g gems=%d", n,
+      std::snprintf(line, sizeof line, "autoplay-days session %d day %d %02d:%02d, %s: room=%d money=%.6g gems=%d", n,
                     static_cast<int>(elapsed / 86400.0) + 1, static_cast<int>(std::fmod(elapsed, 86400.0) / 3600.0),
-                    static_cast<int>(std::fmod(elapsed, 3600.0) / 60.0), gm->_Int_SceneNum, gm->GetMoney(), gm->GetCrystal());
+                    static_cast<int>(std::fmod(elapsed, 3600.0) / 60.0), FormatHours(play).c_str(), gm->_Int_SceneNum,
+                    gm->GetMoney(), gm->GetCrystal());
       out_ << line << "\n";
     }
-    if (!Autoplay(play, AutoPlayer::kDefaultTapsPerSecond, error)) return false;
     if (clockSeconds() - start + awayHours * 3600.0 >= total - 1e-3) break;
     // Away: the game closed as a player closes it, the clock on by the hours away, and the game
     // started again, where the offline offer waits.
@@ -1059,7 +1062,7 @@ bool HeadlessRunner::CmdAutoplayDays(const Line& l, std::string& error) {
   }
   out_ << summary << "\n";
   char title[160];
-  std::snprintf(title, sizeof title, "Autoplay, %g days: %g-minute sessions, %g h away between them, %g taps a second", days,
+  std::snprintf(title, sizeof title, "Autoplay, %g days: %g-minute sessions, %.3g h away between them, %g taps a second", days,
                 sessionMinutes, awayHours, AutoPlayer::kDefaultTapsPerSecond);
   return FinishReport(title, error);
 }

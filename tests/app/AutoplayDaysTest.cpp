@@ -77,9 +77,11 @@ TEST_F(AutoplayDaysTest, PlaysSessionsSeparatedByTimeAwayAndTakesTheOfferEachTim
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> sessions = LinesStartingWith(r.out, "autoplay-days session ");
   ASSERT_EQ(sessions.size(), 3u) << r.out;
-  EXPECT_EQ(sessions[0].rfind("autoplay-days session 1 day 1 00:00 room=0 money=0", 0), 0u) << sessions[0];
-  EXPECT_EQ(sessions[1].rfind("autoplay-days session 2 day 1 00:32 ", 0), 0u) << sessions[1];
-  EXPECT_EQ(sessions[2].rfind("autoplay-days session 3 day 1 01:04 ", 0), 0u) << sessions[2];
+  EXPECT_EQ(sessions[0].rfind("autoplay-days session 1 day 1 00:00, 2 min: room=0 money=", 0), 0u) << sessions[0];
+  EXPECT_EQ(sessions[1].rfind("autoplay-days session 2 day 1 00:32, 2 min: room=0 money=", 0), 0u) << sessions[1];
+  EXPECT_EQ(sessions[2].rfind("autoplay-days session 3 day 1 01:04, 2 min: room=0 money=", 0), 0u) << sessions[2];
+  // The wallet at the end of a session is what the player earned and has not spent.
+  EXPECT_EQ(sessions[2].find(" money=0 "), std::string::npos) << sessions[2];
   EXPECT_EQ(LinesStartingWith(r.out, "autoplay 0").size(), 6u) << "a line a minute of play";
   const std::vector<std::string> done = LinesStartingWith(r.out, "autoplay-days done: ");
   ASSERT_EQ(done.size(), 1u) << r.out;
