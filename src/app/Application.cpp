@@ -106,6 +106,8 @@ void Application::Start() {
     std::unique_ptr<CloudStorage> savedGames = CloudLocation::Open(where, files_->Root(), error);
     if (!savedGames) throw std::runtime_error("saved games: " + error);
     auto local = std::make_unique<LocalGameServices>(*files_, std::move(savedGames));
+    // A recorded window session must meet the saved games' answers on the frames its replay does.
+    local->AnswerInStep(!options_.recordFile.empty());
     localServices_ = local.get();
     services_ = std::move(local);
     servicesInUse_ = services_.get();

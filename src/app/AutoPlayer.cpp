@@ -100,6 +100,32 @@ std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
   };
 }
 
+std::vector<AutoPlayer::Chore> AutoPlayer::KnownChores() {
+  return {
+      {"offline income", &AutoPlayer::OfflineOfferControl},
+  };
+}
+
+const GameObject* AutoPlayer::OfflineOfferControl(Room& room) {
+  // The pop-up first: once open, its button has gone.
+  if (const GameObject* popUp = room.Find("PopUpVIew_OffLineIncome"); popUp && popUp->ActiveInHierarchy())
+    return popUp->Find("Card/NoButton");
+  const GameObject* offer = room.Find("Canvas/_Btn_OfflineIncome");
+  return offer && offer->ActiveInHierarchy() ? offer : nullptr;
+}
+
+bool AutoPlayer::DoChores(Room& room) {
+  for (const Chore& chore : chores_) {
+    const GameObject* control = chore.control ? chore.control(room) : nullptr;
+    if (!control) continue;
+    // A control it cannot reach yet (under a fade, say) waits, and so does everything after it.
+    const std::optional<Vec2> p = Reachable(*control);
+    if (p) TapAt(*p);
+    return p.has_value();
+  }
+  return false;
+}
+
 void AutoPlayer::ReadItemOffers(GameManager& gm, std::vector<Offer>& offers) {
   const double money = gm.GetMoney();
   const int gems = gm.GetCrystal();
@@ -305,6 +331,7 @@ bool AutoPlayer::TendDailyRewards(Room& room) {
 bool AutoPlayer::Shop(Room& room) {
   GameManager* gm = GameManager::Instance(room);
   TapView* view = gm ? gm->_TapView : nullptr;
+  if (DoChores(room)) return true;
   if (!view || view->IsSliding()) return false;
   if (AnswerPurchase(*view)) return true;
 
@@ -402,6 +429,7 @@ void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
                 t / 3600, (t / 60) % 60, t % 60, money, Util::GetMoenyString(money).c_str(), perSecond,
                 Util::GetMoenyString(perSecond).c_str(), ticket, ticket >= 0 ? gm->LoadLotteryLevel(ticket) : 0, bought_,
                 ticketMps, friends, collected_, span > 0.0 ? jobsEarned_ / span : 0.0, claimed_);
+  if (observer_) observer_(room, *gm, {gameSeconds, money, perSecond, bought_, collected_});
   bought_ = 0;
   collected_ = 0;
   claimed_ = 0;

@@ -37,6 +37,10 @@ class TapView;
 // pop-up, which the next glance answers before anything else. A finished job is an offer that costs
 // nothing, so it is collected before anything is bought. The tutorial's pages are turned as they
 // come, and a completed task's reward is claimed before any shopping.
+//
+// What the screen offers outside the panel (the offline income on return, a pop-up waiting for
+// an answer) is a chore: the control it wants tapped now, or none. Chores come before shopping,
+// one tap a glance; a feature with such a control joins by adding its chore to KnownChores().
 class AutoPlayer {
 public:
   static constexpr double kDefaultTapsPerSecond = 6.0;
@@ -57,6 +61,27 @@ public:
   };
   // The shelves of the tabs that have rows today.
   static std::vector<Shelf> KnownShelves();
+  // Something on the screen, outside the panel, that the player answers when it shows.
+  struct Chore {
+    const char* name;
+    // The control to tap now, or null when this chore has nothing to do.
+    std::function<const GameObject*(Room&)> control;
+  };
+  // The chores of the features that have them today.
+  static std::vector<Chore> KnownChores();
+  // The offline income: its button on return, then "take it as it is" in its pop-up.
+  static const GameObject* OfflineOfferControl(Room& room);
+
+  // What a minute's line says, for whoever keeps a record of the run beside the printout.
+  struct Minute {
+    double seconds = 0.0;    // into this Play
+    double money = 0.0;
+    double perSecond = 0.0;  // money plus spending gained over the minute, a second
+    int upgrades = 0;
+    int jobsCollected = 0;
+  };
+  using MinuteObserver = std::function<void(Room&, GameManager&, const Minute&)>;
+  void ObserveMinutes(MinuteObserver observer) { observer_ = std::move(observer); }
   // The tickets that can be bought or levelled now: open to the player, below their top level
   // and within the wallet.
   static void ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers);
@@ -96,6 +121,8 @@ private:
   // Turns the tutorial's pages and claims a completed task, each with a tap on its button;
   // true when it tapped (the shopping waits for the next glance).
   bool Attend(Room& room);
+  // Taps the control of the first chore that has something to do. True when it tapped.
+  bool DoChores(Room& room);
   // While the item purchase pop-up waits for an answer, taps its money button, else its gem
   // button, else closes it. True when the pop-up was open.
   bool AnswerPurchase(const TapView& view);
@@ -114,6 +141,8 @@ private:
   std::function<void(long long)> runFrames_;
   std::ostream& out_;
   std::vector<Shelf> shelves_;
+  std::vector<Chore> chores_ = KnownChores();
+  MinuteObserver observer_;
   // Hit-testing only, not one of the engine's hooks. It lives for one frame at a time: a frame
   // may end the game, and the engine with it.
   std::optional<UiInput> probe_;

@@ -44,6 +44,20 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
         error = "unknown time zone \"" + out.timeZone + "\"";
         return false;
       }
+    } else if (a == "--report") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--report takes a folder";
+        return false;
+      }
+      out.reportDir = v;
+    } else if (a == "--record") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--record takes a file";
+        return false;
+      }
+      out.recordFile = v;
     } else if (a == "--rooms") {
       if (!value(out.roomSet)) return false;
       if (out.roomSet != "game" && out.roomSet != "test") {
@@ -96,6 +110,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
     error = std::string(out.listBackups ? "--list-backups" : "--restore-backup") + " runs on its own, not with --headless or --script";
     return false;
   }
+  if (!out.reportDir.empty() && !out.headless) {
+    error = "--report writes what the autoplayer of a headless run played: give it with --headless";
+    return false;
+  }
+  if (!out.recordFile.empty() && out.headless) {
+    error = "--record writes a window session; a headless run is a script already";
+    return false;
+  }
   if (out.headless && out.script.empty() && !out.help && !out.helpScript) {
     error = "--headless needs --script FILE (or - for standard input)";
     return false;
@@ -105,8 +127,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, LaunchOptions& out
 
 const char* CommandLine::Usage() {
   return "usage: scratch_game [--data-dir DIR] [--assets DIR] [--tz NAME] [--cloud URL|DIR]\n"
-         "                    [--renderer auto|gpu|software]\n"
-         "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] --script FILE|-\n"
+         "                    [--renderer auto|gpu|software] [--seed N] [--record FILE]\n"
+         "       scratch_game --headless [--data-dir DIR] [--seed N] [--tz NAME] [--rooms game|test] [--report DIR]\n"
+         "                    --script FILE|-\n"
          "       scratch_game --help-script    (the commands a script may use)\n"
          "       scratch_game [--data-dir DIR] --list-backups | --restore-backup N\n";
 }

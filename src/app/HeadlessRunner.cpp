@@ -13,6 +13,8 @@
 
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
+#include "app/GameState.h"
+#include "app/ProgressReport.h"
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
@@ -192,6 +194,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"ad-result", "finished|skipped|failed|not-ready", "how the following rewarded videos end", false, &R::CmdAdResult},
       {"notifications", "", "the pending local notifications, one a line", false, &R::CmdNotifications},
       {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
+      {"seed", "N", "before launch: the seed of the next launch (later launches count on from it)", false, &R::CmdSeed},
+      {"time-zone", "NAME", "the device's time zone (as --tz)", false, &R::CmdTimeZone},
       {"set-pref", "KEY I|F|S VALUE", "write the preference store and flush", false, &R::CmdSetPref},
       {"del-pref", "KEY", "delete a key of the preference store and flush", false, &R::CmdDelPref},
       {"pref", "KEY", "print KEY=KIND:VALUE (<absent> when missing)", false, &R::CmdPref},
@@ -220,7 +224,10 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"tap-at", "X Y", "tap the canvas point X, Y", true, &R::CmdTapAt},
       {"drag", "PATH DX DY [FRAMES]", "press on PATH, move by DX, DY over FRAMES frames (10), let go", true, &R::CmdDrag},
       {"wheel", "PATH STEPS", "turn the mouse wheel over PATH (positive: up, 60 units a step)", true, &R::CmdWheel},
-      {"key", "space|1|2|3|4|5|escape|f11", "a key of the window's keyboard play", true, &R::CmdKey},
+      {"pointer", "down|move|up X Y [ID] | wheel X Y STEPS", "hand the next frame one raw pointer event (no frame runs)",
+       true, &R::CmdPointer},
+      {"key", "space|1|2|3|4|5|escape|f11 [FRAMES]", "a key of the window's keyboard play, then FRAMES frames (1)", true,
+       &R::CmdKey},
       {"focus", "on|off", "the application gains or loses focus", true, &R::CmdFocus},
       {"pause", "on|off", "the application is paused or resumed", true, &R::CmdPause},
       {"restart", "", "quit as the player would (store flushed), launch again", true, &R::CmdRestart},
@@ -228,6 +235,9 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"roulette-pose", "WHEEL_DEGREES FLAPPER_DEGREES", "turn the prize wheel and bend its flapper, both at rest", true,
        &R::CmdRoulettePose},
       {"autoplay", "SECONDS [TAPS_PER_SECOND]", "play as a steady player; progress each simulated minute", true, &R::CmdAutoplay},
+      {"autoplay-days", "DAYS [--session MIN --away HOURS]",
+       "sessions of autoplay (20 min) with time away (5.67 h) between, the game closed meanwhile", true,
+       &R::CmdAutoplayDays},
       // Looking.
       {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
       {"expect", "PATH TEXT", "the label at PATH shows exactly TEXT (\\n for a line break)", true, &R::CmdExpect},
@@ -271,6 +281,8 @@ std::string HeadlessRunner::ScriptHelp() {
   }
   return s;
 }
+
+std::string HeadlessRunner::ScriptText(std::string_view text) { return Escape(text); }
 
 std::string_view HeadlessRunner::Line::Rest(int skip) const {
   const std::string_view line = text;
@@ -577,6 +589,22 @@ bool HeadlessRunner::CmdRooms(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdSeed(const Line& l, std::string& error) {
+  uint64_t seed = 0;
+  if (l.size() != 2 || !ParseNumber(l[1], seed)) return l.Usage(error);
+  if (app_) return error = "seed must come before launch", false;
+  // Each launch takes the run's seed plus the launches before it: the next one gets N.
+  options_.seed = seed - static_cast<uint64_t>(launches_);
+  return true;
+}
+
+bool HeadlessRunner::CmdTimeZone(const Line& l, std::string& error) {
+  if (l.size() != 2) return l.Usage(error);
+  if (!DateTimeText::IsKnownTimeZone(l[1])) return error = "unknown time zone \"" + std::string(l[1]) + "\"", false;
+  device_.clock.SetTimeZone(std::string(l[1]));
+  return true;
+}
+
 bool HeadlessRunner::CmdSetPref(const Line& l, std::string& error) {
   if (l.size() < 3) return l.Usage(error);
   const std::string key(l[1]);
@@ -847,6 +875,25 @@ bool HeadlessRunner::CmdTapAt(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdPointer(const Line& l, std::string& error) {
+  PointerEvent e;
+  float x = 0, y = 0;
+  if (l.size() < 4 || l.size() > 5 || !ParseNumber(l[2], x) || !ParseNumber(l[3], y)) return l.Usage(error);
+  e.position = {x, y};
+  if (l[1] == "wheel") {
+    e.kind = PointerEvent::Kind::Wheel;
+    if (l.size() != 5 || !ParseNumber(l[4], e.wheel)) return l.Usage(error);
+  } else {
+    if (l[1] == "down") e.kind = PointerEvent::Kind::Down;
+    else if (l[1] == "move") e.kind = PointerEvent::Kind::Move;
+    else if (l[1] == "up") e.kind = PointerEvent::Kind::Up;
+    else return l.Usage(error);
+    if (l.size() == 5 && (!ParseNumber(l[4], e.pointerId) || e.pointerId < 0)) return l.Usage(error);
+  }
+  app_->GetEngine().PushPointer(e);
+  return true;
+}
+
 bool HeadlessRunner::CmdDrag(const Line& l, std::string& error) {
   float dx = 0, dy = 0;
   int frames = 10;
@@ -863,11 +910,13 @@ bool HeadlessRunner::CmdWheel(const Line& l, std::string& error) {
 }
 
 bool HeadlessRunner::CmdKey(const Line& l, std::string& error) {
-  if (l.size() != 2) return l.Usage(error);
+  long long frames = 1;
+  if (l.size() < 2 || l.size() > 3 || (l.size() == 3 && (!ParseNumber(l[2], frames) || frames < 0))) return l.Usage(error);
   if (!keys_.Press(l[1], app_->GetEngine()))
     return error = "unknown key \"" + std::string(l[1]) + "\" (keys: space, 1 to 5, escape, f11)", false;
-  // The key's tap is handed to the next frame, as a tap's is.
-  RunFrames(1);
+  // The key's tap is handed to the next frame, as a tap's is; a recording that has more for
+  // the same frame runs none here.
+  RunFrames(frames);
   return true;
 }
 
@@ -898,6 +947,18 @@ bool HeadlessRunner::CmdKill(const Line& l, std::string& error) {
   return StartGame(error);
 }
 
+namespace {
+// "5.67 h", "20 min": a length of time for a person.
+std::string FormatHours(double seconds) {
+  char buf[48];
+  if (seconds < 3600.0)
+    std::snprintf(buf, sizeof buf, "%.4g min", seconds / 60.0);
+  else
+    std::snprintf(buf, sizeof buf, "%.4g h", seconds / 3600.0);
+  return buf;
+}
+}  // namespace
+
 bool HeadlessRunner::CmdAutoplay(const Line& l, std::string& error) {
   double s = 0, rate = AutoPlayer::kDefaultTapsPerSecond;
   if (l.size() < 2 || l.size() > 3 || !ParseNumber(l[1], s) || !(s >= 0 && s <= 1e6) ||
@@ -905,8 +966,110 @@ bool HeadlessRunner::CmdAutoplay(const Line& l, std::string& error) {
     l.Usage(error);
     return error += " (at most 60 taps a second)", false;
   }
+  if (!Autoplay(s, rate, error)) return false;
+  return FinishReport("Autoplay, " + FormatHours(playedSeconds_) + " of play", error);
+}
+
+bool HeadlessRunner::Autoplay(double seconds, double tapsPerSecond, std::string& error) {
+  if (!options_.reportDir.empty() && !report_) {
+    auto report = std::make_unique<ProgressReport>();
+    if (!report->Open(options_.reportDir, error)) return false;
+    report_ = std::move(report);
+  }
+  const double clockNow = std::chrono::duration<double>(device_.clock.UtcNow().time_since_epoch()).count();
+  if (firstPlay_ < 0.0) firstPlay_ = clockNow;
+  if (session_ == 0) session_ = 1;
+  const double playedBefore = playedSeconds_;
   AutoPlayer player([this] { return app_.get(); }, [this](long long n) { RunFrames(n); }, out_);
-  return player.Play(s, rate, error);
+  player.ObserveMinutes([this, playedBefore](Room&, GameManager& gm, const AutoPlayer::Minute& m) {
+    playedSeconds_ = playedBefore + m.seconds;
+    const int room = gm._Int_SceneNum;
+    for (int r = highestRoom_ + 1; r <= room && r < 3; ++r) roomReached_[r] = playedSeconds_ / 3600.0;
+    highestRoom_ = std::max(highestRoom_, room);
+    if (!report_) return;
+    ProgressReport::Row row = ProgressReport::Read(gm);
+    row.playSeconds = playedSeconds_;
+    row.day = (std::chrono::duration<double>(device_.clock.UtcNow().time_since_epoch()).count() - firstPlay_) / 86400.0;
+    row.session = session_;
+    row.incomePerSecond = m.perSecond;
+    row.upgrades = m.upgrades;
+    row.jobsCollected = m.jobsCollected;
+    report_->Add(row);
+  });
+  const bool played = player.Play(seconds, tapsPerSecond, error);
+  playedSeconds_ = playedBefore + seconds;
+  return played;
+}
+
+bool HeadlessRunner::FinishReport(const std::string& title, std::string& error) {
+  if (!report_) return true;
+  if (!report_->Finish(title, error)) return error = "the progress report: " + error, false;
+  out_ << "report: " << (options_.reportDir / ProgressReport::kCsvName).string() << ", "
+       << (options_.reportDir / ProgressReport::kChartName).string() << "\n";
+  return true;
+}
+
+bool HeadlessRunner::CmdAutoplayDays(const Line& l, std::string& error) {
+  double days = 0, sessionMinutes = 20, awayHours = 24.0 / 4 - 20.0 / 60;
+  bool ok = l.size() >= 2 && ParseNumber(l[1], days) && days > 0 && days <= 366;
+  for (size_t i = 2; ok && i < l.size(); i += 2) {
+    if (i + 1 >= l.size()) ok = false;
+    else if (l[i] == "--session") ok = ParseNumber(l[i + 1], sessionMinutes) && sessionMinutes > 0 && sessionMinutes <= 24 * 60;
+    else if (l[i] == "--away") ok = ParseNumber(l[i + 1], awayHours) && awayHours >= 0 && awayHours <= 24 * 366;
+    else ok = false;
+  }
+  if (!ok) {
+    l.Usage(error);
+    return error += " (at most 366 days; a session of more than 0 and at most 1440 minutes; 0 or more hours away)", false;
+  }
+
+  // The days count on the device clock from now: sessions of play, each followed by time away
+  // with the game closed, until the days are over. The last session may be cut short to end
+  // with them; the game is left running after it.
+  const auto clockSeconds = [this] { return std::chrono::duration<double>(device_.clock.UtcNow().time_since_epoch()).count(); };
+  const double start = clockSeconds();
+  const double total = days * 86400.0;
+  int sessions = 0;
+  for (int n = 1;; ++n) {
+    ++session_;
+    sessions = n;
+    const double elapsed = clockSeconds() - start;
+    const double play = std::min(sessionMinutes * 60.0, total - elapsed);
+    if (!Autoplay(play, AutoPlayer::kDefaultTapsPerSecond, error)) return false;
+    // A line a session once it is over: on its first frame a launch has not yet read the store
+    // into the room it moves to.
+    if (GameManager* gm = app_ && app_->GetEngine().CurrentRoom() ? GameManager::Instance(*app_->GetEngine().CurrentRoom()) : nullptr) {
+      char line[200];
+      std::snprintf(line, sizeof line, "autoplay-days session %d day %d %02d:%02d, %s: room=%d money=%.6g gems=%d", n,
+                    static_cast<int>(elapsed / 86400.0) + 1, static_cast<int>(std::fmod(elapsed, 86400.0) / 3600.0),
+                    static_cast<int>(std::fmod(elapsed, 3600.0) / 60.0), FormatHours(play).c_str(), gm->_Int_SceneNum,
+                    gm->GetMoney(), gm->GetCrystal());
+      out_ << line << "\n";
+    }
+    if (clockSeconds() - start + awayHours * 3600.0 >= total - 1e-3) break;
+    // Away: the game closed as a player closes it, the clock on by the hours away, and the game
+    // started again, where the offline offer waits.
+    if (!app_) return error = "the game has quit", false;
+    app_->Quit();
+    app_.reset();
+    device_.clock.Advance(awayHours * 3600.0);
+    if (!StartGame(error)) return false;
+  }
+  // The sessions' figures in one line, whatever else the report holds.
+  std::string summary = "autoplay-days done: " + std::to_string(sessions) + " sessions, " + FormatHours(playedSeconds_) + " of play";
+  for (int r = 1; r < 3; ++r) {
+    char part[80];
+    if (roomReached_[r] >= 0.0)
+      std::snprintf(part, sizeof part, "; room %d after %.2f h of play", r, roomReached_[r]);
+    else
+      std::snprintf(part, sizeof part, "; room %d not reached", r);
+    summary += part;
+  }
+  out_ << summary << "\n";
+  char title[160];
+  std::snprintf(title, sizeof title, "Autoplay, %g days: %g-minute sessions, %.3g h away between them, %g taps a second", days,
+                sessionMinutes, awayHours, AutoPlayer::kDefaultTapsPerSecond);
+  return FinishReport(title, error);
 }
 
 // ---------------------------------------------------------------- looking
@@ -1087,76 +1250,7 @@ bool HeadlessRunner::CmdScreenshot(const Line& l, std::string& error) {
 }
 
 std::string HeadlessRunner::StateLine() const {
-  nlohmann::json j;
-  Room* room = app_->GetEngine().CurrentRoom();
-  j["room"] = room ? room->Index() : -1;
-  GameManager* gm = room ? GameManager::Instance(*room) : nullptr;
-  if (gm) {
-    j["money"] = gm->GetMoney();
-    j["gems"] = gm->GetCrystal();
-    j["ticket"] = gm->GetCurrentLotteryIndex();
-    const Lottery* lottery = gm->_Lottery;
-    const bool ticket = lottery && lottery->_Info;
-    j["ticket_level"] = ticket ? lottery->GetLevel() : 0;
-    j["hp"] = ticket ? lottery->_Int_HP : 0;
-    j["max_hp"] = ticket ? lottery->GetMaxHp() : 0;
-    j["grade"] = ticket ? lottery->GetGrade() : 0;
-    // The weights the next draw of the ticket in play picks its grade by, Luk included.
-    std::vector<int> weights;
-    if (ticket) Lottery::EffectiveWeights(lottery->_Info->_Arr_probabilty, gm->GetLuk(), weights);
-    j["grade_weights"] = weights;
-    j["luk"] = gm->GetLuk();
-    j["int"] = gm->GetInt();
-    j["will"] = gm->GetWill();
-    j["mood"] = gm->GetMood();
-    j["pop"] = gm->GetPop();
-    j["spoon"] = gm->GetSpoonIndex();
-    j["fever"] = gm->GetIsFever();
-    j["gauge"] = gm->_FeverGauge ? gm->_FeverGauge->GetCount() : 0;
-    j["buff_auto"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_AutoScratch : 0;
-    j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
-    j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
-    j["total_spend"] = gm->TotalSpend();
-    j["friends_mps"] = gm->GetTotalFriendsMPS();
-    // Per mille, the chance that a friend's next shift is a fever shift, Mood included.
-    std::vector<int> feverChance;
-    for (const FriendInfo& info : gm->_Arr_FriendInfo)
-      feverChance.push_back(Friend::FeverThreshold(info._Int_FeverChance, gm->GetMood()));
-    j["friend_fever_chance"] = feverChance;
-    j["total_mps"] = gm->GetTotalMPS();
-    j["offline_time"] = gm->_Clock ? gm->_Clock->OfflineTime() : 0.0;
-    j["ad_remain"] = gm->_Clock ? gm->_Clock->GetAdRemainTime() : 0.0;
-    // The finished part-time jobs, as the badge on their tab counts them.
-    j["jobs_done"] = gm->_TapView ? gm->_TapView->PartTimeCount() : 0;
-    // The coin and gem sprites flying in bursts right now.
-    int flying = 0;
-    if (gm->_CoinAnimation)
-      for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
-    j["coins"] = flying;
-  }
-  if (app_) {
-    Room* room = app_->GetEngine().CurrentRoom();
-    if (TimeManager* tm = room ? TimeManager::Instance(*room) : nullptr) {
-      j["server_date"] = tm->localDate;
-      j["server_time"] = tm->localTime;
-    }
-    // The prize wheel: what its flapper reads now and how fast it turns.
-    if (Roulette* wheel = room ? Roulette::Instance(*room) : nullptr) {
-      j["wheel_spinning"] = wheel->IsRotate() || wheel->IsRoutineRunning("R_CheckRotation");
-      j["wheel_speed"] = wheel->Body() ? wheel->Body()->AngularVelocity() : 0.0f;
-      if (const Stopper* s = wheel->stopper) {
-        j["wheel_segment"] = s->IndexStopper();
-        j["wheel_contact"] = s->IsStay();
-        j["wheel_z"] = s->QuaternionZ();
-      }
-      // What the flapper read when the last spin of the room stopped.
-      const Roulette::StopReading& stop = wheel->LastStop();
-      j["wheel_stop_segment"] = stop.segment;
-      j["wheel_stop_contact"] = stop.contact;
-      j["wheel_stop_z_above_0"] = stop.z > 0.0f;
-      j["wheel_stop_gems"] = stop.gems;
-    }
-  }
+  nlohmann::json j = GameState::Of(*app_);
   j["server_requests"] = device_.network.Requests();
   // Videos the device has shown in this run of the script, and whether one plays now.
   j["ads_shown"] = device_.ads.Shown();

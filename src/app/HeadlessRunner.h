@@ -23,6 +23,7 @@
 
 class Application;
 class DataDirectory;
+class ProgressReport;
 class GameObject;
 class PreferenceStore;
 
@@ -60,6 +61,8 @@ public:
   static std::string ScriptHelp();
   // The command names, in the order of the help.
   static std::vector<std::string_view> CommandNames();
+  // `text` as a script writes it: what Unescape reads back, `#` after a blank as `\#`.
+  static std::string ScriptText(std::string_view text);
 
   const Device& GetDevice() const { return device_; }
 
@@ -126,6 +129,8 @@ private:
   bool CmdAdResult(const Line& l, std::string& error);
   bool CmdNotifications(const Line& l, std::string& error);
   bool CmdRooms(const Line& l, std::string& error);
+  bool CmdSeed(const Line& l, std::string& error);
+  bool CmdTimeZone(const Line& l, std::string& error);
   bool CmdSetPref(const Line& l, std::string& error);
   bool CmdDelPref(const Line& l, std::string& error);
   bool CmdPref(const Line& l, std::string& error);
@@ -146,6 +151,7 @@ private:
   bool CmdWait(const Line& l, std::string& error);
   bool CmdTap(const Line& l, std::string& error);
   bool CmdTapAt(const Line& l, std::string& error);
+  bool CmdPointer(const Line& l, std::string& error);
   bool CmdDrag(const Line& l, std::string& error);
   bool CmdWheel(const Line& l, std::string& error);
   bool CmdKey(const Line& l, std::string& error);
@@ -155,6 +161,11 @@ private:
   bool CmdKill(const Line& l, std::string& error);
   bool CmdAutoplay(const Line& l, std::string& error);
   bool CmdRoulettePose(const Line& l, std::string& error);
+  bool CmdAutoplayDays(const Line& l, std::string& error);
+  // Plays `seconds` as the autoplayer, every minute of it in the report when there is one.
+  bool Autoplay(double seconds, double tapsPerSecond, std::string& error);
+  // Draws the report's chart of everything played so far (nothing without --report).
+  bool FinishReport(const std::string& title, std::string& error);
   bool CmdPrint(const Line& l, std::string& error);
   bool CmdExpect(const Line& l, std::string& error);
   bool CmdExpectFont(const Line& l, std::string& error);
@@ -180,4 +191,11 @@ private:
   int launches_ = 0;
   // The game closed itself (and has not been launched again since).
   bool gameQuit_ = false;
+  // The autoplayer's record of the run (--report), and where the run's play stands in it.
+  std::unique_ptr<ProgressReport> report_;
+  double playedSeconds_ = 0.0;  // of autoplay, all commands together
+  int session_ = 0;             // the stretch of play under way (autoplay-days counts them)
+  double firstPlay_ = -1.0;     // the device clock, in seconds, when autoplay first began
+  int highestRoom_ = 0;         // the highest room the autoplayer has played in
+  double roomReached_[3] = {0.0, -1.0, -1.0};  // hours of play when each room was first seen
 };

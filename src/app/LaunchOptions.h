@@ -22,6 +22,10 @@ struct LaunchOptions {
   // Store backups instead of a game: list them, or restore backup N (1 = the newest).
   bool listBackups = false;
   int restoreBackup = 0;
+  // Headless: where the autoplayer's progress report goes (a CSV and a chart); empty = none.
+  std::filesystem::path reportDir;
+  // Window: the session is written to this file as a scenario script that replays it; empty = not.
+  std::filesystem::path recordFile;
   // Which rooms to run: the game's, or the small rooms that exercise the runtime in scenarios.
   std::string roomSet = "game";
   // Window: closes the window by itself after this many frames, as a player closing it would

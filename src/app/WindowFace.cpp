@@ -9,7 +9,9 @@
 #include <time.h>
 
 #include "app/Application.h"
+#include "app/GameState.h"
 #include "app/KeyboardMap.h"
+#include "app/SessionRecorder.h"
 #include "platform/io/BuildSettings.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
@@ -19,9 +21,13 @@
 #include "platform/render/SpriteImage.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/PointerEvent.h"
 #include "platform/services/DesktopShell.h"
 #include "platform/services/SponsorClipAds.h"
 #include "platform/services/SystemdNotifications.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/time/DateTimeText.h"
+#include "platform/time/SimulatedClock.h"
 #include "platform/time/SystemClock.h"
 #include "rooms/Palette.h"
 
@@ -35,7 +41,16 @@ constexpr const char* kIconSprite = "App/Icon";
 
 int WindowFace::Run(const LaunchOptions& options) {
   // The player's own zone, unless --tz asks for another.
-  SystemClock clock(options.timeZoneGiven ? options.timeZone : SystemClock::SystemTimeZoneName());
+  SystemClock systemClock(options.timeZoneGiven ? options.timeZone : SystemClock::SystemTimeZoneName());
+  // A recorded session runs on the recording's clock: from the whole second it started at, 1/60 s
+  // a frame, however long the frames really take, exactly as its headless replay will.
+  SimulatedClock recordClock;
+  const bool recording = !options.recordFile.empty();
+  if (recording) {
+    recordClock.Set(std::chrono::floor<std::chrono::seconds>(systemClock.UtcNow()));
+    recordClock.SetTimeZone(systemClock.TimeZoneName());
+  }
+  DeviceClock& clock = recording ? static_cast<DeviceClock&>(recordClock) : systemClock;
   CurlNetwork network;
   DesktopShell shell;
   // No ad network on the desktop: a rewarded video is the game's own sponsor clip.
@@ -43,14 +58,33 @@ int WindowFace::Run(const LaunchOptions& options) {
   // Before the game, so they outlive it.
   std::unique_ptr<DataDirectory> files;
   std::unique_ptr<SystemdNotifications> reminders;
-  Application app(options, clock, network, shell, options.seedGiven ? options.seed : std::random_device{}());
+  SessionRecorder recorder;
+  const uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
+  Application app(options, clock, network, shell, seed);
   app.UseRewardedAds(ads);
   try {
     // The reminders keep their schedule beside the player's progress, in the same folder.
     files = std::make_unique<DataDirectory>(options.dataDir.empty() ? PlatformPaths::DefaultDataDir() : options.dataDir);
     reminders = std::make_unique<SystemdNotifications>(*files, clock);
     app.UseNotifications(*reminders);
+    if (recording) {
+      // The store as the session finds it, read before the game touches it.
+      std::unique_ptr<PreferenceStore> before = PreferenceStore::Open(files->PathOf("prefs.db"));
+      std::string error;
+      const SessionRecorder::Start start{DateTimeText::FormatIsoUtc(clock.UtcNow()), seed, clock.TimeZoneName(),
+                                         shell.DeviceLanguage()};
+      if (!recorder.Open(options.recordFile, start, *before, error)) {
+        std::cerr << "scratch_game: " << error << "\n";
+        return 1;
+      }
+    }
     app.Start();
+    // The first frame runs before the window shows, as `launch` runs it in the replay; whatever
+    // the window hands the game comes after it.
+    if (recording) {
+      recordClock.AdvanceFrames(1);
+      app.RunFrame(1.0 / 60.0);
+    }
     if (const BuildSettings* settings = app.Context().Service<BuildSettings>())
       reminders->SetTitle(settings->Text("displayName", "Scratch Game"));
   } catch (const std::exception& e) {
@@ -94,12 +128,50 @@ int WindowFace::Run(const LaunchOptions& options) {
     });
   }
   KeyboardMap keys([&window] { window.ToggleFullScreen(); });
-  window.SetKeyHandler([&](std::string_view name) { keys.Press(name, app.GetEngine()); });
+  window.SetKeyHandler([&](std::string_view name) {
+    recorder.Key(name);
+    keys.Press(name, app.GetEngine());
+  });
+  // The application's frame, not only the engine's: it makes the store's backups as it goes.
+  window.SetFrameRunner([&](double realDelta) {
+    if (!recording) return app.RunFrame(realDelta);
+    recorder.FrameStarting();
+    recordClock.AdvanceFrames(1);
+    app.RunFrame(1.0 / 60.0);
+  });
+  if (recording)
+    window.SetPointerHandler([&](const PointerEvent& e) {
+      recorder.Pointer(e);
+      app.GetEngine().PushPointer(e);
+    });
   window.Run(app.GetEngine(), [&] { return app.QuitRequested(); },
-             [&](bool focused) { app.GetEngine().SendApplicationFocus(focused); },
-             [&](bool paused) { app.GetEngine().SendApplicationPause(paused); });
+             [&](bool focused) {
+               recorder.Focus(focused);
+               app.GetEngine().SendApplicationFocus(focused);
+             },
+             [&](bool paused) {
+               recorder.Pause(paused);
+               app.GetEngine().SendApplicationPause(paused);
+             });
   // A clean quit: the next start opens the window where the player left it.
   if (!files->WriteText(kPlaceFile, window.PlacementText())) Log::Warning("the window's place could not be kept for the next start");
+  if (recording) {
+    // The recording ends with what the window showed: its state as checks the replay must pass,
+    // and its last frame beside the recording.
+    std::vector<std::string> notes = {"# The window's state at the end: a replay that went another way stops at the first",
+                                      "# line that differs."};
+    const nlohmann::json state = GameState::Of(app);
+    for (const auto& [key, value] : state.items())
+      notes.push_back("expect-state " + key + " " + value.dump());
+    std::filesystem::path shot = options.recordFile;
+    shot.replace_extension(".last.png");
+    std::string error;
+    if (app.GetRenderer().Screenshot(shot, error))
+      notes.push_back("# The window's last frame: " + shot.filename().string() + " (screenshot FILE.png draws the replay's)");
+    else
+      std::cerr << "scratch_game: the recording's last frame: " << error << "\n";
+    recorder.Close(notes);
+  }
   app.Quit();
   return 0;
 }

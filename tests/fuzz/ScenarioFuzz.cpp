@@ -39,7 +39,8 @@ enum class Cost {
   Seconds,      // wait S, autoplay S: S x 60 frames
   Taps,         // tap PATH [N [GAP]]: N x GAP frames
   DragFrames,   // drag PATH DX DY [FRAMES]: FRAMES frames (10)
-  OneFrame,     // tap-at, wheel, key
+  OneFrame,     // tap-at, wheel
+  KeyFrames,    // key NAME [FRAMES]: FRAMES frames (1)
   Launch,       // launch, restart, kill
   Upload,       // cloud-put TEXT: free; cloud-put @FILE reads any file (one that never ends,
                 // say) and is left out
@@ -77,12 +78,16 @@ const std::map<std::string, Cost, std::less<>> kCosts = {
     {"tap-at", Cost::OneFrame},
     {"drag", Cost::DragFrames},
     {"wheel", Cost::OneFrame},
-    {"key", Cost::OneFrame},
+    {"key", Cost::KeyFrames},
+    {"pointer", Cost::Free},  // queued for the next frame, which another line runs
+    {"seed", Cost::Free},
+    {"time-zone", Cost::Free},
     {"focus", Cost::Free},
     {"pause", Cost::Free},
     {"restart", Cost::Launch},
     {"kill", Cost::Launch},
     {"autoplay", Cost::Seconds},
+    {"autoplay-days", Cost::Left},  // hours of play a day: far past any budget
     {"print", Cost::Free},
     {"expect", Cost::Free},
     {"expect-font", Cost::Free},
@@ -149,6 +154,7 @@ double FramesOf(std::string_view line, const std::vector<std::string>& words) {
     case Cost::Taps: return Count(words, 2, 1) * std::max(1.0, Count(words, 3, 1));
     case Cost::DragFrames: return Count(words, 4, 10);
     case Cost::OneFrame: return 1;
+    case Cost::KeyFrames: return Count(words, 2, 1);
     case Cost::Launch: return -1;
     case Cost::Left: return HUGE_VAL;
   }

@@ -164,6 +164,12 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
   bool minimised = false;
+  const auto push = [&](const PointerEvent& e) {
+    if (onPointer_)
+      onPointer_(e);
+    else
+      engine.PushPointer(e);
+  };
   long long frames = 0;
   while (running) {
     // Minimised, the game is paused as a phone's is in the background: no frames and nothing
@@ -184,7 +190,7 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-            engine.PushPointer({ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+            push({ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
                                 renderer_->WindowPointToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))});
           }
           break;
@@ -192,14 +198,14 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
           if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
           // Kept while hovering too: the wheel scrolls whatever lies under the mouse.
           mouse_ = renderer_->WindowPointToCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
-          if (ev.motion.state & SDL_BUTTON_LMASK) engine.PushPointer({PointerEvent::Kind::Move, mouse_});
+          if (ev.motion.state & SDL_BUTTON_LMASK) push({PointerEvent::Kind::Move, mouse_});
           break;
         case SDL_MOUSEWHEEL:
           if (ev.wheel.which != SDL_TOUCH_MOUSEID) {
             // Trackpads turn in fractions of a step. A wheel the desktop flips ("natural
             // scrolling") stays flipped: that is the player's own choice.
             const float steps = ev.wheel.preciseY;
-            if (steps != 0.0f) engine.PushPointer({PointerEvent::Kind::Wheel, mouse_, 0, steps});
+            if (steps != 0.0f) push({PointerEvent::Kind::Wheel, mouse_, 0, steps});
           }
           break;
         case SDL_FINGERDOWN:
@@ -210,7 +216,7 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
           const PointerEvent::Kind kind = ev.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
                                           : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                     : PointerEvent::Kind::Move;
-          engine.PushPointer({kind, renderer_->WindowFingerToCanvas(ev.tfinger.x, ev.tfinger.y), id});
+          push({kind, renderer_->WindowFingerToCanvas(ev.tfinger.x, ev.tfinger.y), id});
           if (ev.type == SDL_FINGERUP) fingerDown_[id - 1] = false;
           break;
         }
@@ -252,7 +258,11 @@ void DesktopWindow::Run(Engine& engine, const std::function<bool()>& quitRequest
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
-    engine.RunFrame(dt);  // draws and presents through the renderer's hook
+    // Draws and presents through the renderer's hook.
+    if (runFrame_)
+      runFrame_(dt);
+    else
+      engine.RunFrame(dt);
     if (onFirstPresent_ && renderer_->WindowFramesDrawn() > 0) {
       onFirstPresent_();
       onFirstPresent_ = nullptr;

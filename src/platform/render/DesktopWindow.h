@@ -13,6 +13,7 @@
 #include "platform/runtime/Vec2.h"
 
 class Engine;
+struct PointerEvent;
 class Renderer;
 struct SDL_Window;
 
@@ -46,6 +47,11 @@ public:
   void SetQuitAfterFrames(int frames) { quitAfterFrames_ = frames; }
   // Receives the name of each key the game plays with, as it goes down.
   void SetKeyHandler(std::function<void(std::string_view)> onKey) { onKey_ = std::move(onKey); }
+  // Receives every pointer event the window makes, in place of the engine's queue (which the
+  // handler then feeds); a session recording listens here.
+  void SetPointerHandler(std::function<void(const PointerEvent&)> onPointer) { onPointer_ = std::move(onPointer); }
+  // Runs each frame, given the real time it took, in place of the engine's own frame.
+  void SetFrameRunner(std::function<void(double)> runFrame) { runFrame_ = std::move(runFrame); }
   // Called once, right after the first frame reached the screen (start-up timing).
   void SetFirstPresentHandler(std::function<void()> onFirstPresent) { onFirstPresent_ = std::move(onFirstPresent); }
   // Full screen on the window's display, or back to the window it was.
@@ -86,5 +92,7 @@ private:
   std::array<bool, kMaxFingers> fingerDown_{};
   Vec2 mouse_{};  // where the mouse last was, in canvas units
   std::function<void(std::string_view)> onKey_;
+  std::function<void(const PointerEvent&)> onPointer_;
+  std::function<void(double)> runFrame_;
   std::function<void()> onFirstPresent_;
 };

@@ -40,7 +40,13 @@ public:
   int64_t BestScore(std::string_view id) override;
 
   // Hands the saved games' answers to the game.
-  void OnSettled() override { worker_.Deliver(); }
+  void OnSettled() override {
+    if (answerInStep_) worker_.WaitIdle();
+    worker_.Deliver();
+  }
+  // Every answer reaches the game at the first settled frame after it was asked, however long
+  // the work took: a recorded session then replays frame for frame.
+  void AnswerInStep(bool on) { answerInStep_ = on; }
   // Blocks until the saved-game work posted so far has run; its answers still wait for
   // OnSettled. Tests and tools only.
   void WaitIdle() { worker_.WaitIdle(); }
@@ -51,5 +57,6 @@ private:
   DataDirectory& files_;
   SavedGameShelf shelf_;  // touched only on the worker thread
   bool activated_ = false;
+  bool answerInStep_ = false;
   ServiceWorker worker_;  // last, so its thread has stopped before the shelf goes
 };

@@ -53,7 +53,9 @@ std::optional<DeviceClock::TimePoint> DateTimeText::ParseIsoUtc(std::string_view
 }
 
 std::string DateTimeText::FormatIsoUtc(DeviceClock::TimePoint t) {
-  return date::format("%Y-%m-%dT%H:%M:%SZ", std::chrono::time_point_cast<std::chrono::seconds>(t));
+  // Down to the second, not toward zero: half a second before 1970 is still 23:59:59 of the
+  // last day of 1969.
+  return date::format("%Y-%m-%dT%H:%M:%SZ", std::chrono::floor<std::chrono::seconds>(t));
 }
 
 bool DateTimeText::IsKnownTimeZone(std::string_view name) {

@@ -14,7 +14,7 @@ std::chrono::seconds OffsetAt(const DeviceClock& clock, DeviceClock::TimePoint u
   if (name.empty() || name == "UTC") return std::chrono::seconds(0);
   try {
     const date::time_zone* zone = date::locate_zone(name);
-    return zone->get_info(std::chrono::time_point_cast<std::chrono::seconds>(utc)).offset;
+    return zone->get_info(std::chrono::floor<std::chrono::seconds>(utc)).offset;
   } catch (const std::exception&) {
     return std::chrono::seconds(0);
   }
@@ -24,7 +24,8 @@ std::chrono::seconds OffsetAt(const DeviceClock& clock, DeviceClock::TimePoint u
 int64_t LocalTime::Ticks(const DeviceClock& clock) {
   const DeviceClock::TimePoint utc = clock.UtcNow();
   const auto local = utc.time_since_epoch() + OffsetAt(clock, utc);
-  return std::chrono::duration_cast<::Ticks>(local).count();
+  // Rounded down, as every time here is: toward zero would move a time before 1970 forward.
+  return std::chrono::floor<::Ticks>(local).count();
 }
 
 int64_t LocalTime::TicksOfDay(int year, unsigned month, unsigned day) {
@@ -34,7 +35,7 @@ int64_t LocalTime::TicksOfDay(int year, unsigned month, unsigned day) {
 
 std::string LocalTime::Format(const DeviceClock& clock) {
   const int64_t ticks = Ticks(clock);
-  const date::sys_seconds t{std::chrono::duration_cast<std::chrono::seconds>(::Ticks(ticks))};
+  const date::sys_seconds t{std::chrono::floor<std::chrono::seconds>(::Ticks(ticks))};
   return date::format("%Y-%m-%d %H:%M:%S", t);
 }
 

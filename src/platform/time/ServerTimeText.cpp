@@ -66,7 +66,7 @@ DeviceClock::TimePoint ServerTimeText::ToLocal(DeviceClock::TimePoint utc, const
   if (zoneName.empty() || zoneName == "UTC") return utc;
   try {
     const date::time_zone* zone = date::locate_zone(zoneName);
-    const auto info = zone->get_info(std::chrono::time_point_cast<std::chrono::seconds>(utc));
+    const auto info = zone->get_info(std::chrono::floor<std::chrono::seconds>(utc));
     return utc + info.offset;
   } catch (const std::exception&) {
     return utc;  // a zone the database lacks, or no database: the wall clock stays on UTC
@@ -74,5 +74,6 @@ DeviceClock::TimePoint ServerTimeText::ToLocal(DeviceClock::TimePoint utc, const
 }
 
 std::string ServerTimeText::GeneralForm(DeviceClock::TimePoint wallClock) {
-  return date::format("%m/%d/%Y %H:%M:%S", std::chrono::time_point_cast<std::chrono::seconds>(wallClock));
+  // Down to the second, not toward zero, so a time before 1970 keeps its own second and day.
+  return date::format("%m/%d/%Y %H:%M:%S", std::chrono::floor<std::chrono::seconds>(wallClock));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/time/DateTimeText.h"
+#include "platform/time/LocalTime.h"
+#include "platform/time/SimulatedClock.h"
 
 namespace {
 
@@ -57,6 +59,36 @@ TEST(ServerTimeText, TheGeneralFormReadsBack) {
   ASSERT_TRUE(at.has_value());
   EXPECT_EQ(ServerTimeText::GeneralForm(*at), "12/23/2026 10:00:00");
   EXPECT_EQ(ServerTimeText::Parse(ServerTimeText::GeneralForm(*at)), std::chrono::floor<std::chrono::seconds>(*at));
+}
+
+// A time before 1970 is a negative count; cutting its fraction toward zero would move it forward
+// into the next second, and at midnight into the next day (1969-12-31 23:59:59.5 shown as
+// 1970-01-01 00:00:00). Every written form rounds down.
+TEST(ServerTimeText, TimesBefore1970RoundDownToTheirOwnSecondAndDay) {
+  struct Case {
+    const char* reply;
+    const char* iso;
+    const char* general;
+  };
+  const Case cases[] = {
+      {"1969-12-31T23:59:59.5Z", "1969-12-31T23:59:59Z", "12/31/1969 23:59:59"},
+      {"1969-12-31 23:59:59.999", "1969-12-31T23:59:59Z", "12/31/1969 23:59:59"},
+      {"1969-07-20T20:17:40.25Z", "1969-07-20T20:17:40Z", "07/20/1969 20:17:40"},
+      {"1900-01-01T00:00:00.1Z", "1900-01-01T00:00:00Z", "01/01/1900 00:00:00"},
+      {"1970-01-01T00:00:00.5Z", "1970-01-01T00:00:00Z", "01/01/1970 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    const auto at = ServerTimeText::Parse(c.reply);
+    ASSERT_TRUE(at.has_value()) << c.reply;
+    EXPECT_EQ(DateTimeText::FormatIsoUtc(*at), c.iso) << c.reply;
+    EXPECT_EQ(ServerTimeText::GeneralForm(*at), c.general) << c.reply;
+    EXPECT_EQ(ServerTimeText::GeneralForm(ServerTimeText::ToLocal(*at, "UTC")), c.general) << c.reply;
+
+    SimulatedClock clock;
+    clock.Set(*at);
+    EXPECT_EQ(LocalTime::Format(clock), std::string(c.iso).substr(0, 10) + " " + std::string(c.iso).substr(11, 8))
+        << c.reply;
+  }
 }
 
 }  // namespace
