@@ -8,6 +8,7 @@
 #include "core/LotteryInfo.h"
 #include "events/Roulette.h"
 #include "events/Stopper.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "persistence/Clock.h"
 #include "persistence/TimeManager.h"
 #include "platform/runtime/GameObject.h"
