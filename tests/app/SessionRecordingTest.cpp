@@ -86,7 +86,8 @@ TEST(SessionRecorder, TheReplayCommandsPlayAsTheWindowDid) {
   // The seed line gives the launch the same draws as --seed does.
   LaunchOptions seeded = HeadlessOptions(dir / "a");
   seeded.seed = 41;
-  const std::string play = "clock-set 2026-12-23T10:00:00Z\nlaunch\nkey space 0\nkey space 0\nframes 1\n"
+  // Item 0 owned: the tutorial was seen on an earlier start, so the taps reach the ticket.
+  const std::string play = "clock-set 2026-12-23T10:00:00Z\nset-pref KEY_20 I 1\nlaunch\nkey space 0\nkey space 0\nframes 1\n"
                            "pointer down 360 600\npointer up 360 600\nframes 1\nkey space\nkey space\nkey space\nstate\n";
   const ScriptResult a = RunScript(seeded, play);
   ASSERT_EQ(a.code, 0) << a.err;
