@@ -469,7 +469,20 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"bounces_growing", "/CoinAnimation/_Float_BounceFactor", 1.5,
                "CoinAnimation._Float_BounceFactor: expected a number from 0 to 1, not 1.5"},
         Broken{"coins_by_the_thousand", "/CoinAnimation/_Int_DefaultCoinCount", 5000,
-               "CoinAnimation._Int_DefaultCoinCount: expected a whole number from 0 to 1000, not 5000"}),
+               "CoinAnimation._Int_DefaultCoinCount: expected a whole number from 0 to 1000, not 5000"},
+        // --- tasks and the tutorial ---
+        Broken{"one_task_kind", "/TaskControl/_Int_MaxTaskNum", 1,
+               "TaskControl._Int_MaxTaskNum: expected a whole number from 2 to 100, not 1"},
+        Broken{"empty_pause", "/TaskControl/_Int_MaxTime", 60,
+               "TaskControl._Int_MaxTime: the pause's end is exclusive, so it must be above _Int_MinTime 60, not 60"},
+        Broken{"weights_past_a_thousand", "/TaskControl/_Arr_ChanceSet_7", {600, 500},
+               "TaskControl._Arr_ChanceSet_7: per-mille weights must add up to at most 1000, not 1100"},
+        Broken{"negative_weight", "/TaskControl/_Arr_ChanceSet_3", {100, -20},
+               "TaskControl._Arr_ChanceSet_3[1]: expected a whole number from 0 to 1000, not -20"},
+        Broken{"no_weights", "/TaskControl/_Arr_ChanceSet_3", Json::array(),
+               "TaskControl._Arr_ChanceSet_3: expected a list of at least 1 element, not 0 elements"},
+        Broken{"pages_past_the_animation", "/TutorialView/_Int_MaxIndex", 11,
+               "TutorialView._Int_MaxIndex: expected a whole number from 1 to 10, not 11"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomTuningLoad, EachRoomWantsALookForEveryClassItShows) {

@@ -167,9 +167,10 @@ TEST_F(TaskHooks, NothingCountsInThePauseAndASpecialTaskEndsIt) {
   // date, so the pause has only begun.
   Launch(-1, 4);
   ASSERT_TRUE(tasks_->Waiting());
-  for (auto hook : {&TaskControl::Count_Scratch, &TaskControl::Count_Cat, &TaskControl::Count_Parttime,
-                    &TaskControl::Count_FriendBuy})
-    (tasks_->*hook)();
+  tasks_->Count_Scratch();
+  tasks_->Count_Cat();
+  tasks_->Count_Parttime();
+  tasks_->Count_FriendBuy();
   tasks_->Count_Money(100.0);
   EXPECT_EQ(tasks_->Count(), 0.0);
   EXPECT_EQ(prefs_->GetString("TASK_VALUE", "0"), "0");
