@@ -47,7 +47,7 @@ public:
 
   // --- authored ---
   // The room builder sets these and checks them once the room is built. The exceptions are the
-  // features the room does not hold yet (tutorial, tasks, pop-ups, buffs, companions,
+  // features the room does not hold yet (tutorial, tasks, buffs, companions,
   // roulette, coin bursts): those stay empty and are checked where they are used.
   int _Int_SceneNum = 0;
   TutorialView* _TutorialView = nullptr;

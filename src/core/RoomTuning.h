@@ -7,12 +7,15 @@
 #include "core/ClockTuning.h"
 #include "core/CoinAnimationTuning.h"
 #include "core/FeverGaugeTuning.h"
+#include "core/FlowTextViewTuning.h"
 #include "core/ItemSectionTuning.h"
 #include "core/ItemsTuning.h"
 #include "core/MPSMeterTuning.h"
 #include "core/PlayerTuning.h"
+#include "core/PopUpViewTuning.h"
 #include "core/PrizeEffectTuning.h"
 #include "core/ScratchMotionTuning.h"
+#include "core/ShopControlTuning.h"
 #include "core/TapTuning.h"
 #include "core/TapViewTuning.h"
 #include "platform/runtime/Vec2.h"
@@ -73,6 +76,9 @@ public:
   ItemSectionTuning itemSection;
   ItemsTuning items;
   CoinAnimationTuning coinAnimation;
+  PopUpViewTuning popUpView;
+  ShopControlTuning shop;
+  FlowTextViewTuning flowText;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.
