@@ -5,6 +5,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+namespace {
+constexpr double kTimeSlack = 1e-6;
+}
+
 void FlowTextView::ApplyTuning(const FlowTextViewTuning& tuning) {
   _Arr_FlowString = tuning._Arr_FlowString;
   _Float_FlowSpeed = tuning._Float_FlowSpeed;
@@ -42,7 +46,9 @@ Routine FlowTextView::Flow() {
       }
     }
     // The rest after the last message: only it moves on, out of the frame.
-    const double restUntil = GetTime().GameTime() + _Float_Interval;
+    // Read as the runtime's own waits read seconds: a rest of 2 seconds is 120 frames at 60 a
+    // second every time, not 121 when the summed frame times fall a hair short.
+    const double restUntil = GetTime().GameTime() + _Float_Interval - kTimeSlack;
     while (GetTime().GameTime() < restUntil) {
       co_await NextFrame();
       MoveLeft(*last, _Float_FlowSpeed);
