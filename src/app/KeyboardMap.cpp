@@ -25,12 +25,15 @@ struct Dismissal {
   std::string_view dialog;
   std::array<std::string_view, 2> buttons;
 };
-constexpr std::array<Dismissal, 5> kDialogs = {{
+constexpr std::array<Dismissal, 8> kDialogs = {{
     {"NoticeView", {"OKButton", ""}},
     {"NoticeView_Reward", {"OKButton", ""}},
     {"NoticeView_YorN", {"BtnNO", ""}},
     {"PopControl", {"button_CANCEL", "button_OK"}},
     {"panel_LanguageUI", {"HidePanel", ""}},
+    {"PopUpView", {"CloseButton", ""}},
+    {"CreditView", {"CloseButton", ""}},
+    {"panel_Shop", {"CloseButton", ""}},
 }};
 
 const Dismissal* DismissalOf(const GameObject& obj) {
