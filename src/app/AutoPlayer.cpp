@@ -13,6 +13,8 @@
 #include "events/TaskControl.h"
 #include "events/TaskView.h"
 #include "events/TutorialView.h"
+#include "events/ADControl.h"
+#include "events/PopUpView.h"
 #include "persistence/Clock.h"
 #include "persistence/TimeManager.h"
 #include "presentation/PopControl.h"
@@ -408,6 +410,33 @@ bool AutoPlayer::Attend(Room& room) {
   return close.has_value();
 }
 
+bool AutoPlayer::TakeFreeCoins(Room& room, long long frame) {
+  GameManager* gm = GameManager::Instance(room);
+  PopUpView* view = gm ? gm->_PopUpView : nullptr;
+  if (!view || !gm->_Clock) return false;
+  // A video plays: the player watches it to its end.
+  if (const ADControl* ads = ADControl::Instance(room); ads && ads->PendingIndex() != -1) return true;
+  if (view->GetGameObject().ActiveInHierarchy()) {
+    const Button* watch = view->_Btn_WatchAD;
+    const bool offered = !freeCoinAsked_ && watch && watch->Interactable() && watch->GetGameObject().ActiveInHierarchy();
+    const GameObject* target = offered ? &watch->GetGameObject() : view->GetGameObject().Find("_Image_Frame/CloseButton");
+    if (const std::optional<Vec2> p = target ? Reachable(*target) : std::nullopt) {
+      TapAt(*p);
+      freeCoinAsked_ = offered;
+    }
+    return true;
+  }
+  freeCoinAsked_ = false;
+  if (frame < nextFreeCoinFrame_ || gm->_Clock->GetAdRemainTime() > 0.0) return false;
+  const GameObject* button = room.Find("AddCoinButton");
+  const std::optional<Vec2> p = button ? Reachable(*button) : std::nullopt;
+  if (!p) return false;
+  TapAt(*p);
+  // A video that pays starts the cool-down; one that does not is tried again a minute later.
+  nextFreeCoinFrame_ = frame + kFramesPerMinute;
+  return true;
+}
+
 void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
   GameManager* gm = GameManager::Instance(room);
   if (!gm) return;
@@ -455,7 +484,7 @@ bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) 
       // piles up: three a second is exactly one every twentieth frame.
       const auto due = static_cast<long long>(std::floor(static_cast<double>(f) * tapsPerSecond / kFramesPerSecond + 1e-9));
       for (; tapped < due; ++tapped) TapScratch(*room);
-      if (--shopIn <= 0) shopIn = (Attend(*room) || TendDailyRewards(*room) || Shop(*room)) ? 1 : kShopEvery;
+      if (--shopIn <= 0) shopIn = (Attend(*room) || TendDailyRewards(*room) || TakeFreeCoins(*room, f) || Shop(*room)) ? 1 : kShopEvery;
     }
     probe_.reset();
     runFrames_(1);

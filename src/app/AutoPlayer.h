@@ -126,6 +126,10 @@ private:
   // While the item purchase pop-up waits for an answer, taps its money button, else its gem
   // button, else closes it. True when the pop-up was open.
   bool AnswerPurchase(const TapView& view);
+  // Takes the free-coin video once its cool-down is over: opens the free-coin face, asks for
+  // the video once, and closes the face when it pays nothing (no network, no video ready).
+  // True while it is busy with that.
+  bool TakeFreeCoins(Room& room, long long frame);
   // The pooled cell laid out for `entry` in `list`, or null when the entry is not laid out.
   static Cell* CellShowing(const Tap& list, int entry);
   // Turns the wheel over `list` toward `entry`; false when the list cannot move that way.
@@ -148,6 +152,8 @@ private:
   std::optional<UiInput> probe_;
   std::vector<Offer> offers_;
   std::optional<Vec2> scratchPoint_;
+  bool freeCoinAsked_ = false;       // the video was asked for in the face now open
+  long long nextFreeCoinFrame_ = 0;  // a face that paid nothing is not opened again before this
   double lastWorth_ = 0.0;    // money plus everything spent, at the last line
   double lastSeconds_ = 0.0;  // into the run, at the last line
   int bought_ = 0;            // upgrades tapped since the last line

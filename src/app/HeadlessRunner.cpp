@@ -27,6 +27,8 @@
 #include "events/Stopper.h"
 #include "persistence/TimeManager.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
@@ -40,6 +42,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
 #include "scratch/BuffManager.h"
@@ -246,6 +249,8 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"expect-sprite", "PATH NAME", "the image or sprite at PATH shows sprite NAME", true, &R::CmdExpectSprite},
       {"expect-active", "PATH 0|1", "PATH is hidden or shown", true, &R::CmdExpectActive},
       {"expect-interactable", "PATH 0|1", "the button or toggle at PATH takes taps or not", true, &R::CmdExpectInteractable},
+      {"expect-anim", "PATH PARAM 0|1", "the animation at PATH has its bool PARAM off or on", true, &R::CmdExpectAnim},
+      {"expect-x", "PATH X", "the UI object at PATH sits X canvas units from its anchor (to 0.01)", true, &R::CmdExpectX},
       {"expect-sound", "NAME 0|1", "the sound NAME (a clip, or the object of a source) is playing or not", true, &R::CmdExpectSound},
       {"state", "", "one line of JSON: room, money, gems, ticket, stats, buffs, coins in flight", true, &R::CmdState},
       {"expect-state", "KEY VALUE", "the state's KEY is VALUE (numbers compare by value)", true, &R::CmdExpectState},
@@ -1196,6 +1201,37 @@ bool HeadlessRunner::CmdExpectSound(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdExpectAnim(const Line& l, std::string& error) {
+  bool want = false;
+  if (l.size() != 4 || !ParseBool01(l[3], want)) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  const Animator* anim = obj->GetComponent<Animator>();
+  if (!anim || !anim->Controller()) return error = std::string(l[1]) + " has no animation", false;
+  // A misspelt parameter would read as off and pass a check for 0.
+  if (anim->Controller()->FindParameter(l[2]) < 0)
+    return error = std::string(l[1]) + "'s animation has no parameter " + std::string(l[2]), false;
+  const bool is = anim->GetBool(l[2]);
+  if (is != want)
+    return error = "expected " + std::string(l[1]) + " " + std::string(l[2]) + "=" + (want ? "1" : "0") + ", found " +
+                   (is ? "1" : "0"),
+           false;
+  return true;
+}
+
+bool HeadlessRunner::CmdExpectX(const Line& l, std::string& error) {
+  double want = 0.0;
+  if (l.size() != 3 || !ParseNumber(l[2], want)) return l.Usage(error);
+  GameObject* obj = Resolve(l[1], error);
+  if (!obj) return false;
+  const RectTransform* r = obj->GetRectTransform();
+  if (!r) return error = std::string(l[1]) + " is not a UI object", false;
+  const double x = r->AnchoredPosition().x;
+  if (std::fabs(x - want) > 0.01)
+    return error = "expected " + std::string(l[1]) + " at x=" + std::string(l[2]) + ", it is at " + NumberText::Format(x), false;
+  return true;
+}
+
 bool HeadlessRunner::CmdExpectInteractable(const Line& l, std::string& error) {
   bool want = false;
   if (l.size() != 3 || !ParseBool01(l[2], want)) return l.Usage(error);
@@ -1252,6 +1288,9 @@ bool HeadlessRunner::CmdScreenshot(const Line& l, std::string& error) {
 std::string HeadlessRunner::StateLine() const {
   nlohmann::json j = GameState::Of(*app_);
   j["server_requests"] = device_.network.Requests();
+  j["time_scale"] = app_ ? app_->Context().GetTime().TimeScale() : 1.0f;
+  // The addresses the game asked the device to open in this run, oldest first.
+  j["urls_opened"] = device_.shell.OpenedUrls();
   // Videos the device has shown in this run of the script, and whether one plays now.
   j["ads_shown"] = device_.ads.Shown();
   j["ad_playing"] = device_.ads.Playing();

@@ -174,6 +174,8 @@ private:
   bool CmdExpectActive(const Line& l, std::string& error);
   bool CmdExpectSound(const Line& l, std::string& error);
   bool CmdExpectInteractable(const Line& l, std::string& error);
+  bool CmdExpectAnim(const Line& l, std::string& error);
+  bool CmdExpectX(const Line& l, std::string& error);
   bool CmdState(const Line& l, std::string& error);
   bool CmdExpectState(const Line& l, std::string& error);
   bool CmdScreenshot(const Line& l, std::string& error);

@@ -25,13 +25,16 @@ struct Dismissal {
   std::string_view dialog;
   std::array<std::string_view, 2> buttons;
 };
-constexpr std::array<Dismissal, 6> kDialogs = {{
+constexpr std::array<Dismissal, 9> kDialogs = {{
     {"PanelRoulette", {"CloseButton", ""}},
     {"NoticeView", {"OKButton", ""}},
     {"NoticeView_Reward", {"OKButton", ""}},
     {"NoticeView_YorN", {"BtnNO", ""}},
     {"PopControl", {"button_CANCEL", "button_OK"}},
     {"panel_LanguageUI", {"HidePanel", ""}},
+    {"PopUpView", {"CloseButton", ""}},
+    {"CreditView", {"CloseButton", ""}},
+    {"panel_Shop", {"CloseButton", ""}},
 }};
 
 const Dismissal* DismissalOf(const GameObject& obj) {

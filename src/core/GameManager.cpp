@@ -223,7 +223,7 @@ void GameManager::ResetData() {
   if (_Clock->_Btn_OfflineIncome) _Clock->_Btn_OfflineIncome->GetGameObject().SetActive(false);
   _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
   if (!_Arr_LotteryInfo.empty()) _ScratchMotion->InitColor(_Arr_LotteryInfo[0]._Int_BackColorIndex);
-  if (_PopUpView) _PopUpView->CloseView();      // not in the room yet
+  _PopUpView->CloseView();
   _TutorialView->Show();
 }
 
@@ -328,7 +328,7 @@ Vec2 GameManager::PlayerPosition() const {
 }
 
 void GameManager::GetADReward(int index) {
-  if (index != 1 || !_PopUpView) return;
+  if (index != 1) return;
   const double amount = _PopUpView->GetAdReward();
   _PopUpView->CloseView();
   AddMoney(amount);
@@ -362,7 +362,6 @@ void GameManager::OnClickedScratchButton() {
   Scratch();
 }
 
-// The free-coin pop-up is not in the room yet: until it is, its button only sounds.
 void GameManager::OnClickedRotatingPlateButton() {
   _SoundControl->PlayButtonSFX_OK();
   if (_RotatingPlateView) _RotatingPlateView->SetActive(true);
@@ -370,12 +369,12 @@ void GameManager::OnClickedRotatingPlateButton() {
 
 void GameManager::OnCLickedSettingButton() {
   _SoundControl->PlayButtonSFX_OK();
-  if (_PopUpView) _PopUpView->ShowSettingView();
+  _PopUpView->ShowSettingView();
 }
 
 void GameManager::OnClickedAddCoinButton() {
   _SoundControl->PlayButtonSFX_OK();
-  if (_PopUpView) _PopUpView->ShowFreeCoinPopUp();
+  _PopUpView->ShowFreeCoinPopUp();
 }
 
 // ---------------------------------------------------------------- tickets

@@ -47,8 +47,8 @@ public:
 
   // --- authored ---
   // The room builder sets these and checks them once the room is built. The exceptions are the
-  // features the room does not hold yet (pop-ups, buffs, companions,
-  // roulette, coin bursts): those stay empty and are checked where they are used.
+  // features the room does not hold yet (buffs, companions, coin bursts): those stay empty
+  // and are checked where they are used.
   int _Int_SceneNum = 0;
   TutorialView* _TutorialView = nullptr;
   Image* _Image_Cover = nullptr;  // full-screen fade cover; its authored colour is the fade colour

@@ -284,10 +284,42 @@ TutorialTuning ReadTutorialView(DataObject f) {
   return t;
 }
 
+PopUpViewTuning ReadPopUpView(DataObject f) {
+  PopUpViewTuning p;
+  p._Double_ADRewardRate = f.Double("_Double_ADRewardRate", NumberRange::From(0));
+  // 0 or less turns every review down; that is allowed, but it must be a number.
+  p._Double_WaitForReward = f.Double("_Double_WaitForReward");
+  p._Int_RewardReview = f.Int("_Int_RewardReview", 0);
+  f.NoOtherKeys();
+  return p;
+}
+
+ShopControlTuning ReadShopControl(DataObject f) {
+  ShopControlTuning s;
+  constexpr size_t bags = ShopControlTuning::kGoldBags;
+  constexpr size_t entries = ShopControlTuning::kEntries;
+  s._Arr_MPSRate = f.Array("_Arr_MPSRate", bags, bags).Doubles(NumberRange::From(0));
+  // A price of 0 would hand the entry out for nothing.
+  s._Arr_Cost = f.Array("_Arr_Cost", entries, entries).Ints(1);
+  f.NoOtherKeys();
+  return s;
+}
+
+FlowTextViewTuning ReadFlowTextView(DataObject f) {
+  FlowTextViewTuning t;
+  t._Arr_FlowString = Names(f, "_Arr_FlowString");
+  // A banner that does not move would never get to its next message.
+  t._Float_FlowSpeed = f.Float("_Float_FlowSpeed", NumberRange::Above(0));
+  t._Float_Interval = f.Float("_Float_Interval", NumberRange::From(0));
+  f.NoOtherKeys();
+  return t;
+}
+
 // The sections a room file holds.
 constexpr std::string_view kSections[] = {"GameManager", "BackGround",    "Clock",   "FeverGauge", "MPSMeter",
                                           "Player",      "PrizeEffect",   "ScratchMotion", "TapView",    "Items",
-                                          "CoinAnimation", "Roulette",     "TaskControl",   "TutorialView"};
+                                          "CoinAnimation", "Roulette",     "TaskControl",   "TutorialView",
+                                          "PopUpView",     "ShopControl",  "FlowTextView"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
@@ -314,6 +346,9 @@ RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
   t.roulette = ReadRoulette(root.Object("Roulette"));
   t.taskControl = ReadTaskControl(root.Object("TaskControl"));
   t.tutorialView = ReadTutorialView(root.Object("TutorialView"));
+  t.popUpView = ReadPopUpView(root.Object("PopUpView"));
+  t.shop = ReadShopControl(root.Object("ShopControl"));
+  t.flowText = ReadFlowTextView(root.Object("FlowTextView"));
   return t;
 }
 

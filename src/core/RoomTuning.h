@@ -8,12 +8,15 @@
 #include "core/RouletteTuning.h"
 #include "core/CoinAnimationTuning.h"
 #include "core/FeverGaugeTuning.h"
+#include "core/FlowTextViewTuning.h"
 #include "core/ItemSectionTuning.h"
 #include "core/ItemsTuning.h"
 #include "core/MPSMeterTuning.h"
 #include "core/PlayerTuning.h"
+#include "core/PopUpViewTuning.h"
 #include "core/PrizeEffectTuning.h"
 #include "core/ScratchMotionTuning.h"
+#include "core/ShopControlTuning.h"
 #include "core/TapTuning.h"
 #include "core/TapViewTuning.h"
 #include "core/TaskTuning.h"
@@ -78,6 +81,9 @@ public:
   RouletteTuning roulette;
   TaskTuning taskControl;
   TutorialTuning tutorialView;
+  PopUpViewTuning popUpView;
+  ShopControlTuning shop;
+  FlowTextViewTuning flowText;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

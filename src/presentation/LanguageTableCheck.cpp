@@ -47,6 +47,11 @@ std::vector<std::string> LanguageTableCheck::RequiredKeys(const GameRecords& rec
                                    "BUYSPOON", "LNOTI_0", "STATS_INT", "STATS_LUK", "STATS_MOOD", "STATS_POP",
                                    "STATS_WILL"};
   AddNumbered(keys, "TAB_", 5);
+  for (const char* caption : {"POPUP_T0", "POPUP_T1", "FREE_AD", "FREE_REVIEW", "SET_NOTI", "SET_BGM", "SET_SFX",
+                              "SET_MORE", "SET_RANK", "SET_ACH", "SET_CREDIT", "SET_SAVE", "SET_LOAD", "SET_RESET",
+                              "CREDIT_T", "CREDIT_D", "SHOP_T"})
+    keys.push_back(caption);
+  AddNumbered(keys, "SHOP_", 6);
   AddNumbered(keys, "NOTI_T", 8);
   AddNumbered(keys, "NOTI_D", 8);
   AddNumbered(keys, "NOTI_YN_T", 4);

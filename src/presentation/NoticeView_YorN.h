@@ -16,7 +16,7 @@ class NoticeView_YorN : public Component {
 public:
   // --- authored ---
   GameManager* _GameManager = nullptr;
-  ShopControl* _ShopControl = nullptr;  // null until the gem shop is in the room
+  ShopControl* _ShopControl = nullptr;  // every game room has one; a room without one only closes
   Text* _Text_Title = nullptr;
   Text* _Text_Desc = nullptr;
 

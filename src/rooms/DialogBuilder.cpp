@@ -164,9 +164,9 @@ void DialogBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, La
   BuildRewardNotice(ui, canvas, language, sound).GetGameObject().SetSiblingIndex(notice.GetGameObject().SiblingIndex());
   BuildToast(ui, canvas);
 
-  // Until the settings pop-up takes the reset over, two small buttons on the left ask first.
-  // They lie under every dialog.
-  Button& quit = ui.AddButton(canvas, {.name = "QuitButton", .pos = {52, -418}, .size = {64, 64}, .anchor = {0, 1},
+  // The quit button on the left asks first; it lies under every dialog. (The reset is asked
+  // for from the settings.)
+  Button& quit = ui.AddButton(canvas, {.name = "QuitButton", .pos = {52, -342}, .size = {64, 64}, .anchor = {0, 1},
                                       .sprite = "UI/Icon_Power"});
   quit.AddListener([&yesNo, &sound] {
     sound.PlayButtonSFX_OK();
@@ -174,12 +174,4 @@ void DialogBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, La
     yesNo.Show();
   });
   quit.GetGameObject().SetAsFirstSibling();
-  Button& reset = ui.AddButton(canvas, {.name = "ResetButton", .pos = {52, -342}, .size = {64, 64}, .anchor = {0, 1},
-                                       .sprite = "UI/Icon_Reset"});
-  reset.AddListener([&yesNo, &sound] {
-    sound.PlayButtonSFX_OK();
-    yesNo.InitWithIndex(1);
-    yesNo.Show();
-  });
-  reset.GetGameObject().SetAsFirstSibling();
 }

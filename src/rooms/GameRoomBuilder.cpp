@@ -7,9 +7,11 @@
 #include "rooms/CloudSaveBuilder.h"
 #include "rooms/CoinAnimationBuilder.h"
 #include "rooms/DialogBuilder.h"
+#include "rooms/BannerBuilder.h"
 #include "rooms/FadeCoverBuilder.h"
 #include "rooms/FeverGaugeBuilder.h"
 #include "rooms/GameData.h"
+#include "rooms/GemShopBuilder.h"
 #include "rooms/FriendsBuilder.h"
 #include "rooms/GameManagerBuilder.h"
 #include "rooms/ItemsBuilder.h"
@@ -21,6 +23,7 @@
 #include "rooms/RotatingPlateBuilder.h"
 #include "rooms/ScratchPresentationBuilder.h"
 #include "rooms/ServerTimeBuilder.h"
+#include "rooms/SettingsPopUpBuilder.h"
 #include "rooms/SoundBuilder.h"
 #include "rooms/SponsorClipBuilder.h"
 #include "rooms/StatusViewBuilder.h"
@@ -74,6 +77,9 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
   // The first-start pages lie over the dialogs, below the language picker.
   TaskBuilder::BuildTutorial(ui, ui.Canvas("TutorialCanvas", 22), gm, language, tuning);
+  SettingsPopUpBuilder::Build(ui, dialogs, bar, gm, language, tuning);
+  GemShopBuilder::Build(ui, canvas, dialogs, gm, language, tuning);
+  BannerBuilder::Build(ui, canvas, tuning);
   ServerTimeBuilder::Build(room);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));

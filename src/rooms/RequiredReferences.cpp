@@ -12,7 +12,12 @@
 #include "events/TaskControl.h"
 #include "events/TaskView.h"
 #include "events/TutorialView.h"
+#include "events/FreeCoinBtn.h"
+#include "events/PopUpView.h"
+#include "events/ShopControl.h"
 #include "platform/runtime/Room.h"
+#include "presentation/FlowTextView.h"
+#include "presentation/LanguageLabel.h"
 #include "presentation/LanguageUI.h"
 #include "presentation/NoticeView.h"
 #include "presentation/NoticeView_Reward.h"
@@ -89,6 +94,7 @@ void Require(Missing& m, const GameManager& c) {
   m.Need(c, "_MoneyControl", c._MoneyControl);
   m.Need(c, "_Clock", c._Clock);
   m.Need(c, "_SoundControl", c._SoundControl);
+  m.Need(c, "_PopUpView", c._PopUpView);
   m.Need(c, "_Lottery", c._Lottery);
   m.Need(c, "_FeverGauge", c._FeverGauge);
   m.Need(c, "_TapView", c._TapView);
@@ -328,6 +334,7 @@ void Require(Missing& m, const NoticeView& c) {
 
 void Require(Missing& m, const NoticeView_YorN& c) {
   m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_ShopControl", c._ShopControl);
   m.Need(c, "_Text_Title", c._Text_Title);
   m.Need(c, "_Text_Desc", c._Text_Desc);
 }
@@ -403,6 +410,64 @@ void Require(Missing& m, const TextSetting& c) {
   m.Need(c, "T2", c.T2);
 }
 
+void Require(Missing& m, const PopUpView& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_NoticeView_YorN", c._NoticeView_YorN);
+  m.Need(c, "_Cover", c._Cover);
+  m.Need(c, "_ADControl", c._ADControl);
+  m.Need(c, "_Clock", c._Clock);
+  m.Need(c, "_Image_Frame", c._Image_Frame);
+  if (c._Arr_FrameSprite.size() != 2) m.Need(c, "_Arr_FrameSprite", nullptr);
+  m.Need(c, "_Btn_FreeCoin", c._Btn_FreeCoin);
+  m.Need(c, "_Btn_WatchAD", c._Btn_WatchAD);
+  m.Need(c, "_Text_ADReward", c._Text_ADReward);
+  m.Need(c, "_Text_ADRemainTime", c._Text_ADRemainTime);
+  m.Need(c, "_Btn_Review", c._Btn_Review);
+  m.Need(c, "_Text_ReviewReward", c._Text_ReviewReward);
+  m.Need(c, "_Btn_Noti", c._Btn_Noti);
+  m.Need(c, "_Btn_BGM", c._Btn_BGM);
+  m.Need(c, "_Btn_SFX", c._Btn_SFX);
+  m.Need(c, "_Btn_MoreGames", c._Btn_MoreGames);
+  m.Need(c, "_Btn_Rank", c._Btn_Rank);
+  m.Need(c, "_Btn_Credit", c._Btn_Credit);
+  m.Need(c, "_Btn_Reset", c._Btn_Reset);
+  m.Need(c, "_Image_Noti_ON", c._Image_Noti_ON);
+  m.Need(c, "_Image_BGM_ON", c._Image_BGM_ON);
+  m.Need(c, "_Image_SFX_ON", c._Image_SFX_ON);
+  m.Need(c, "_Btn_CloudSave", c._Btn_CloudSave);
+  m.Need(c, "_Btn_CloudLoad", c._Btn_CloudLoad);
+  m.Need(c, "CreditView", c.CreditView);
+  m.Need(c, "_NoticeView", c._NoticeView);
+  m.Need(c, "_NoticeViewReward", c._NoticeViewReward);
+  m.NeedEach(c, "_Arr_FreeCoinExtra", c._Arr_FreeCoinExtra);
+  m.NeedEach(c, "_Arr_SettingExtra", c._Arr_SettingExtra);
+}
+
+void Require(Missing& m, const FreeCoinBtn& c) {
+  m.Need(c, "_Clock", c._Clock);
+  m.Need(c, "_Animator", c._Animator);
+}
+
+void Require(Missing& m, const ShopControl& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "panel_Shop", c.panel_Shop);
+  m.Need(c, "_NoticeView_YorN", c._NoticeView_YorN);
+  m.Need(c, "_NoticeView", c._NoticeView);
+  m.NeedEach(c, "_Arr_Text_MPS", c._Arr_Text_MPS, c._Arr_MPSRate.size());
+  m.NeedEach(c, "_Arr_Text_Cost", c._Arr_Text_Cost, c._Arr_Cost.size());
+}
+
+void Require(Missing& m, const FlowTextView& c) {
+  m.Need(c, "_Rtr_Frame", c._Rtr_Frame);
+  m.Need(c, "_Text_FlowText_0", c._Text_FlowText_0);
+  m.Need(c, "_Text_FlowText_1", c._Text_FlowText_1);
+}
+
+void Require(Missing& m, const LanguageLabel& c) {
+  m.Need(c, "_LanguageControl", c._LanguageControl);
+  m.Need(c, "_Text_Label", c._Text_Label);
+}
+
 template <class T>
 void RequireIf(Missing& m, const Component& c) {
   if (const auto* t = dynamic_cast<const T*>(&c)) Require(m, *t);
@@ -446,6 +511,11 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<TaskControl>(m, *c);
       RequireIf<TaskView>(m, *c);
       RequireIf<TutorialView>(m, *c);
+      RequireIf<PopUpView>(m, *c);
+      RequireIf<FreeCoinBtn>(m, *c);
+      RequireIf<ShopControl>(m, *c);
+      RequireIf<FlowTextView>(m, *c);
+      RequireIf<LanguageLabel>(m, *c);
     }
   });
   return m.Line();

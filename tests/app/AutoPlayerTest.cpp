@@ -28,6 +28,10 @@
 
 namespace {
 
+// The free-coin video was watched the moment the run starts: its cool-down keeps the player on
+// the ticket and the panel.
+const std::string kCoolDownRunning = "clock-set 2026-12-23T10:00:00Z\nset-pref KEY_AD S 283255200\n";
+
 class AutoPlayerTest : public ::testing::Test {
 protected:
   int Run(const std::string& script) {
@@ -52,8 +56,9 @@ protected:
 
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
   // The player shops in the lottery, part-time and friend tabs: the panel stays up, the first
-  // ticket climbs, every friend type is bought and levelled, and so is the first job.
-  ASSERT_EQ(Run("set-pref KEY_20 I 1\n"
+  // ticket climbs, every friend type is bought and levelled, and so is the first job. (The
+  // free-coin video has just been watched, so only the shopping counts here.)
+  ASSERT_EQ(Run(kCoolDownRunning + "set-pref KEY_20 I 1\n"
                 "launch\n"
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
@@ -83,11 +88,11 @@ TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
 TEST_F(AutoPlayerTest, TheRateScalesTheTaps) {
   // With nothing affordable in the first seconds, every tap scratches: 4 hit points a ticket,
   // the fifth tap pays.
-  ASSERT_EQ(Run("set-pref KEY_20 I 1\nlaunch\nautoplay 1 3\nexpect-state hp 1\n"), 0) << err_;
+  ASSERT_EQ(Run(kCoolDownRunning + "set-pref KEY_20 I 1\nlaunch\nautoplay 1 3\nexpect-state hp 1\n"), 0) << err_;
 }
 
 TEST_F(AutoPlayerTest, TurnsTheTutorialPagesAsTheyComeIn) {
-  ASSERT_EQ(Run("launch\nautoplay 5\nexpect-active TutorialView 0\n"), 0) << err_;
+  ASSERT_EQ(Run(kCoolDownRunning + "launch\nautoplay 5\nexpect-active TutorialView 0\n"), 0) << err_;
   // and the play went on behind them: tickets were paid.
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
   ASSERT_FALSE(lines.empty());
@@ -96,7 +101,7 @@ TEST_F(AutoPlayerTest, TurnsTheTutorialPagesAsTheyComeIn) {
 
 TEST_F(AutoPlayerTest, ClaimsAFinishedTaskClosingThePanelForIt) {
   // A finished tutorial task is claimed first, with the upgrade panel closed for it if need be.
-  ASSERT_EQ(Run("set-pref KEY_20 I 1\nset-pref KEY_10 I 1\nset-pref TASK_TUTO0 I 1\nset-pref TASK_INDEX I 101\n"
+  ASSERT_EQ(Run(kCoolDownRunning + "set-pref KEY_20 I 1\nset-pref KEY_10 I 1\nset-pref TASK_TUTO0 I 1\nset-pref TASK_INDEX I 101\n"
                 "set-pref TASK_VALUE S 1\nlaunch\ntap TapView/_Arr_TapButton[0]\nwait 1\nautoplay 5\n"
                 "expect-pref TASK_TUTO1 I:1\nexpect-state gems 5\n"),
             0)
@@ -104,6 +109,34 @@ TEST_F(AutoPlayerTest, ClaimsAFinishedTaskClosingThePanelForIt) {
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(" tasks_claimed=1"), std::string::npos) << lines.back();
+}
+
+TEST_F(AutoPlayerTest, TakesTheFreeCoinVideoOnceItsCoolDownIsOver) {
+  // Ready at the start: the face opens, the video plays and pays 300 seconds of the first
+  // ticket's 28.95 a second (8685), and the cool-down starts.
+  ASSERT_EQ(Run("clock-set 2026-12-23T10:00:00Z\nset-pref KEY_20 I 1\nlaunch\nautoplay 3\nexpect-state ads_shown 1\n"
+                "expect-active PopUpView 0\nexpect-state ad_playing false\n"),
+            0)
+      << err_;
+  // The money goes straight into upgrades; the worth the line counts grew by at least that much.
+  const std::vector<std::string> lines = LinesStartingWith("autoplay 00:00:03 money=");
+  ASSERT_EQ(lines.size(), 1u) << out_;
+  const size_t at = lines[0].find(" income/s=");
+  ASSERT_NE(at, std::string::npos) << lines[0];
+  EXPECT_GE(std::stod(lines[0].substr(at + 10)) * 3.0, 8685.0) << lines[0];
+  // A face that pays nothing is closed again and not opened before a minute has passed.
+  struct Case {
+    const char* device;
+    int shown;
+  };
+  for (const Case c : {Case{"network off\n", 0}, Case{"ad-result not-ready\n", 0}, Case{"ad-result skipped\n", 1}}) {
+    // The store is the same one as in the run above: the cool-down is made over first.
+    ASSERT_EQ(Run(std::string("clock-set 2026-12-23T10:00:00Z\nset-pref KEY_20 I 1\nset-pref KEY_AD S 0\n") + c.device +
+                  "launch\nautoplay 30\nexpect-active PopUpView 0\nexpect-state ad_remain 0\n"
+                  "expect-state ads_shown " + std::to_string(c.shown) + "\n"),
+              0)
+        << c.device << err_;
+  }
 }
 
 TEST_F(AutoPlayerTest, RefusesWhatItCannotPlay) {

@@ -26,7 +26,7 @@ const size_t kCheckedLanguages[] = {0, 1};  // English and Korean must be comple
 
 // Families whose texts are dialog bodies and may break into lines; every other text is a title,
 // a name, a button or a speech line and stays on one line.
-const char* const kMultiLineFamilies[] = {"TUTO_", "NOTI_D", "NOTI_YN_D", "CAT_D", "RABBIT_D", "BUYSPOON", "NOTICE"};
+const char* const kMultiLineFamilies[] = {"TUTO_", "NOTI_D", "NOTI_YN_D", "CAT_D", "RABBIT_D", "BUYSPOON", "NOTICE", "CREDIT_D"};
 
 // Texts the game writes straight after an amount (and, for the lucky cat, after "Coin" or "Gem").
 const std::set<std::string> kAfterAnAmount = {"OFFLINE_D", "CAT_D0", "CAT_D1", "RABBIT_D0", "RABBIT_D1"};

@@ -80,7 +80,7 @@ TEST_F(DialogRoom, EveryDialogIsFoundHiddenAtItsPath) {
                            "PopControl/img_Background", "PopControl/text_Title", "PopControl/text_Desc",
                            "PopControl/button_OK", "PopControl/button_AD", "PopControl/button_CANCEL",
                            "PopControl/button_NEVER", "ToastControl/img_icon", "ToastControl/text_Title",
-                           "ToastControl/text_Desc", "QuitButton", "ResetButton"})
+                           "ToastControl/text_Desc", "QuitButton", "PopUpView/_Image_Frame/_Btn_Reset"})
     EXPECT_NE(room.Find(path), nullptr) << path;
 }
 

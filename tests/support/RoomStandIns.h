@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
+#include "events/PopUpView.h"
 #include "persistence/Clock.h"
 #include "platform/runtime/Room.h"
 #include "platform/ui/Button.h"
@@ -49,6 +50,11 @@ struct StandInAnimations {
 inline void AddRoomStandIns(Room& room, GameManager& gm) {
   if (!gm._SoundControl) SoundBuilder::Build(room, gm);
   if (!gm._Clock) gm._Clock = &room.CreateObject("Clock").AddComponent<Clock>();
+  if (!gm._PopUpView) {
+    gm._PopUpView = &room.CreateObject("PopUpView").AddComponent<PopUpView>();
+    gm._PopUpView->_GameManager = &gm;
+    gm._PopUpView->GetGameObject().SetActive(false);
+  }
   if (!gm._TapView) {
     gm._TapView = &room.CreateObject("TapView").AddComponent<TapView>();
     gm._TapView->_GameManager = &gm;
