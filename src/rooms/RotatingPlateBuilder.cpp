@@ -165,7 +165,7 @@ void RotatingPlateBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager&
   ad.AddListener([&roulette] { roulette.ShowAD(); });
   roulette.Button_AD = &ad;
   GameObject& video = ui.Rect(ad.GetGameObject(), "Video", {44, 0}, {52, 52}, {0, 0.5f});
-  ui.AddImage(video, "UI/Icon_Video").SetRaycastTarget(false);
+  ui.AddImage(video, "UI/Icon_VideoScreen").SetRaycastTarget(false);
   TextDef timer = Caption("text_ADTimer", 32);
   timer.pos = {26, 0};
   timer.size = {196, 56};

@@ -482,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"no_weights", "/TaskControl/_Arr_ChanceSet_3", Json::array(),
                "TaskControl._Arr_ChanceSet_3: expected a list of at least 1 element, not 0 elements"},
         Broken{"pages_past_the_animation", "/TutorialView/_Int_MaxIndex", 11,
-               "TutorialView._Int_MaxIndex: expected a whole number from 1 to 10, not 11"}),
+               "TutorialView._Int_MaxIndex: expected a whole number from 1 to 10, not 11"},
         Broken{"no_free_coin_section", "/PopUpView", kRemove, 
                "PopUpView: missing: expected an object of fields"},
         Broken{"free_coins_below_nothing", "/PopUpView/_Double_ADRewardRate", -1, 
