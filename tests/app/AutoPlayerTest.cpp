@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
+#include "core/AcquisitionViewTuning.h"
+#include "rooms/AcquisitionViewBuilder.h"
 #include "rooms/GameData.h"
 #include "rooms/TabPanelBuilder.h"
 #include "rooms/UiBuilder.h"
@@ -52,14 +54,15 @@ protected:
 
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
   // The player shops in the lottery, part-time and friend tabs: the panel stays up, the first
-  // ticket climbs, every friend type is bought and levelled, and so is the first job.
+  // ticket climbs, every friend type is bought and levelled, and so is the first job. Each new
+  // friend's celebration is waited out.
   ASSERT_EQ(Run("launch\n"
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
-                "expect-pref KEY_10 I:8\n"
-                "expect-pref KEY_30 I:8\n"
-                "expect-pref KEY_33 I:6\n"
-                "expect-pref _KEY_40 I:35\n"),
+                "expect-pref KEY_10 I:4\n"
+                "expect-pref KEY_30 I:5\n"
+                "expect-pref KEY_33 I:3\n"
+                "expect-pref _KEY_40 I:16\n"),
             0)
       << err_;
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
@@ -143,6 +146,7 @@ protected:
           GameObject& canvas = ui.Canvas("TapViewCanvas", 10);
           gm._SoundControl = &room.CreateObject("SoundControl").AddComponent<SoundControl>();
           TabPanelBuilder::Build(ui, canvas, gm, nullptr, *gm._SoundControl);
+          AcquisitionViewBuilder::Build(ui, gm, AcquisitionViewTuning{});
           view_ = gm._TapView;
           Tap& jobs = *view_->_Arr_Tap[TapView::_INDEX_PARTTIME];
           GameObject* content = room.Find("TapView/_Arr_Tap[1]/Viewport/Content");
