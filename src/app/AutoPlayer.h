@@ -35,7 +35,9 @@ class TapView;
 // its button, one step per frame. The lottery, part-time, friend and item tabs have shelves; a
 // new tab joins by adding its own to KnownShelves(). An item's buy button opens the purchase
 // pop-up, which the next glance answers before anything else. A finished job is an offer that costs
-// nothing, so it is collected before anything is bought.
+// nothing, so it is collected before anything is bought; so is a move up the room list to a room
+// the player has opened. The celebrations that follow a purchase take every tap while they play:
+// the player waits them out, and follows the game into each new room, saying when it came.
 class AutoPlayer {
 public:
   static constexpr double kDefaultTapsPerSecond = 6.0;
@@ -69,6 +71,8 @@ public:
   // The part-time jobs: a finished one to collect (at no cost), else one open to the player
   // that can be bought or levelled within the wallet.
   static void ReadPartTimeOffers(GameManager& gm, std::vector<Offer>& offers);
+  // The room list: the highest room above this one whose key the player owns (at no cost).
+  static void ReadRoomOffers(GameManager& gm, std::vector<Offer>& offers);
 
   // `app` answers the running game (null once it has quit); `runFrames` runs frames as the
   // scenario runner does, clock and all.
@@ -91,6 +95,8 @@ private:
   // While the item purchase pop-up waits for an answer, taps its money button, else its gem
   // button, else closes it. True when the pop-up was open.
   bool AnswerPurchase(const TapView& view);
+  // While a notice is open, taps its OK. True when it was open.
+  bool CloseNotice(Room& room);
   // The pooled cell laid out for `entry` in `list`, or null when the entry is not laid out.
   static Cell* CellShowing(const Tap& list, int entry);
   // Turns the wheel over `list` toward `entry`; false when the list cannot move that way.
@@ -101,6 +107,8 @@ private:
   void TapAt(Vec2 point);
   void TapScratch(Room& room);
   void PrintMinute(Room& room, double gameSeconds);
+  // Prints a line when the game has moved to another room since the last frame.
+  void NoteRoom(long long frame);
 
   std::function<Engine*()> engine_;
   std::function<void(long long)> runFrames_;
@@ -116,4 +124,5 @@ private:
   int bought_ = 0;            // upgrades tapped since the last line
   int collected_ = 0;         // finished jobs collected since the last line
   double jobsEarned_ = 0.0;   // what they paid
+  int room_ = -1;             // the room seen last, -1 before the first
 };

@@ -42,6 +42,7 @@
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "tabs/Friend.h"
+#include "tabs/GetItemView.h"
 #include "tabs/FriendInfo.h"
 #include "tabs/TapView.h"
 
@@ -1112,6 +1113,13 @@ std::string HeadlessRunner::StateLine() const {
     if (gm->_CoinAnimation)
       for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
     j["coins"] = flying;
+    // The item celebration's flight: how many pictures fly, and the canvas point they make for
+    // (y down, whole units), or nothing before a flight.
+    if (const GetItemView* view = room ? room->Instance<GetItemView>() : nullptr) {
+      j["item_pictures"] = view->FlyingCount();
+      j["item_target_x"] = std::lround(view->TargetPos().x);
+      j["item_target_y"] = std::lround(-view->TargetPos().y);
+    }
   }
   if (app_) {
     Room* room = app_->GetEngine().CurrentRoom();

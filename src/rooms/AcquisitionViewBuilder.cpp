@@ -77,7 +77,7 @@ GetFriendView& BuildFriendView(UiBuilder& ui, GameObject& canvas, GameManager& g
   view._Int_BackFrameRate = t._Int_BackFrameRate;
   ui.AddImage(ui.Fill(root, "Back"), "", Palette::Dim);
   GameObject& shine = ui.Rect(root, "_Image_Shine", {0, 20}, {560, 560});
-  Image& glow = ui.AddImage(shine, "Sprite/Effect/FirstPrize");
+  Image& glow = ui.AddImage(shine, "UI/Shine");
   glow.SetPreserveAspect(true);
   glow.SetRaycastTarget(false);
   GameObject& old = ui.Rect(root, "_Image_OldFriend", {-170, 20}, {200, 200});

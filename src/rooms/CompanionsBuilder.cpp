@@ -22,7 +22,7 @@
 namespace {
 // Between the friends (5) and the avatar (10).
 constexpr int kGirlOrder = 8;
-constexpr float kGirlScale = 0.62f;
+constexpr float kGirlScale = 0.5f;
 constexpr Vec2 kBubbleSize{320.0f, 120.0f};
 // The bubble's bottom floats this many of its heights above the avatar's feet.
 constexpr float kBubbleLift = 1.55f;
