@@ -52,6 +52,9 @@ Cell_Space& RoomListBuilder::BuildCell(UiBuilder& ui, GameObject& content, int s
   GameObject& picture = ui.Rect(obj, "Picture", {66, 0}, {112, 96}, {0, 0.5f});
   Image& thumb = ui.AddImage(picture, r.picture);
   thumb.SetRaycastTarget(false);
+  // The room to come has no picture yet, only a question.
+  if (r.room == Cell_Space::kComingRoom)
+    ui.AddLabel(picture, {.name = "Mystery", .size = {112, 96}, .text = "?", .fontSize = 56, .color = Palette::InkSoft});
   ui.AddLabel(obj, RowLabel("_Text_Name", {136, -16}, {360, 44}, 30, Palette::Ink)).SetText(r.name);
   ui.AddLabel(obj, RowLabel("_Text_About", {136, -64}, {360, 36}, 22, Palette::InkSoft)).SetText(r.about);
 
