@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/GameRecords.h"
@@ -16,16 +17,23 @@ void AddNumbered(std::vector<std::string>& keys, const std::string& prefix, size
 }
 
 // How many entries of a numbered family the rooms may ask for: the largest count a room sets,
-// and never fewer than the game was written for. No room file tunes tasks, the tutorial or the
-// comments yet (the room reader refuses sections it does not know), so the written counts hold
-// until those sections come with their tuning structs and are read from `rooms` here.
-size_t Tuned(const std::vector<RoomTuning>& /*rooms*/, const char* /*section*/, const char* /*field*/, int written) {
-  return static_cast<size_t>(written);
+// and never fewer than the game was written for. No room file tunes tasks or the tutorial yet
+// (the room reader refuses sections it does not know), so their written counts hold until those
+// sections come with their tuning structs and are read from `rooms` here; the remarks are.
+size_t Tuned(const std::vector<RoomTuning>& rooms, const char* section, const char* /*field*/, int written) {
+  size_t most = static_cast<size_t>(written);
+  if (std::string_view(section) == "Comment_Player")
+    for (const RoomTuning& r : rooms) most = std::max(most, static_cast<size_t>(r.comment._Int_MaxNumOfPublicComment));
+  return most;
 }
 
 // The class lines a room shows for one class tier.
-size_t TunedClassLines(const std::vector<RoomTuning>& /*rooms*/, size_t /*tier*/, int written) {
-  return static_cast<size_t>(written);
+size_t TunedClassLines(const std::vector<RoomTuning>& rooms, size_t tier, int written) {
+  size_t most = static_cast<size_t>(written);
+  for (const RoomTuning& r : rooms)
+    if (tier < r.comment._Arr_MaxNumOfComment.size())
+      most = std::max(most, static_cast<size_t>(r.comment._Arr_MaxNumOfComment[tier]));
+  return most;
 }
 
 [[noreturn]] void Fail(const std::string& label, int line, const std::string& what) {
