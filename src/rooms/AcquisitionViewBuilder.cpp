@@ -103,7 +103,7 @@ GetFriendView& BuildFriendView(UiBuilder& ui, GameObject& canvas, GameManager& g
 }  // namespace
 
 void AcquisitionViewBuilder::Build(UiBuilder& ui, GameManager& gm, const AcquisitionViewTuning& tuning) {
-  GameObject& canvas = ui.Canvas("AcquisitionCanvas", 16);
+  GameObject& canvas = ui.Canvas("AcquisitionCanvas", 22);
   GetItemView& item = BuildItemView(ui, canvas, gm, tuning);
   GetFriendView& friends = BuildFriendView(ui, canvas, gm, tuning);
   TapView& panel = *gm._TapView;
