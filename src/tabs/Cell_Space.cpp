@@ -6,7 +6,9 @@
 #include "platform/ui/Button.h"
 #include "presentation/NoticeView.h"
 
-void Cell_Space::InitWithIndex(int /*index*/) {
+void Cell_Space::InitWithIndex(int index) {
+  // The list's entry is kept (the row's content is its room's, whichever entry it stands at).
+  _Int_Index = index;
   if (_Int_TargetScenNum == _GameManager->_Int_SceneNum) {
     // Here already: nothing to open and nowhere to go, whether or not its key is owned.
     _Btn_Move->SetInteractable(false);

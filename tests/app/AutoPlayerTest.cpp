@@ -82,6 +82,33 @@ TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
   EXPECT_EQ(lines[2].find(" friends_mps=0"), std::string::npos) << lines[2];
 }
 
+TEST_F(AutoPlayerTest, MovesUpTheRoomListAndSaysWhenTheRoomChanged) {
+  // Back in room 0 with room 1 open, the player takes the list up to room 1 at once (it costs
+  // nothing) and notes the move; a notice in the way is closed first.
+  ASSERT_EQ(Run("set-pref KEY_246 I 1\n"
+                "launch\n"
+                "wait 1\n"
+                "tap TapView/_Arr_TapButton[4]\n"
+                "frames 40\n"
+                "tap TapView/_Arr_Tap[4]/_Arr_Cell[0]/_Btn_Move\n"
+                "wait 3\n"
+                "expect-state room 0\n"
+                "tap TapView/_Arr_TapButton[4]\n"
+                "frames 40\n"
+                "tap TapView/_Arr_Tap[4]/_Arr_Cell[3]/_Btn_Move\n"
+                "frames 2\n"
+                "expect-active NoticeView 1\n"
+                "autoplay 10\n"
+                "expect-state room 1\n"
+                "expect-active NoticeView 0\n"),
+            0)
+      << err_;
+  const std::vector<std::string> moves = LinesStartingWith("autoplay 00:00:0");
+  ASSERT_EQ(moves.size(), 1u) << out_;
+  EXPECT_NE(moves[0].find(" room=1"), std::string::npos) << moves[0];
+  EXPECT_EQ(LinesStartingWith("autoplay 00:00:10 money=").size(), 1u) << out_;
+}
+
 TEST_F(AutoPlayerTest, TheRateScalesTheTaps) {
   // With nothing affordable in the first seconds, every tap scratches: 4 hit points a ticket,
   // the fifth tap pays.

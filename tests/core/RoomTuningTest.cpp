@@ -130,8 +130,38 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
                           {"_Int_BounceCount", 3},
                           {"_Int_MAXCoinCount", 23},
                           {"_Float_BounceFactor", 0.6}};
+  doc["Girl"] = {{{"_Sprite", "G0"}, {"at", {-1.5, -3.5}}, {"_Float_MoveSpeed", 0.04}, {"_Float_MAX_X", 2}, {"_Float_MIN_X", -2}},
+                 {{"_Sprite", "G1"}, {"at", {1, -4}}, {"_Float_MoveSpeed", 0.05}, {"_Float_MAX_X", 1.5}, {"_Float_MIN_X", -1},
+                  {"shown", true}}};
+  doc["Comment_Player"] = {{"_Int_MaxNumOfPublicComment", 2},
+                           {"_Arr_MaxNumOfComment", {3, 0, 1, 1, 1, 1, 1, 4}},
+                           {"_Float_MinTime", 9},
+                           {"_Float_DisappearTime", 2.5}};
+  doc["GetItemView"] = {{"_Int_GetItemFrame", 20}, {"_Int_BackFrameRate", 3}, {"_Int_TextFrameRate", 1},
+                        {"_Int_TranslateFrame", 24}, {"_Int_ScaleFrame", 6}, {"_Float_ScaleFactor", 0.25}};
+  doc["GetFriendView"] = {{"_Int_TextFrameRate", 4}};
   Write(doc, 1);
   const RoomTuning t = RoomTuning::Load(root_, 1);
+
+  ASSERT_EQ(t.girls.size(), 2u);
+  EXPECT_EQ(t.girls[0]._Sprite, "G0");
+  EXPECT_EQ(t.girls[0].at, (Vec2{-1.5f, -3.5f}));
+  EXPECT_FLOAT_EQ(t.girls[1]._Float_MoveSpeed, 0.05f);
+  EXPECT_FLOAT_EQ(t.girls[1]._Float_MAX_X, 1.5f);
+  EXPECT_FLOAT_EQ(t.girls[1]._Float_MIN_X, -1.0f);
+  EXPECT_FALSE(t.girls[0].shown);
+  EXPECT_TRUE(t.girls[1].shown);
+  EXPECT_EQ(t.comment._Int_MaxNumOfPublicComment, 2);
+  EXPECT_EQ(t.comment._Arr_MaxNumOfComment, (std::vector<int>{3, 0, 1, 1, 1, 1, 1, 4}));
+  EXPECT_FLOAT_EQ(t.comment._Float_MinTime, 9.0f);
+  EXPECT_FLOAT_EQ(t.comment._Float_DisappearTime, 2.5f);
+  EXPECT_EQ(t.acquisition._Int_GetItemFrame, 20);
+  EXPECT_EQ(t.acquisition._Int_BackFrameRate, 3);
+  EXPECT_EQ(t.acquisition._Int_TextFrameRate, 1);
+  EXPECT_EQ(t.acquisition._Int_TranslateFrame, 24);
+  EXPECT_EQ(t.acquisition._Int_ScaleFrame, 6);
+  EXPECT_FLOAT_EQ(t.acquisition._Float_ScaleFactor, 0.25f);
+  EXPECT_EQ(t.acquisition._Int_FriendTextFrameRate, 4);
 
   const CoinAnimationTuning& c = t.coinAnimation;
   EXPECT_EQ(c._Arr_CoinSprite, (std::vector<std::string>{"K0", "K1", "K2"}));
