@@ -51,6 +51,9 @@ std::vector<std::string> LanguageTableCheck::RequiredKeys(const GameRecords& rec
                                    "BUYSPOON", "LNOTI_0", "STATS_INT", "STATS_LUK", "STATS_MOOD", "STATS_POP",
                                    "STATS_WILL"};
   AddNumbered(keys, "TAB_", 5);
+  // The room list's rows: the three rooms and the one to come, a name and a line each.
+  AddNumbered(keys, "SPACE_", 4);
+  AddNumbered(keys, "SPACE_D", 4);
   AddNumbered(keys, "NOTI_T", 8);
   AddNumbered(keys, "NOTI_D", 8);
   AddNumbered(keys, "NOTI_YN_T", 4);

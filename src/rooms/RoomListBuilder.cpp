@@ -16,20 +16,19 @@ namespace {
 
 constexpr Vec2 kRoomRow{688.0f, 120.0f};
 
-// Each row's room, the item that opens it, its name and its picture. Room 0 is open from the
-// start, and so is the row of the room to come: it only says that the room is not open yet.
+// Each row's room, the item that opens it and its picture; its words come from the language
+// table. Room 0 is open from the start, and so is the row of the room to come: it only says
+// that the room is not open yet.
 struct RoomRow {
   int room;
   int key;
-  const char* name;
-  const char* about;
   const char* picture;
 };
 constexpr RoomRow kRows[] = {
-    {0, 0, "Starter Room", "Where every fortune begins", "Sprite/BackGround/Room0_0"},
-    {1, 46, "Apartment", "Opened by the Royal Spoon Suit", "Sprite/BackGround/Room1_0"},
-    {2, 57, "Penthouse", "Opened by the Cosmic Spoon Suit", "Sprite/BackGround/Room2_0"},
-    {Cell_Space::kComingRoom, 0, "Coming Soon", "A new room is on its way", "UI/Panel"},
+    {0, 0, "Sprite/BackGround/Room0_0"},
+    {1, 46, "Sprite/BackGround/Room1_0"},
+    {2, 57, "Sprite/BackGround/Room2_0"},
+    {Cell_Space::kComingRoom, 0, "UI/Panel"},
 };
 
 TextDef RowLabel(const std::string& name, Vec2 at, Vec2 size, int fontSize, Color colour) {
@@ -55,8 +54,8 @@ Cell_Space& RoomListBuilder::BuildCell(UiBuilder& ui, GameObject& content, int s
   // The room to come has no picture yet, only a question.
   if (r.room == Cell_Space::kComingRoom)
     ui.AddLabel(picture, {.name = "Mystery", .size = {112, 96}, .text = "?", .fontSize = 56, .color = Palette::InkSoft});
-  ui.AddLabel(obj, RowLabel("_Text_Name", {136, -16}, {360, 44}, 30, Palette::Ink)).SetText(r.name);
-  ui.AddLabel(obj, RowLabel("_Text_About", {136, -64}, {360, 36}, 22, Palette::InkSoft)).SetText(r.about);
+  cell._Text_Name = &ui.AddLabel(obj, RowLabel("_Text_Name", {136, -16}, {360, 44}, 30, Palette::Ink));
+  cell._Text_About = &ui.AddLabel(obj, RowLabel("_Text_About", {136, -64}, {360, 36}, 22, Palette::InkSoft));
 
   Button& move = ui.AddButton(obj, {.name = "_Btn_Move", .pos = {-92, 0}, .size = {150, 84}, .anchor = {1, 0.5f},
                                    .sprite = "UI/Button_Sky", .label = "Go"});

@@ -5,6 +5,7 @@
 class Button;
 class GameManager;
 class GameObject;
+class Text;
 
 // One row of the room list: a move to one room, open once the player owns the room's key item.
 // The row of the room the player is in takes no taps; a locked row lies under its cover, which
@@ -18,6 +19,8 @@ public:
   GameObject* _Gobj_Cover = nullptr;
   int _Int_TargetScenNum = 0;       // the room this row leads to (kComingRoom: none yet)
   int _Int_RequireItemIndex = 0;    // the item that opens the room
+  Text* _Text_Name = nullptr;       // the room's name ("SPACE_" + room) in the current language
+  Text* _Text_About = nullptr;      // and its line ("SPACE_D" + room)
 
   // The room the fourth row stands for.
   static constexpr int kComingRoom = 3;
