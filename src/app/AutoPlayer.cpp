@@ -33,6 +33,7 @@
 #include "tabs/Cell_PartTime.h"
 #include "tabs/ItemInfo.h"
 #include "tabs/PartTimeInfo.h"
+#include "tabs/Cell_Space.h"
 #include "tabs/PopUpView_BuyItem.h"
 #include "tabs/Tap.h"
 #include "tabs/TapView.h"
@@ -99,6 +100,11 @@ std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
          auto* row = dynamic_cast<Cell_Item*>(&cell);
          return row ? row->_Btn_Buy : nullptr;
        }},
+      {TapView::_INDEX_ACHIVEMENT, &AutoPlayer::ReadRoomOffers,
+       [](Cell& cell) -> Button* {
+         auto* row = dynamic_cast<Cell_Space*>(&cell);
+         return row ? row->_Btn_Move : nullptr;
+       }},
   };
 }
 
@@ -126,6 +132,21 @@ bool AutoPlayer::DoChores(Room& room) {
     return p.has_value();
   }
   return false;
+}
+
+void AutoPlayer::ReadRoomOffers(GameManager& gm, std::vector<Offer>& offers) {
+  // The highest room opened above this one, and only that: moving up costs nothing and is
+  // where the next things to buy are. The rows know their rooms and keys.
+  const TapView* view = gm._TapView;
+  if (!view || view->_Arr_Tap.size() <= TapView::_INDEX_ACHIVEMENT || !view->_Arr_Tap[TapView::_INDEX_ACHIVEMENT]) return;
+  const Cell_Space* best = nullptr;
+  for (const Cell* cell : view->_Arr_Tap[TapView::_INDEX_ACHIVEMENT]->_Arr_Cell) {
+    const auto* row = dynamic_cast<const Cell_Space*>(cell);
+    if (!row || row->_Int_TargetScenNum == Cell_Space::kComingRoom || row->_Int_TargetScenNum <= gm._Int_SceneNum) continue;
+    if (!gm.LoadItem(row->_Int_RequireItemIndex)) continue;
+    if (!best || row->_Int_TargetScenNum > best->_Int_TargetScenNum) best = row;
+  }
+  if (best) offers.push_back({best->_Int_Index, 0.0});
 }
 
 void AutoPlayer::ReadItemOffers(GameManager& gm, std::vector<Offer>& offers) {
@@ -336,6 +357,7 @@ bool AutoPlayer::Shop(Room& room) {
   if (DoChores(room)) return true;
   if (!view || view->IsSliding()) return false;
   if (AnswerPurchase(*view)) return true;
+  if (CloseNotice(room)) return true;
 
   // Everything on offer in every tab, read from the state behind the panel: the player knows
   // what each tab sells without paging through them.
@@ -466,11 +488,40 @@ void AutoPlayer::PrintMinute(Room& room, double gameSeconds) {
   out_ << line << "\n";
 }
 
+bool AutoPlayer::CloseNotice(Room& room) {
+  // A notice (a popularity milestone, the room to come) waits for its OK: read it and go on.
+  const GameObject* notice = room.Find("NoticeView");
+  if (!notice || !notice->ActiveInHierarchy()) return false;
+  const GameObject* ok = room.Find("NoticeView/Card/OKButton");
+  const std::optional<Vec2> p = ok ? Reachable(*ok) : std::nullopt;
+  if (p) TapAt(*p);
+  return p.has_value();
+}
+
+void AutoPlayer::NoteRoom(long long frame) {
+  Engine* engine = engine_();
+  Room* room = engine ? engine->CurrentRoom() : nullptr;
+  const GameManager* gm = room ? GameManager::Instance(*room) : nullptr;
+  if (!gm || gm->_Int_SceneNum == room_) return;
+  const bool first = room_ < 0;
+  room_ = gm->_Int_SceneNum;
+  // The room the run starts in is no news; each move after it is, with the time it came.
+  if (first) return;
+  scratchPoint_.reset();
+  const long long t = frame / kFramesPerSecond;
+  char line[96];
+  std::snprintf(line, sizeof line, "autoplay %02lld:%02lld:%02lld room=%d", t / 3600, (t / 60) % 60, t % 60, room_);
+  out_ << line << "\n";
+}
+
 bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) {
   Engine* engine = engine_();
   if (!engine) return error = "the game has quit", false;
   if (Room* room = engine->CurrentRoom())
-    if (GameManager* gm = GameManager::Instance(*room)) lastWorth_ = gm->GetMoney() + gm->TotalSpend();
+    if (GameManager* gm = GameManager::Instance(*room)) {
+      lastWorth_ = gm->GetMoney() + gm->TotalSpend();
+      room_ = gm->_Int_SceneNum;
+    }
 
   const long long frames = std::llround(seconds * kFramesPerSecond);
   long long tapped = 0;
@@ -488,6 +539,7 @@ bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) 
     }
     probe_.reset();
     runFrames_(1);
+    NoteRoom(f);
     // A line each minute, and one at the end of a run that stops between two.
     if (f % kFramesPerMinute == 0 || f == frames) {
       engine = engine_();

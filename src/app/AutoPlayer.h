@@ -35,8 +35,10 @@ class TapView;
 // its button, one step per frame. The lottery, part-time, friend and item tabs have shelves; a
 // new tab joins by adding its own to KnownShelves(). An item's buy button opens the purchase
 // pop-up, which the next glance answers before anything else. A finished job is an offer that costs
-// nothing, so it is collected before anything is bought. The tutorial's pages are turned as they
-// come, and a completed task's reward is claimed before any shopping.
+// nothing, so it is collected before anything is bought; so is a move up the room list to a room
+// the player has opened. The celebrations that follow a purchase take every tap while they play:
+// the player waits them out, and follows the game into each new room, saying when it came. The
+// tutorial's pages are turned as they come, and a completed task's reward is claimed before any shopping.
 //
 // What the screen offers outside the panel (the offline income on return, a pop-up waiting for
 // an answer) is a chore: the control it wants tapped now, or none. Chores come before shopping,
@@ -95,6 +97,8 @@ public:
   // The part-time jobs: a finished one to collect (at no cost), else one open to the player
   // that can be bought or levelled within the wallet.
   static void ReadPartTimeOffers(GameManager& gm, std::vector<Offer>& offers);
+  // The room list: the highest room above this one whose key the player owns (at no cost).
+  static void ReadRoomOffers(GameManager& gm, std::vector<Offer>& offers);
 
   // `app` answers the running game (null once it has quit); `runFrames` runs frames as the
   // scenario runner does, clock and all.
@@ -130,6 +134,8 @@ private:
   // the video once, and closes the face when it pays nothing (no network, no video ready).
   // True while it is busy with that.
   bool TakeFreeCoins(Room& room, long long frame);
+  // While a notice is open, taps its OK. True when it was open.
+  bool CloseNotice(Room& room);
   // The pooled cell laid out for `entry` in `list`, or null when the entry is not laid out.
   static Cell* CellShowing(const Tap& list, int entry);
   // Turns the wheel over `list` toward `entry`; false when the list cannot move that way.
@@ -140,6 +146,8 @@ private:
   void TapAt(Vec2 point);
   void TapScratch(Room& room);
   void PrintMinute(Room& room, double gameSeconds);
+  // Prints a line when the game has moved to another room since the last frame.
+  void NoteRoom(long long frame);
 
   std::function<Engine*()> engine_;
   std::function<void(long long)> runFrames_;
@@ -160,4 +168,5 @@ private:
   int collected_ = 0;         // finished jobs collected since the last line
   int claimed_ = 0;           // task rewards claimed since the last line
   double jobsEarned_ = 0.0;   // what they paid
+  int room_ = -1;             // the room seen last, -1 before the first
 };

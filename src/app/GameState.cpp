@@ -1,5 +1,6 @@
 #include "app/GameState.h"
 
+#include <cmath>
 #include <vector>
 
 #include "app/Application.h"
@@ -19,6 +20,7 @@
 #include "scratch/FeverGauge.h"
 #include "tabs/Friend.h"
 #include "tabs/FriendInfo.h"
+#include "tabs/GetItemView.h"
 #include "tabs/TapView.h"
 
 nlohmann::json GameState::Of(Application& app) {
@@ -68,6 +70,13 @@ nlohmann::json GameState::Of(Application& app) {
     if (gm->_CoinAnimation)
       for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
     j["coins"] = flying;
+    // The item celebration's flight: how many pictures fly, and the canvas point they make for
+    // (y down, whole units), or nothing before a flight.
+    if (const GetItemView* view = room->Instance<GetItemView>()) {
+      j["item_pictures"] = view->FlyingCount();
+      j["item_target_x"] = std::lround(view->TargetPos().x);
+      j["item_target_y"] = std::lround(-view->TargetPos().y);
+    }
     // The prize wheel: what its flapper reads now and how fast it turns.
     if (Roulette* wheel = Roulette::Instance(*room)) {
       j["wheel_spinning"] = wheel->IsRotate() || wheel->IsRoutineRunning("R_CheckRotation");

@@ -50,6 +50,7 @@
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "tabs/Friend.h"
+#include "tabs/GetItemView.h"
 #include "tabs/FriendInfo.h"
 #include "tabs/TapView.h"
 

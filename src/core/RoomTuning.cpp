@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "core/GameRecords.h"
 #include "platform/io/DataReader.h"
 #include "scratch/Player.h"
 
@@ -152,8 +153,12 @@ TapTuning ReadTap(DataObject f, int index) {
   t.cells = f.Int("cells", 0, 64);
   // Cells of a list without rows of its own would be filled with lottery rows.
   if (t.cells > 0 && index != RoomTuning::kLotteryList && index != RoomTuning::kPartTimeList &&
-      index != RoomTuning::kFriendList && index != RoomTuning::kItemList)
+      index != RoomTuning::kFriendList && index != RoomTuning::kItemList && index != RoomTuning::kRoomList)
     f.Fail("cells", "this list has no rows yet; it must pool 0 cells");
+  // The room list's rows are bound to their rooms, one each.
+  if (index == RoomTuning::kRoomList && t.cells != RoomTuning::kRoomRows)
+    f.Fail("cells", "the room list pools one row per room and one for the room to come: " +
+                        std::to_string(RoomTuning::kRoomRows) + ", not " + std::to_string(t.cells));
   // Each friend row stands for one friend type, so the list pools exactly one row per type.
   if (index == RoomTuning::kFriendList && t.cells != RoomTuning::kFriendRows)
     f.Fail("cells", "the friend list pools one row per friend type: " + std::to_string(RoomTuning::kFriendRows) + ", not " +
@@ -315,11 +320,63 @@ FlowTextViewTuning ReadFlowTextView(DataObject f) {
   return t;
 }
 
+std::vector<GirlTuning> ReadGirls(DataArray list) {
+  std::vector<GirlTuning> girls;
+  for (size_t i = 0; i < list.size(); ++i) {
+    DataObject o = list.At(i).Object();
+    GirlTuning g;
+    g._Sprite = o.String("_Sprite", EmptyText::Refused);
+    const std::vector<float> at = o.Array("at", 2, 2).Floats(NumberRange::Between(-100.0, 100.0));
+    g.at = {at[0], at[1]};
+    g._Float_MoveSpeed = o.Float("_Float_MoveSpeed", NumberRange::Above(0));
+    g._Float_MAX_X = o.Float("_Float_MAX_X");
+    g._Float_MIN_X = o.Float("_Float_MIN_X");
+    if (!(g._Float_MIN_X < g._Float_MAX_X))
+      o.Fail("_Float_MIN_X", "the left turning point must lie left of _Float_MAX_X " + Num(g._Float_MAX_X) + ", not at " +
+                                 Num(g._Float_MIN_X));
+    g.shown = o.BoolOr("shown", false);
+    o.NoOtherKeys();
+    girls.push_back(std::move(g));
+  }
+  return girls;
+}
+
+CommentTuning ReadComment(DataObject f) {
+  CommentTuning c;
+  c._Int_MaxNumOfPublicComment = f.Int("_Int_MaxNumOfPublicComment", 0, 1000);
+  // One entry per class tier: the pool is built for whichever tier the player reaches.
+  c._Arr_MaxNumOfComment = f.IntArray("_Arr_MaxNumOfComment", 0, 1000);
+  if (c._Arr_MaxNumOfComment.size() != static_cast<size_t>(GameRecords::kSpoonIndexCount))
+    f.Fail("_Arr_MaxNumOfComment", "needs one count per class tier (" + std::to_string(GameRecords::kSpoonIndexCount) + "), not " +
+                                       std::to_string(c._Arr_MaxNumOfComment.size()));
+  c._Float_MinTime = f.Float("_Float_MinTime", NumberRange::Above(0));
+  c._Float_DisappearTime = f.Float("_Float_DisappearTime", NumberRange::Above(0));
+  f.NoOtherKeys();
+  return c;
+}
+
+void ReadGetItemView(DataObject f, AcquisitionViewTuning& a) {
+  a._Int_GetItemFrame = f.Int("_Int_GetItemFrame", 0, 600);
+  a._Int_BackFrameRate = f.Int("_Int_BackFrameRate", 0, 600);
+  a._Int_TextFrameRate = f.Int("_Int_TextFrameRate", 0, 60);
+  // The flight's step divides by its frames, and a bounce ramp by its steps.
+  a._Int_TranslateFrame = f.Int("_Int_TranslateFrame", 1, 600);
+  a._Int_ScaleFrame = f.Int("_Int_ScaleFrame", 1, 60);
+  a._Float_ScaleFactor = f.Float("_Float_ScaleFactor", NumberRange::Between(0, 1));
+  f.NoOtherKeys();
+}
+
+void ReadGetFriendView(DataObject f, AcquisitionViewTuning& a) {
+  a._Int_FriendTextFrameRate = f.Int("_Int_TextFrameRate", 0, 60);
+  f.NoOtherKeys();
+}
+
 // The sections a room file holds.
 constexpr std::string_view kSections[] = {"GameManager", "BackGround",    "Clock",   "FeverGauge", "MPSMeter",
                                           "Player",      "PrizeEffect",   "ScratchMotion", "TapView",    "Items",
                                           "CoinAnimation", "Roulette",     "TaskControl",   "TutorialView",
-                                          "PopUpView",     "ShopControl",  "FlowTextView"};
+                                          "PopUpView",     "ShopControl",  "FlowTextView",
+                                          "Girl",          "Comment_Player", "GetItemView", "GetFriendView"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
@@ -349,6 +406,10 @@ RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
   t.popUpView = ReadPopUpView(root.Object("PopUpView"));
   t.shop = ReadShopControl(root.Object("ShopControl"));
   t.flowText = ReadFlowTextView(root.Object("FlowTextView"));
+  t.girls = ReadGirls(root.Array("Girl"));
+  t.comment = ReadComment(root.Object("Comment_Player"));
+  ReadGetItemView(root.Object("GetItemView"), t.acquisition);
+  ReadGetFriendView(root.Object("GetFriendView"), t.acquisition);
   return t;
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/AcquisitionViewTuning.h"
 #include "core/ClockTuning.h"
 #include "core/RouletteTuning.h"
 #include "core/CoinAnimationTuning.h"
+#include "core/CompanionTuning.h"
 #include "core/FeverGaugeTuning.h"
 #include "core/FlowTextViewTuning.h"
 #include "core/ItemSectionTuning.h"
@@ -45,6 +47,9 @@ public:
   static constexpr int kPartTimeList = 1;
   static constexpr int kFriendList = 2;
   static constexpr int kItemList = 3;
+  // The room list: one row per room and one for the room still to come.
+  static constexpr int kRoomList = 4;
+  static constexpr int kRoomRows = 4;
   // The friend list's pool: one row per friend type, each bound to its type.
   static constexpr int kFriendRows = 4;
 
@@ -84,6 +89,11 @@ public:
   PopUpViewTuning popUpView;
   ShopControlTuning shop;
   FlowTextViewTuning flowText;
+  // "Girl": the room's companions, in order; "Comment_Player": the avatar's remarks;
+  // "GetItemView" and "GetFriendView": the celebrations.
+  std::vector<GirlTuning> girls;
+  CommentTuning comment;
+  AcquisitionViewTuning acquisition;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

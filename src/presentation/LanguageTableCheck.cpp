@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/GameRecords.h"
@@ -16,20 +17,25 @@ void AddNumbered(std::vector<std::string>& keys, const std::string& prefix, size
 }
 
 // How many entries of a numbered family the rooms may ask for: the largest count a room sets,
-// and never fewer than the game was written for. The comments are not tuned by the rooms yet,
-// so their written count holds until their section comes with its tuning struct.
+// and never fewer than the game was written for.
 size_t Tuned(const std::vector<RoomTuning>& rooms, std::string_view section, std::string_view field, int written) {
   int most = written;
   for (const RoomTuning& r : rooms) {
     if (section == "TaskControl" && field == "_Int_MaxTaskNum") most = std::max(most, r.taskControl._Int_MaxTaskNum);
     if (section == "TutorialView" && field == "_Int_MaxIndex") most = std::max(most, r.tutorialView._Int_MaxIndex);
+    if (section == "Comment_Player" && field == "_Int_MaxNumOfPublicComment")
+      most = std::max(most, r.comment._Int_MaxNumOfPublicComment);
   }
   return static_cast<size_t>(most);
 }
 
 // The class lines a room shows for one class tier.
-size_t TunedClassLines(const std::vector<RoomTuning>& /*rooms*/, size_t /*tier*/, int written) {
-  return static_cast<size_t>(written);
+size_t TunedClassLines(const std::vector<RoomTuning>& rooms, size_t tier, int written) {
+  size_t most = static_cast<size_t>(written);
+  for (const RoomTuning& r : rooms)
+    if (tier < r.comment._Arr_MaxNumOfComment.size())
+      most = std::max(most, static_cast<size_t>(r.comment._Arr_MaxNumOfComment[tier]));
+  return most;
 }
 
 [[noreturn]] void Fail(const std::string& label, int line, const std::string& what) {
@@ -52,6 +58,9 @@ std::vector<std::string> LanguageTableCheck::RequiredKeys(const GameRecords& rec
                               "CREDIT_T", "CREDIT_D", "SHOP_T"})
     keys.push_back(caption);
   AddNumbered(keys, "SHOP_", 6);
+  // The room list's rows: the three rooms and the one to come, a name and a line each.
+  AddNumbered(keys, "SPACE_", 4);
+  AddNumbered(keys, "SPACE_D", 4);
   AddNumbered(keys, "NOTI_T", 8);
   AddNumbered(keys, "NOTI_D", 8);
   AddNumbered(keys, "NOTI_YN_T", 4);

@@ -4,7 +4,9 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
+#include "rooms/AcquisitionViewBuilder.h"
 #include "rooms/CloudSaveBuilder.h"
+#include "rooms/CompanionsBuilder.h"
 #include "rooms/CoinAnimationBuilder.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/BannerBuilder.h"
@@ -62,7 +64,10 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   GameObject& bar = TopBarBuilder::Build(ui, canvas, gm);
   MPSMeterBuilder::Build(ui, bar, gm, tuning);
   FeverGauge& gauge = FeverGaugeBuilder::Build(ui, canvas, gm, tuning);
-  PlayerBuilder::Build(room, gm, sound, gauge, tuning);
+  // The companions before the avatar, which copies their list for its cheer.
+  CompanionsBuilder::BuildGirls(room, gm, tuning.girls);
+  Player& player = PlayerBuilder::Build(room, gm, sound, gauge, tuning);
+  CompanionsBuilder::BuildComment(ui, canvas, gm, player, language, tuning.comment);
   RotatingPlateBuilder::Build(ui, canvas, gm, tuning);
   // The friends' payout labels float over the room's own controls.
   FriendsBuilder::Build(ui, canvas, gm);
@@ -72,6 +77,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
+  AcquisitionViewBuilder::Build(ui, gm, tuning.acquisition);
   GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
   DialogBuilder::Build(ui, dialogs, gm, &language, sound);
   OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);

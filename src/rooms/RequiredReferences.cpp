@@ -26,7 +26,9 @@
 #include "presentation/TextSetting.h"
 #include "presentation/ToastControl.h"
 #include "scratch/CoinAnimation.h"
+#include "scratch/Comment_Player.h"
 #include "scratch/FeverGauge.h"
+#include "scratch/Girl.h"
 #include "scratch/MPSMeter.h"
 #include "scratch/Player.h"
 #include "scratch/PrizeEffect.h"
@@ -37,7 +39,10 @@
 #include "tabs/Cell_Item.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/Cell_PartTime.h"
+#include "tabs/Cell_Space.h"
 #include "tabs/Friend.h"
+#include "tabs/GetFriendView.h"
+#include "tabs/GetItemView.h"
 #include "tabs/ItemInfo.h"
 #include "tabs/PopUpView_BuyItem.h"
 #include "tabs/ItemSection.h"
@@ -120,6 +125,7 @@ void Require(Missing& m, const Friend& c) {
 
 void Require(Missing& m, const Cell_Friend& c) {
   m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_GetFriendView", c._GetFriendView);
   m.Need(c, "_Tap", c._Tap);
   m.Need(c, "_Text_Cost", c._Text_Cost);
   m.Need(c, "_Btn_Buy", c._Btn_Buy);
@@ -163,6 +169,7 @@ void Require(Missing& m, const Cell_PartTime& c) {
 
 void Require(Missing& m, const Cell_Item& c) {
   m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_GetItemView", c._GetItemView);
   m.Need(c, "_Text_Name", c._Text_Name);
   m.Need(c, "_Btn_Buy", c._Btn_Buy);
   m.Need(c, "_Text_Cost", c._Text_Cost);
@@ -468,6 +475,48 @@ void Require(Missing& m, const LanguageLabel& c) {
   m.Need(c, "_Text_Label", c._Text_Label);
 }
 
+void Require(Missing& m, const Cell_Space& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Btn_Move", c._Btn_Move);
+  m.Need(c, "_Gobj_Lock", c._Gobj_Lock);
+  m.Need(c, "_Gobj_Cover", c._Gobj_Cover);
+}
+
+void Require(Missing& m, const GetItemView& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Image_Panel", c._Image_Panel);
+  m.Need(c, "_Image_Frame", c._Image_Frame);
+  m.Need(c, "_Text_GetItem", c._Text_GetItem);
+  m.Need(c, "_Image_Cover", c._Image_Cover);
+  // Picture 0 carries the item; the others fly to the further parts.
+  if (c._Arr_ImageItem.empty()) m.Need(c, "_Arr_ImageItem", nullptr);
+  m.NeedEach(c, "_Arr_ImageItem", c._Arr_ImageItem);
+}
+
+void Require(Missing& m, const GetFriendView& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Image_Frame", c._Image_Frame);
+  m.Need(c, "_Text_Get", c._Text_Get);
+  m.Need(c, "_Image_Friend", c._Image_Friend);
+  m.Need(c, "_Image_OldFriend", c._Image_OldFriend);
+  m.Need(c, "_Image_Player", c._Image_Player);
+}
+
+void Require(Missing& m, const Girl& c) {
+  m.Need(c, "_SpriteRenderer", c._SpriteRenderer);
+  m.Need(c, "_Rigidbody", c._Rigidbody);
+  m.Need(c, "_Animator", c._Animator);
+}
+
+void Require(Missing& m, const Comment_Player& c) {
+  m.Need(c, "_CommentUI", c._CommentUI);
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_LanguageControl", c._LanguageControl);
+  m.Need(c, "_Tr_Player", c._Tr_Player);
+  m.Need(c, "_Rtr_This", c._Rtr_This);
+  m.Need(c, "_Text_Comment", c._Text_Comment);
+}
+
 template <class T>
 void RequireIf(Missing& m, const Component& c) {
   if (const auto* t = dynamic_cast<const T*>(&c)) Require(m, *t);
@@ -498,6 +547,11 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<Friend>(m, *c);
       RequireIf<Cell_Friend>(m, *c);
       RequireIf<Cell_Item>(m, *c);
+      RequireIf<Cell_Space>(m, *c);
+      RequireIf<GetItemView>(m, *c);
+      RequireIf<GetFriendView>(m, *c);
+      RequireIf<Girl>(m, *c);
+      RequireIf<Comment_Player>(m, *c);
       RequireIf<PopUpView_BuyItem>(m, *c);
       RequireIf<ItemSection>(m, *c);
       RequireIf<NoticeView>(m, *c);

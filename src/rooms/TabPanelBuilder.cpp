@@ -18,11 +18,13 @@
 #include "rooms/GameData.h"
 #include "rooms/ItemStoreBuilder.h"
 #include "rooms/Palette.h"
+#include "rooms/RoomListBuilder.h"
 #include "rooms/UiBuilder.h"
 #include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Item.h"
 #include "tabs/Cell_Lottery.h"
 #include "tabs/Cell_PartTime.h"
+#include "tabs/Cell_Space.h"
 #include "tabs/FriendInfo.h"
 #include "tabs/ItemSection.h"
 #include "tabs/Tap.h"
@@ -300,6 +302,8 @@ Tap& BuildList(UiBuilder& ui, GameObject& body, int index, GameManager& gm, cons
     for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildPartTimeCell(ui, content, k, tap, gm));
   if (index == TapView::_INDEX_FRIEND)
     for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&BuildFriendCell(ui, content, k, tap, gm));
+  if (index == TapView::_INDEX_ACHIVEMENT)
+    for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&RoomListBuilder::BuildCell(ui, content, k, tap, gm));
   if (index == TapView::_INDEX_ITEMSTORE) {
     static_cast<Tap_Item&>(tap)._MoonSection = &BuildSection(ui, content, gm, tuning);
     for (int k = 0; k < cells; ++k) tap._Arr_Cell.push_back(&ItemStoreBuilder::BuildCell(ui, content, k, tap, gm, buyItem));

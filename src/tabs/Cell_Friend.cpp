@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scratch/SoundControl.h"
+#include "tabs/GetFriendView.h"
 
 namespace {
 
@@ -164,11 +165,13 @@ void Cell_Friend::OnClicked_Upgrade() {
   const int old = _Int_Level;
   _Int_Level = old + 1;
   gm.SaveFriendLevel(_info->_Int_Index, _Int_Level);
-  gm.InitFriend();
-  if (old > 0)
+  if (old > 0) {
+    gm.InitFriend();
     Init();
-  else
-    gm.InitTapView();  // a new friend: every list may change, as the celebration would refresh them
+  } else {
+    // A new friend: the celebration refreshes the actors and every list when it closes.
+    _GetFriendView->InitWithFriendIndex(_info->_Int_Index);
+  }
   gm.CheckUpgrade();
 }
 
@@ -183,7 +186,6 @@ void Cell_Friend::OnClicked_ClassUp() {
   gm._SoundControl->PlayButtonSFX_Purchase();
   // The class below keeps its level; the actor takes the new class when the friends refresh.
   gm.SaveFriendLevel(next._Int_Index, 1);
-  gm.InitFriend();
-  gm.InitTapView();
+  _GetFriendView->InitWithFriendIndex(next._Int_Index);
   gm.CheckUpgrade();
 }

@@ -8,6 +8,7 @@
 
 class Button;
 class GameManager;
+class GetFriendView;
 class Image;
 class Tap;
 class Text;
@@ -24,9 +25,7 @@ public:
 
   // --- authored ---
   GameManager* _GameManager = nullptr;
-  // The acquisition view is not in the room yet: a purchase refreshes the actors and the lists
-  // itself until it is.
-  Component* _GetFriendView = nullptr;
+  GetFriendView* _GetFriendView = nullptr;  // the celebration of a new friend or class
   std::vector<const FriendInfo*> _Arr_FriendInfo;  // this row's type, element i = class i
   Tap* _Tap = nullptr;
   Text* _Text_Cost = nullptr;

@@ -17,6 +17,7 @@
 #include "tabs/Item.h"
 #include "tabs/ItemInfo.h"
 #include "tabs/ItemSection.h"
+#include "tabs/GetItemView.h"
 #include "tabs/PopUpView_BuyItem.h"
 
 namespace {
@@ -222,10 +223,7 @@ void Cell_Item::AfterPurchase(bool toCloud) {
   GameManager& gm = *_GameManager;
   gm.SaveItem(_Info->_Int_Index, true);
   gm.CheckUpgrade();
-  // Until the acquisition view is in the room, the purchase takes effect at once: the stats,
-  // the class tier and the furniture, then every list (a new class opens friends and items).
-  gm.InitItems();
-  gm.InitTapView();
-  gm.CheckUpgrade();
+  // The celebration applies the purchase to the room when its flight lands.
+  _GetItemView->InitWithItemIndex(_Info->_Int_Index);
   if (toCloud) SocialControl::Coroutine_SaveCloudWithSavedData(GetRoom());
 }

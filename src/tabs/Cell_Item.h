@@ -10,6 +10,7 @@ class Button;
 class Component;
 class GameManager;
 class GameObject;
+class GetItemView;
 class Image;
 class ItemInfo;
 class PopUpView_BuyItem;
@@ -22,9 +23,7 @@ class Cell_Item : public Cell {
 public:
   // --- authored ---
   GameManager* _GameManager = nullptr;
-  // The acquisition view is not in the room yet: a purchase refreshes the room and the lists
-  // itself until it is.
-  Component* _GetItemView = nullptr;
+  GetItemView* _GetItemView = nullptr;  // the celebration that applies a purchase to the room
   Text* _Text_Name = nullptr;
   Button* _Btn_Buy = nullptr;
   Text* _Text_Cost = nullptr;

@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
+#include "core/AcquisitionViewTuning.h"
+#include "rooms/AcquisitionViewBuilder.h"
 #include "rooms/GameData.h"
 #include "rooms/TabPanelBuilder.h"
 #include "rooms/UiBuilder.h"
@@ -56,16 +58,17 @@ protected:
 
 TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
   // The player shops in the lottery, part-time and friend tabs: the panel stays up, the first
-  // ticket climbs, every friend type is bought and levelled, and so is the first job. (The
-  // free-coin video has just been watched, so only the shopping counts here.)
+  // ticket climbs, every friend type is bought and levelled, and so is the first job. Each new
+  // friend's celebration is waited out. (The free-coin video has just been watched, so only the
+  // shopping counts here.)
   ASSERT_EQ(Run(kCoolDownRunning + "set-pref KEY_20 I 1\n"
                 "launch\n"
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
-                "expect-pref KEY_10 I:8\n"
-                "expect-pref KEY_30 I:8\n"
-                "expect-pref KEY_33 I:6\n"
-                "expect-pref _KEY_40 I:35\n"),
+                "expect-pref KEY_10 I:4\n"
+                "expect-pref KEY_30 I:5\n"
+                "expect-pref KEY_33 I:3\n"
+                "expect-pref _KEY_40 I:16\n"),
             0)
       << err_;
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
@@ -83,6 +86,33 @@ TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
   for (const std::string& l : lines) EXPECT_NE(l.find(" ticket_mps="), std::string::npos) << l;
   EXPECT_EQ(lines[0].find(" friends_mps=0"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[2].find(" friends_mps=0"), std::string::npos) << lines[2];
+}
+
+TEST_F(AutoPlayerTest, MovesUpTheRoomListAndSaysWhenTheRoomChanged) {
+  // Back in room 0 with room 1 open, the player takes the list up to room 1 at once (it costs
+  // nothing) and notes the move; a notice in the way is closed first.
+  ASSERT_EQ(Run("set-pref KEY_246 I 1\n"
+                "launch\n"
+                "wait 1\n"
+                "tap TapView/_Arr_TapButton[4]\n"
+                "frames 40\n"
+                "tap TapView/_Arr_Tap[4]/_Arr_Cell[0]/_Btn_Move\n"
+                "wait 3\n"
+                "expect-state room 0\n"
+                "tap TapView/_Arr_TapButton[4]\n"
+                "frames 40\n"
+                "tap TapView/_Arr_Tap[4]/_Arr_Cell[3]/_Btn_Move\n"
+                "frames 2\n"
+                "expect-active NoticeView 1\n"
+                "autoplay 10\n"
+                "expect-state room 1\n"
+                "expect-active NoticeView 0\n"),
+            0)
+      << err_;
+  const std::vector<std::string> moves = LinesStartingWith("autoplay 00:00:0");
+  ASSERT_EQ(moves.size(), 1u) << out_;
+  EXPECT_NE(moves[0].find(" room=1"), std::string::npos) << moves[0];
+  EXPECT_EQ(LinesStartingWith("autoplay 00:00:10 money=").size(), 1u) << out_;
 }
 
 TEST_F(AutoPlayerTest, TheRateScalesTheTaps) {
@@ -197,6 +227,7 @@ protected:
           GameObject& canvas = ui.Canvas("TapViewCanvas", 10);
           gm._SoundControl = &room.CreateObject("SoundControl").AddComponent<SoundControl>();
           TabPanelBuilder::Build(ui, canvas, gm, nullptr, *gm._SoundControl);
+          AcquisitionViewBuilder::Build(ui, gm, AcquisitionViewTuning{});
           view_ = gm._TapView;
           Tap& jobs = *view_->_Arr_Tap[TapView::_INDEX_PARTTIME];
           GameObject* content = room.Find("TapView/_Arr_Tap[1]/Viewport/Content");

@@ -130,8 +130,38 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
                           {"_Int_BounceCount", 3},
                           {"_Int_MAXCoinCount", 23},
                           {"_Float_BounceFactor", 0.6}};
+  doc["Girl"] = {{{"_Sprite", "G0"}, {"at", {-1.5, -3.5}}, {"_Float_MoveSpeed", 0.04}, {"_Float_MAX_X", 2}, {"_Float_MIN_X", -2}},
+                 {{"_Sprite", "G1"}, {"at", {1, -4}}, {"_Float_MoveSpeed", 0.05}, {"_Float_MAX_X", 1.5}, {"_Float_MIN_X", -1},
+                  {"shown", true}}};
+  doc["Comment_Player"] = {{"_Int_MaxNumOfPublicComment", 2},
+                           {"_Arr_MaxNumOfComment", {3, 0, 1, 1, 1, 1, 1, 4}},
+                           {"_Float_MinTime", 9},
+                           {"_Float_DisappearTime", 2.5}};
+  doc["GetItemView"] = {{"_Int_GetItemFrame", 20}, {"_Int_BackFrameRate", 3}, {"_Int_TextFrameRate", 1},
+                        {"_Int_TranslateFrame", 24}, {"_Int_ScaleFrame", 6}, {"_Float_ScaleFactor", 0.25}};
+  doc["GetFriendView"] = {{"_Int_TextFrameRate", 4}};
   Write(doc, 1);
   const RoomTuning t = RoomTuning::Load(root_, 1);
+
+  ASSERT_EQ(t.girls.size(), 2u);
+  EXPECT_EQ(t.girls[0]._Sprite, "G0");
+  EXPECT_EQ(t.girls[0].at, (Vec2{-1.5f, -3.5f}));
+  EXPECT_FLOAT_EQ(t.girls[1]._Float_MoveSpeed, 0.05f);
+  EXPECT_FLOAT_EQ(t.girls[1]._Float_MAX_X, 1.5f);
+  EXPECT_FLOAT_EQ(t.girls[1]._Float_MIN_X, -1.0f);
+  EXPECT_FALSE(t.girls[0].shown);
+  EXPECT_TRUE(t.girls[1].shown);
+  EXPECT_EQ(t.comment._Int_MaxNumOfPublicComment, 2);
+  EXPECT_EQ(t.comment._Arr_MaxNumOfComment, (std::vector<int>{3, 0, 1, 1, 1, 1, 1, 4}));
+  EXPECT_FLOAT_EQ(t.comment._Float_MinTime, 9.0f);
+  EXPECT_FLOAT_EQ(t.comment._Float_DisappearTime, 2.5f);
+  EXPECT_EQ(t.acquisition._Int_GetItemFrame, 20);
+  EXPECT_EQ(t.acquisition._Int_BackFrameRate, 3);
+  EXPECT_EQ(t.acquisition._Int_TextFrameRate, 1);
+  EXPECT_EQ(t.acquisition._Int_TranslateFrame, 24);
+  EXPECT_EQ(t.acquisition._Int_ScaleFrame, 6);
+  EXPECT_FLOAT_EQ(t.acquisition._Float_ScaleFactor, 0.25f);
+  EXPECT_EQ(t.acquisition._Int_FriendTextFrameRate, 4);
 
   const CoinAnimationTuning& c = t.coinAnimation;
   EXPECT_EQ(c._Arr_CoinSprite, (std::vector<std::string>{"K0", "K1", "K2"}));
@@ -199,7 +229,7 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
   EXPECT_FLOAT_EQ(list._Float_Spacing_y, 12.0f);
   EXPECT_EQ(list._Int_VisibleCellColumn, 3);
   EXPECT_EQ(list._Int_VisibleCellRow, 5);
-  EXPECT_EQ(t.taps.at(4).cells, 0);
+  EXPECT_EQ(t.taps.at(4).cells, 4);
   EXPECT_EQ(t.itemSection._Int_TargeIndex, 44);
   EXPECT_FLOAT_EQ(t.itemSection._Float_SectionHight, 171.0f);
 
@@ -406,8 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
                "TapView._Arr_Tap[0]._Float_Spacing_y: expected a number from 0 up, not -1"},
         Broken{"negative_pool", "/TapView/_Arr_Tap/1/cells", -3,
                "TapView._Arr_Tap[1].cells: expected a whole number from 0 to 64, not -3"},
-        Broken{"cells_for_a_list_without_rows", "/TapView/_Arr_Tap/4/cells", 4,
-               "TapView._Arr_Tap[4].cells: this list has no rows yet; it must pool 0 cells"},
+        Broken{"room_list_short_of_its_rows", "/TapView/_Arr_Tap/4/cells", 3,
+               "TapView._Arr_Tap[4].cells: the room list pools one row per room and one for the room to come: 4, not 3"},
         Broken{"a_part_without_its_place", "/Items/_Arr_Items/4/at", Json::array({{1, 2}, {3, 4}}),
                "Items._Arr_Items record 4 (\"Gallery\"): at: expected a list of 3 elements, not 2 elements"},
         Broken{"a_place_off_the_room", "/Items/_Arr_Items/0/at/0", Json::array({5000, 2}),
@@ -507,6 +537,24 @@ INSTANTIATE_TEST_SUITE_P(
                "FlowTextView._Float_FlowSpeed: expected a number above 0, not 0"},
         Broken{"a_banner_resting_back_in_time", "/FlowTextView/_Float_Interval", -1, 
                "FlowTextView._Float_Interval: expected a number from 0 up, not -1"}),
+        // --- companions, remarks and celebrations ---
+        Broken{"companions_missing", "/Girl", kRemove, "Girl: missing: expected a list"},
+        Broken{"companion_turning_points_crossed", "/Girl/1/_Float_MIN_X", 3.5,
+               "Girl[1]._Float_MIN_X: the left turning point must lie left of _Float_MAX_X 2.9, not at 3.5"},
+        Broken{"companion_standing_still", "/Girl/0/_Float_MoveSpeed", 0,
+               "Girl[0]._Float_MoveSpeed: expected a number above 0, not 0"},
+        Broken{"companion_without_a_look", "/Girl/2/_Sprite", "",
+               "Girl[2]._Sprite: expected a non-empty text, not \"\""},
+        Broken{"remarks_short_of_a_tier", "/Comment_Player/_Arr_MaxNumOfComment", {3, 3, 3},
+               "Comment_Player._Arr_MaxNumOfComment: needs one count per class tier (8), not 3"},
+        Broken{"remarks_never_spaced", "/Comment_Player/_Float_MinTime", 0,
+               "Comment_Player._Float_MinTime: expected a number above 0, not 0"},
+        Broken{"flight_of_no_frames", "/GetItemView/_Int_TranslateFrame", 0,
+               "GetItemView._Int_TranslateFrame: expected a whole number from 1 to 600, not 0"},
+        Broken{"bounce_of_no_steps", "/GetItemView/_Int_ScaleFrame", 0,
+               "GetItemView._Int_ScaleFrame: expected a whole number from 1 to 60, not 0"},
+        Broken{"friend_view_unknown_field", "/GetFriendView/_Int_TranslateFrame", 3,
+               "GetFriendView: unknown field \"_Int_TranslateFrame\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomTuningLoad, EachRoomWantsALookForEveryClassItShows) {

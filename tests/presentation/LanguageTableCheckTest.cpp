@@ -132,4 +132,26 @@ TEST(LanguageTableCheck, RequiredKeysGrowWithTheRecords) {
   EXPECT_TRUE(has(LanguageTableCheck::RequiredKeys(records, rooms), "ITEM_" + std::to_string(items)));
 }
 
+// A room that says more remarks asks for their texts: 13 general lines need COMMENT_P_12, and
+// four lines for class tier 5 need COMMENT_5_3.
+TEST(LanguageTableCheck, RequiredKeysGrowWithTheRemarksARoomSays) {
+  const std::filesystem::path data = std::filesystem::path(SG_SOURCE_DIR) / "data";
+  const GameRecords records = GameRecords::Load(data);
+  std::vector<RoomTuning> rooms;
+  for (int room = 0; room < 3; ++room) rooms.push_back(RoomTuning::Load(data, room));
+  auto has = [](const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  const std::vector<std::string> before = LanguageTableCheck::RequiredKeys(records, rooms);
+  EXPECT_TRUE(has(before, "COMMENT_P_11"));
+  EXPECT_FALSE(has(before, "COMMENT_P_12"));
+  EXPECT_FALSE(has(before, "COMMENT_5_3"));
+  rooms[2].comment._Int_MaxNumOfPublicComment = 13;
+  rooms[1].comment._Arr_MaxNumOfComment[5] = 4;
+  const std::vector<std::string> after = LanguageTableCheck::RequiredKeys(records, rooms);
+  EXPECT_TRUE(has(after, "COMMENT_P_12"));
+  EXPECT_TRUE(has(after, "COMMENT_5_3"));
+  EXPECT_FALSE(has(after, "COMMENT_4_3"));
+}
+
 }  // namespace
