@@ -536,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"a_banner_standing_still", "/FlowTextView/_Float_FlowSpeed", 0, 
                "FlowTextView._Float_FlowSpeed: expected a number above 0, not 0"},
         Broken{"a_banner_resting_back_in_time", "/FlowTextView/_Float_Interval", -1, 
-               "FlowTextView._Float_Interval: expected a number from 0 up, not -1"}),
+               "FlowTextView._Float_Interval: expected a number from 0 up, not -1"},
         // --- companions, remarks and celebrations ---
         Broken{"companions_missing", "/Girl", kRemove, "Girl: missing: expected a list"},
         Broken{"companion_turning_points_crossed", "/Girl/1/_Float_MIN_X", 3.5,
