@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/BuffManagerTuning.h"
 #include "core/ClockTuning.h"
 #include "core/CoinAnimationTuning.h"
 #include "core/FeverGaugeTuning.h"
 #include "core/ItemSectionTuning.h"
 #include "core/ItemsTuning.h"
+#include "core/LuckyCatTuning.h"
 #include "core/MPSMeterTuning.h"
 #include "core/PlayerTuning.h"
 #include "core/PrizeEffectTuning.h"
@@ -73,6 +75,9 @@ public:
   ItemSectionTuning itemSection;
   ItemsTuning items;
   CoinAnimationTuning coinAnimation;
+  BuffManagerTuning buffManager;
+  // "LuckyCat", with the pop-up's "PopUpView_LuckyCat".
+  LuckyCatTuning luckyCat;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

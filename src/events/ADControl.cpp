@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
+#include "events/PopUpView_LuckyCat.h"
 #include "persistence/Clock.h"
 #include "persistence/PopUpVIew_OffLineIncome.h"
 #include "persistence/SocialControl.h"
@@ -90,7 +91,7 @@ void ADControl::HandleShowResult(ShowResult result) {
   } else if (_Int_RewardIndex == kOffLine) {
     if (_OffLineIncome) _OffLineIncome->AdIsFinish(false);
   } else if (_Int_RewardIndex == kLuckyCat) {
-    // The lucky cat's pop-up is not in the room yet: it has no plain reward to fall back to.
+    if (_LuckCat) _LuckCat->AdIsFinish(false);
   }
   _Int_RewardIndex = -1;
 }
@@ -101,11 +102,14 @@ void ADControl::RewardForFinishAd() {
       _GameManager->GetADReward(kFreeCoin);
       _GameManager->_Clock->SaveAdTime();
       break;
+    case kLuckyCat:
+      if (_LuckCat) _LuckCat->AdIsFinish(true);
+      break;
     case kOffLine:
       if (_OffLineIncome) _OffLineIncome->AdIsFinish(true);
       break;
     default:
-      // The lucky cat, the gem event and the roulette pay here once they are in the room.
+      // The gem event and the roulette pay here once they are in the room.
       break;
   }
 }

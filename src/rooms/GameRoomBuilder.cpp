@@ -4,6 +4,7 @@
 #include "core/Lottery.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
+#include "rooms/BuffBuilder.h"
 #include "rooms/CloudSaveBuilder.h"
 #include "rooms/CoinAnimationBuilder.h"
 #include "rooms/DialogBuilder.h"
@@ -14,6 +15,7 @@
 #include "rooms/GameManagerBuilder.h"
 #include "rooms/ItemsBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
+#include "rooms/LuckyCatBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
 #include "rooms/OfflineIncomeBuilder.h"
 #include "rooms/PlayerBuilder.h"
@@ -64,12 +66,14 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   FriendsBuilder::Build(ui, canvas, gm);
   StatusViewBuilder::Build(ui, canvas, gm);
   CoinAnimationBuilder::Build(ui, bar, gm, tuning);
+  BuffBuilder::Build(ui, canvas, gm, tuning);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
   GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
   DialogBuilder::Build(ui, dialogs, gm, &language, sound);
   OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
+  LuckyCatBuilder::Build(ui, dialogs, gm, records, sound, tuning);
   ServerTimeBuilder::Build(room);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));

@@ -7,6 +7,8 @@
 #include "core/GameRecords.h"
 #include "core/Lottery.h"
 #include "core/MoneyControl.h"
+#include "events/LuckyCat.h"
+#include "events/PopUpView_LuckyCat.h"
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageUI.h"
 #include "presentation/NoticeView.h"
@@ -15,6 +17,7 @@
 #include "presentation/PopControl.h"
 #include "presentation/TextSetting.h"
 #include "presentation/ToastControl.h"
+#include "scratch/BuffManager.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
@@ -357,6 +360,32 @@ void Require(Missing& m, const TextSetting& c) {
   m.Need(c, "T2", c.T2);
 }
 
+void Require(Missing& m, const BuffManager& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Image_AutoScratch", c._Image_AutoScratch);
+  m.Need(c, "_Text_TimerAutoScratch", c._Text_TimerAutoScratch);
+  m.Need(c, "_Image_CatScratch", c._Image_CatScratch);
+  m.Need(c, "_Text_TimerCatScratch", c._Text_TimerCatScratch);
+  m.Need(c, "_image_DoubleIncome", c._image_DoubleIncome);
+  m.Need(c, "_Text_TimerDoubleIncome", c._Text_TimerDoubleIncome);
+}
+
+void Require(Missing& m, const LuckyCat& c) {
+  m.Need(c, "_SoundControl", c._SoundControl);
+  m.Need(c, "_Clock", c._Clock);
+  m.Need(c, "_Rigidbody", c._Rigidbody);
+  m.Need(c, "_Sprite", c._Sprite);
+  m.Need(c, "_PopUpView", c._PopUpView);
+}
+
+void Require(Missing& m, const PopUpView_LuckyCat& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Text_Title", c._Text_Title);
+  m.Need(c, "_Text_Description", c._Text_Description);
+  m.Need(c, "_Text_No", c._Text_No);
+  m.Need(c, "_Text_Yes", c._Text_Yes);
+}
+
 template <class T>
 void RequireIf(Missing& m, const Component& c) {
   if (const auto* t = dynamic_cast<const T*>(&c)) Require(m, *t);
@@ -395,6 +424,9 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<ToastControl>(m, *c);
       RequireIf<LanguageUI>(m, *c);
       RequireIf<TextSetting>(m, *c);
+      RequireIf<BuffManager>(m, *c);
+      RequireIf<LuckyCat>(m, *c);
+      RequireIf<PopUpView_LuckyCat>(m, *c);
     }
   });
   return m.Line();
