@@ -25,6 +25,8 @@
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
+#include "events/LuckyCat.h"
+#include "events/PopUpView_LuckyCat.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/GameObject.h"
@@ -223,6 +225,9 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"restart", "", "quit as the player would (store flushed), launch again", true, &R::CmdRestart},
       {"kill", "", "end at once, unflushed store writes lost, launch again", true, &R::CmdKill},
       {"autoplay", "SECONDS [TAPS_PER_SECOND]", "play as a steady player; progress each simulated minute", true, &R::CmdAutoplay},
+      {"start-buf", "INDEX plain|double", "award a bonus as the gem shop or the lucky cat does", true, &R::CmdStartBuf},
+      {"cat-event", "INDEX", "open the lucky cat's reward pop-up for event INDEX, as a catch that drew it", true,
+       &R::CmdCatEvent},
       // Looking.
       {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
       {"expect", "PATH TEXT", "the label at PATH shows exactly TEXT (\\n for a line break)", true, &R::CmdExpect},
@@ -880,6 +885,30 @@ bool HeadlessRunner::CmdPause(const Line& l, std::string& error) {
   return true;
 }
 
+bool HeadlessRunner::CmdStartBuf(const Line& l, std::string& error) {
+  int index = 0;
+  if (l.size() != 3 || !ParseNumber(l[1], index) || (l[2] != "plain" && l[2] != "double")) return l.Usage(error);
+  Room* room = app_->GetEngine().CurrentRoom();
+  GameManager* gm = room ? GameManager::Instance(*room) : nullptr;
+  if (!gm) return error = "the room has no game manager", false;
+  gm->StartBuf(index, l[2] == "double");
+  return true;
+}
+
+bool HeadlessRunner::CmdCatEvent(const Line& l, std::string& error) {
+  int index = 0;
+  if (l.size() != 2 || !ParseNumber(l[1], index)) return l.Usage(error);
+  Room* room = app_->GetEngine().CurrentRoom();
+  PopUpView_LuckyCat* view = room ? room->Instance<PopUpView_LuckyCat>() : nullptr;
+  if (!view) return error = "the room has no lucky-cat pop-up", false;
+  if (index < 0 || static_cast<size_t>(index) >= view->_Arr_LuckyCatEventInfo.size())
+    return error = "no lucky-cat event " + std::to_string(index) + " (there are " +
+                   std::to_string(view->_Arr_LuckyCatEventInfo.size()) + ")",
+           false;
+  view->InitLuckyCatEvent(index);
+  return true;
+}
+
 bool HeadlessRunner::CmdRestart(const Line& l, std::string& error) {
   if (l.size() != 1) return l.Usage(error);
   app_->Quit();
@@ -1095,6 +1124,8 @@ std::string HeadlessRunner::StateLine() const {
     j["buff_auto"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_AutoScratch : 0;
     j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
     j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
+    // The ticket's money per second, the unit of the lucky cat's money reward.
+    j["ticket_mps"] = ticket ? lottery->GetCurrentMPS() : 0.0;
     j["total_spend"] = gm->TotalSpend();
     j["friends_mps"] = gm->GetTotalFriendsMPS();
     // Per mille, the chance that a friend's next shift is a fever shift, Mood included.
@@ -1112,6 +1143,11 @@ std::string HeadlessRunner::StateLine() const {
     if (gm->_CoinAnimation)
       for (const Coin* c : gm->_CoinAnimation->CoinPool()) flying += c->GetGameObject().ActiveSelf() ? 1 : 0;
     j["coins"] = flying;
+  }
+  if (const LuckyCat* cat = room ? room->Instance<LuckyCat>() : nullptr) {
+    // 0 waiting, 1 walking in, 2 resting or wandering, 3 walked off; turns at an edge this visit.
+    j["cat_state"] = static_cast<int>(cat->GetState());
+    j["cat_turns"] = cat->GetMoveCount();
   }
   if (app_) {
     Room* room = app_->GetEngine().CurrentRoom();

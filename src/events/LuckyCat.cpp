@@ -79,7 +79,13 @@ void LuckyCat::Init() {
 
 void LuckyCat::OnPointerClick(const PointerEvent& /*e*/) { _IsClicked = true; }
 
-double LuckyCat::StoredTime() const { return StoredNumber::Read(Context(), _Key, "0"); }
+double LuckyCat::StoredTime() const {
+  // A time ahead of the clock (a clock that was set back) would keep the cat away until the
+  // clock caught up, maybe for years: it counts as now, and the next visit waits one interval.
+  const double stored = StoredNumber::Read(Context(), _Key, "0");
+  const double now = Now();
+  return stored > now ? now : stored;
+}
 
 double LuckyCat::Now() const { return _Clock->GetTotalSecond(); }
 

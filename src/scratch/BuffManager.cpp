@@ -45,6 +45,11 @@ void BuffManager::init() {
   StopRoutine("CheckBuf");
   LoadBufCount();
   ShowIcons();
+  // The labels show the time each icon has from the start: an auto bonus that waits behind the
+  // cat's would otherwise show its builder text ("0s") until the cat's time is up.
+  if (_Int_BufCount_AutoScratch > 0) WriteTimer(_Text_TimerAutoScratch, _Int_BufCount_AutoScratch);
+  if (_Int_BufCount_CatScratch > 0) WriteTimer(_Text_TimerCatScratch, _Int_BufCount_CatScratch);
+  if (_Int_BufCount_DoubleIncome > 0) WriteTimer(_Text_TimerDoubleIncome, _Int_BufCount_DoubleIncome);
   StartRoutine("CheckBuf", CheckBuf());
 }
 
