@@ -12,10 +12,12 @@
 
 namespace {
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr float kColumnX = 60.0f;
-constexpr float kFirstY = -520.0f;
-constexpr float kRowStep = -112.0f;
-constexpr Vec2 kIconSize{76, 76};
+// Under the round buttons of the left edge, in line with them, and clear of the upgrade panel's
+// top edge when it is open, so the bonuses stay in sight while the player shops.
+constexpr float kColumnX = 52.0f;
+constexpr float kFirstY = -484.0f;
+constexpr float kRowStep = -72.0f;
+constexpr Vec2 kIconSize{60, 60};
 
 struct BuffIcon {
   Image* icon;
@@ -29,8 +31,10 @@ BuffIcon AddIcon(UiBuilder& ui, GameObject& column, const char* name, const char
   Image& icon = ui.AddImage(obj, sprite);
   icon.SetPreserveAspect(true);
   icon.SetRaycastTarget(false);
-  TextDef def{.name = timerName, .pos = {0, -4}, .size = {104, 30}, .anchor = {0.5f, 0.0f}, .pivot = {0.5f, 1.0f},
-              .text = "0s", .fontSize = 22, .color = Palette::White, .bestFit = true, .singleLine = true};
+  // The time to the right of its icon, over the room's wall.
+  TextDef def{.name = timerName, .pos = {6, 0}, .size = {100, 34}, .anchor = {1.0f, 0.5f}, .pivot = {0.0f, 0.5f},
+              .text = "0s", .fontSize = 24, .color = Palette::White, .alignment = TextAnchor::MiddleLeft,
+              .bestFit = true, .singleLine = true};
   Text& timer = ui.AddLabel(obj, def);
   timer.SetOutline(Palette::Ink, 2.0f);
   obj.SetActive(false);

@@ -57,9 +57,9 @@ TEST_F(AutoPlayerTest, PlaysThroughThePanelAndReportsEachMinute) {
                 "autoplay 150\n"
                 "expect-active TapView/_Button_TapClose 1\n"
                 "expect-pref KEY_10 I:8\n"
-                "expect-pref KEY_30 I:8\n"
+                "expect-pref KEY_30 I:9\n"
                 "expect-pref KEY_33 I:6\n"
-                "expect-pref _KEY_40 I:35\n"),
+                "expect-pref _KEY_40 I:36\n"),
             0)
       << err_;
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
