@@ -1,6 +1,7 @@
 #include "events/PopUpView_LuckyCat.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
@@ -30,6 +31,10 @@ size_t PopUpView_LuckyCat::LetterCount(const std::string& text) {
 }
 
 std::string PopUpView_LuckyCat::Letters(const std::string& text, size_t count) {
+  return text.substr(0, LettersEnd(text, count));
+}
+
+size_t PopUpView_LuckyCat::LettersEnd(const std::string& text, size_t count) {
   // Korean letters take three bytes each: cutting by bytes would show broken characters.
   size_t end = 0;
   size_t seen = 0;
@@ -40,7 +45,7 @@ std::string PopUpView_LuckyCat::Letters(const std::string& text, size_t count) {
     }
     ++end;
   }
-  return text.substr(0, end);
+  return end;
 }
 
 void PopUpView_LuckyCat::InitLuckyCatEvent(int index) {
@@ -84,7 +89,7 @@ Routine PopUpView_LuckyCat::TextAnimation() {
   const size_t letters = LetterCount(_Str_Description);
   const float step = _Float_TextAnimDuration / static_cast<float>(letters);
   for (size_t shown = 1; shown <= letters; ++shown) {
-    _Text_Description->SetText(Letters(_Str_Description, shown));
+    _Text_Description->SetText(std::string_view(_Str_Description).substr(0, LettersEnd(_Str_Description, shown)));
     co_await Seconds(step);
   }
 }

@@ -51,6 +51,8 @@ public:
   // The first `count` letters of `text` (whole UTF-8 characters, never half of one), and how
   // many letters it holds.
   static std::string Letters(const std::string& text, size_t count);
+  // Where those letters end, in bytes.
+  static size_t LettersEnd(const std::string& text, size_t count);
   static size_t LetterCount(const std::string& text);
 
 private:

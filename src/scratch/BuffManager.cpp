@@ -1,7 +1,8 @@
 #include "scratch/BuffManager.h"
 
+#include <charconv>
 #include <climits>
-#include <string>
+#include <string_view>
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
@@ -78,7 +79,12 @@ void BuffManager::ResetBufCount() {
 }
 
 void BuffManager::WriteTimer(Text* label, int count) {
-  if (label) label->SetText(std::to_string(count) + "s");
+  if (!label) return;
+  // Once a second for each running bonus: written in place, with nothing allocated.
+  char text[16];
+  char* end = std::to_chars(text, text + sizeof text - 1, count).ptr;
+  *end++ = 's';
+  label->SetText(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void BuffManager::AddBufCount_AutoScratch(bool isDouble) {
