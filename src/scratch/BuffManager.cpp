@@ -71,6 +71,11 @@ void BuffManager::SaveBufCount() {
 }
 
 void BuffManager::ResetBufCount() {
+  // The counts in memory go too: outside room 0 the reset fades out to room 0 without an
+  // init(), and a second counted during the fade would store the old counts back.
+  _Int_BufCount_AutoScratch = 0;
+  _Int_BufCount_CatScratch = 0;
+  _Int_BufCount_DoubleIncome = 0;
   PreferenceStore& p = *Context().Prefs();
   p.SetInt(_KEY_BUFAUTOSCRATCH, 0);
   p.SetInt(_KEY_BUFCATSCRATCH, 0);

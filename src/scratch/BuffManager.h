@@ -40,7 +40,7 @@ public:
   void LoadBufCount();
   // Stores the three counts with a throttled flush.
   void SaveBufCount();
-  // Writes zeros to the three keys and flushes; the counts in memory wait for init().
+  // Ends every bonus: zero counts, in memory and under the three keys, flushed at once.
   void ResetBufCount();
   // One award: the authored seconds (twice as many when `isDouble`) on top of the time left.
   void AddBufCount_AutoScratch(bool isDouble);

@@ -115,10 +115,13 @@ TEST_F(BuffManagerTest, ASecondIsCountedOnlyAfterMoreThanOneSecondOfGameTime) {
   RunFrames(12);
   EXPECT_EQ(buffs_->_Int_BufCount_DoubleIncome, 4);
   EXPECT_EQ(buffs_->_Text_TimerDoubleIncome->GetText(), "4s");
-  // The reset writes zeros and flushes; the count in memory waits for init().
+  // The reset ends the bonus in memory and in the store at once: nothing a later counted
+  // second stores can bring it back.
   buffs_->ResetBufCount();
   EXPECT_EQ(prefs_->GetInt("BUF_2", -1), 0);
-  EXPECT_EQ(buffs_->_Int_BufCount_DoubleIncome, 4);
+  EXPECT_EQ(buffs_->_Int_BufCount_DoubleIncome, 0);
+  RunFrames(70);
+  EXPECT_EQ(prefs_->GetInt("BUF_2", -1), 0);
   buffs_->init();
   EXPECT_EQ(buffs_->_Int_BufCount_DoubleIncome, 0);
   EXPECT_FALSE(buffs_->_image_DoubleIncome->GetGameObject().ActiveSelf());
