@@ -18,6 +18,10 @@
 #include "persistence/Clock.h"
 #include "persistence/TimeManager.h"
 #include "presentation/PopControl.h"
+#include "events/LuckyCat.h"
+#include "events/PopUpView_LuckyCat.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/PointerEvent.h"
@@ -26,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiInput.h"
+#include "presentation/NoticeView.h"
 #include "tabs/Cell.h"
 #include "tabs/Cell_Friend.h"
 #include "tabs/Cell_Item.h"
@@ -46,6 +51,10 @@ constexpr long long kFramesPerMinute = 60LL * kFramesPerSecond;
 // a tab, scrolling, buying) it looks again on the next frame, so a row of cheap upgrades is
 // bought in a row.
 constexpr int kShopEvery = 15;
+// Where on the lucky cat the player taps: this far above its feet, in world units, once it is
+// this far inside the screen's edges, in canvas units.
+constexpr float kCatBodyHeight = 0.65f;
+constexpr float kCatScreenMargin = 60.0f;
 
 // Where on a control the player tries to tap: the middle first, then the rest of it, since a
 // panel may cover part of the control.
@@ -280,6 +289,43 @@ void AutoPlayer::TapScratch(Room& room) {
   const GameObject* button = room.Find("ScratchButton");
   scratchPoint_ = button ? Reachable(*button) : std::nullopt;
   if (scratchPoint_) TapAt(*scratchPoint_);
+}
+
+bool AutoPlayer::LookAfterLuckyCat(Room& room) {
+  if (PopUpView_LuckyCat* view = room.Instance<PopUpView_LuckyCat>(); view && view->GetGameObject().ActiveInHierarchy()) {
+    const ADControl* ads = room.Instance<ADControl>();
+    if (ads && ads->PendingIndex() != -1) return true;  // the video plays
+    const auto tap = [this, view](const char* button) {
+      const GameObject* obj = view->GetGameObject().Find(button);
+      const std::optional<Vec2> p = obj ? Reachable(*obj) : std::nullopt;
+      if (p) TapAt(*p);
+      return p.has_value();
+    };
+    if (!catVideoAsked_) {
+      catVideoAsked_ = true;
+      if (tap("YesButton")) return true;
+    }
+    // No video came (no network, or none ready): the notice goes, then the plain reward.
+    if (const NoticeView* notice = room.Instance<NoticeView>(); notice && notice->GetGameObject().ActiveInHierarchy()) {
+      const GameObject* ok = notice->GetGameObject().Find("OKButton");
+      const std::optional<Vec2> p = ok ? Reachable(*ok) : std::nullopt;
+      if (p) TapAt(*p);
+      return p.has_value();
+    }
+    return tap("NoButton");
+  }
+  catVideoAsked_ = false;
+  const LuckyCat* cat = room.Instance<LuckyCat>();
+  if (!cat || cat->GetState() == CatState::ready || !cat->_Sprite || !cat->_Sprite->GetGameObject().ActiveInHierarchy())
+    return false;
+  const Camera* camera = Camera::Main(room);
+  if (!camera || !probe_) return false;
+  // The middle of its body, while it is well inside the screen and nothing of the UI covers it.
+  const Vec2 feet = cat->GetGameObject().GetTransform().Position();
+  const Vec2 p = camera->WorldToScreen({feet.x, feet.y + kCatBodyHeight});
+  if (p.x < kCatScreenMargin || p.x > Camera::kCanvasWidth - kCatScreenMargin || probe_->HitTest(p)) return false;
+  TapAt(p);
+  return true;
 }
 
 Cell* AutoPlayer::CellShowing(const Tap& list, int entry) {
@@ -535,7 +581,11 @@ bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) 
       // piles up: three a second is exactly one every twentieth frame.
       const auto due = static_cast<long long>(std::floor(static_cast<double>(f) * tapsPerSecond / kFramesPerSecond + 1e-9));
       for (; tapped < due; ++tapped) TapScratch(*room);
-      if (--shopIn <= 0) shopIn = (Attend(*room) || TendDailyRewards(*room) || TakeFreeCoins(*room, f) || Shop(*room)) ? 1 : kShopEvery;
+      if (LookAfterLuckyCat(*room)) {
+        // One thing at a time: the shopping waits for the next frame.
+      } else if (--shopIn <= 0) {
+        shopIn = (Attend(*room) || TendDailyRewards(*room) || TakeFreeCoins(*room, f) || Shop(*room)) ? 1 : kShopEvery;
+      }
     }
     probe_.reset();
     runFrames_(1);

@@ -20,7 +20,8 @@ class Tap;
 class TapView;
 
 // A steady player for the headless runner: taps the scratch button at a fixed rate and, as soon
-// as anything in the upgrade panel is affordable, buys the cheapest thing on offer. It plays only
+// as anything in the upgrade panel is affordable, buys the cheapest thing on offer; it catches
+// the lucky cat when it sees it and takes the video its pop-up offers. It plays only
 // through the screen, as a person would: every action is a tap or a turn of the mouse wheel at a
 // point found by hit-testing, on the controls the player sees (tab buttons, lists, buy buttons).
 // To decide, it may read the state behind the screen (prices, levels, the wallet). Once a
@@ -136,6 +137,9 @@ private:
   bool TakeFreeCoins(Room& room, long long frame);
   // While a notice is open, taps its OK. True when it was open.
   bool CloseNotice(Room& room);
+  // The lucky cat: tapped as soon as it is out in the open; its pop-up answered with the video
+  // when one plays, else the plain reward. True when it did something (or waits for the video).
+  bool LookAfterLuckyCat(Room& room);
   // The pooled cell laid out for `entry` in `list`, or null when the entry is not laid out.
   static Cell* CellShowing(const Tap& list, int entry);
   // Turns the wheel over `list` toward `entry`; false when the list cannot move that way.
@@ -162,6 +166,7 @@ private:
   std::optional<Vec2> scratchPoint_;
   bool freeCoinAsked_ = false;       // the video was asked for in the face now open
   long long nextFreeCoinFrame_ = 0;  // a face that paid nothing is not opened again before this
+  bool catVideoAsked_ = false;  // for the lucky-cat pop-up now open
   double lastWorth_ = 0.0;    // money plus everything spent, at the last line
   double lastSeconds_ = 0.0;  // into the run, at the last line
   int bought_ = 0;            // upgrades tapped since the last line

@@ -32,6 +32,8 @@
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PlatformPaths.h"
 #include "core/NumberText.h"
+#include "events/LuckyCat.h"
+#include "events/PopUpView_LuckyCat.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/GameObject.h"
@@ -242,6 +244,9 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"autoplay-days", "DAYS [--session MIN --away HOURS]",
        "sessions of autoplay (20 min) with time away (5.67 h) between, the game closed meanwhile", true,
        &R::CmdAutoplayDays},
+      {"start-buf", "INDEX plain|double", "award a bonus as the gem shop or the lucky cat does", true, &R::CmdStartBuf},
+      {"cat-event", "INDEX", "open the lucky cat's reward pop-up for event INDEX, as a catch that drew it", true,
+       &R::CmdCatEvent},
       // Looking.
       {"print", "PATH", "PATH active=0/1 [text=\"...\"] [interactable=0/1]", true, &R::CmdPrint},
       {"expect", "PATH TEXT", "the label at PATH shows exactly TEXT (\\n for a line break)", true, &R::CmdExpect},
@@ -937,6 +942,30 @@ bool HeadlessRunner::CmdPause(const Line& l, std::string& error) {
   bool on = false;
   if (l.size() != 2 || !ParseOnOff(l[1], on)) return l.Usage(error);
   app_->GetEngine().SendApplicationPause(on);
+  return true;
+}
+
+bool HeadlessRunner::CmdStartBuf(const Line& l, std::string& error) {
+  int index = 0;
+  if (l.size() != 3 || !ParseNumber(l[1], index) || (l[2] != "plain" && l[2] != "double")) return l.Usage(error);
+  Room* room = app_->GetEngine().CurrentRoom();
+  GameManager* gm = room ? GameManager::Instance(*room) : nullptr;
+  if (!gm) return error = "the room has no game manager", false;
+  gm->StartBuf(index, l[2] == "double");
+  return true;
+}
+
+bool HeadlessRunner::CmdCatEvent(const Line& l, std::string& error) {
+  int index = 0;
+  if (l.size() != 2 || !ParseNumber(l[1], index)) return l.Usage(error);
+  Room* room = app_->GetEngine().CurrentRoom();
+  PopUpView_LuckyCat* view = room ? room->Instance<PopUpView_LuckyCat>() : nullptr;
+  if (!view) return error = "the room has no lucky-cat pop-up", false;
+  if (index < 0 || static_cast<size_t>(index) >= view->_Arr_LuckyCatEventInfo.size())
+    return error = "no lucky-cat event " + std::to_string(index) + " (there are " +
+                   std::to_string(view->_Arr_LuckyCatEventInfo.size()) + ")",
+           false;
+  view->InitLuckyCatEvent(index);
   return true;
 }
 

@@ -157,6 +157,8 @@ private:
   bool CmdKey(const Line& l, std::string& error);
   bool CmdFocus(const Line& l, std::string& error);
   bool CmdPause(const Line& l, std::string& error);
+  bool CmdStartBuf(const Line& l, std::string& error);
+  bool CmdCatEvent(const Line& l, std::string& error);
   bool CmdRestart(const Line& l, std::string& error);
   bool CmdKill(const Line& l, std::string& error);
   bool CmdAutoplay(const Line& l, std::string& error);

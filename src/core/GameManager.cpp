@@ -353,8 +353,17 @@ bool GameManager::BufCountAbove0_Double() const {
   return _BufManager && _BufManager->_Int_BufCount_DoubleIncome > 0;
 }
 
-// The bonus timers are not in the room yet; awards are dropped until they are.
-void GameManager::StartBuf(int /*index*/, bool /*isDouble*/) {}
+// The award index order (0 cat, 1 auto) is not the key order of the counts ("BUF_0" is auto).
+void GameManager::StartBuf(int index, bool isDouble) {
+  if (!_BufManager) return;
+  switch (index) {
+    case 0: _BufManager->AddBufCount_CatScratch(isDouble); break;
+    case 1: _BufManager->AddBufCount_AutoScratch(isDouble); break;
+    case 2: _BufManager->AddBufCount_DoubleIncome(isDouble); break;
+    case 3: _BufManager->AddBufCount_DoubleIncome_Quard(); break;  // the pack is six awards already
+    default: break;
+  }
+}
 
 void GameManager::OnClickedScratchButton() {
   // While a scratch buff works the ticket by itself, the button rests.

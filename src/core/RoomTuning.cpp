@@ -368,6 +368,53 @@ void ReadGetItemView(DataObject f, AcquisitionViewTuning& a) {
 
 void ReadGetFriendView(DataObject f, AcquisitionViewTuning& a) {
   a._Int_FriendTextFrameRate = f.Int("_Int_TextFrameRate", 0, 60);
+}
+
+BuffManagerTuning ReadBuffManager(DataObject f) {
+  BuffManagerTuning b;
+  // An award of no time would open a pop-up that gives nothing.
+  b._Int_MaxBufTime_AutoScratch = f.Int("_Int_MaxBufTime_AutoScratch", 1);
+  b._Int_MaxBufTime_CatScratch = f.Int("_Int_MaxBufTime_CatScratch", 1);
+  b._Int_MaxBufTime_DoubleIncome = f.Int("_Int_MaxBufTime_DoubleIncome", 1);
+  // The countdown steps once a period, so a period over a second would lose counted seconds.
+  b._Float_AutoScratchFrame = f.Float("_Float_AutoScratchFrame", NumberRange::Between(0.01, 1.0));
+  f.NoOtherKeys();
+  return b;
+}
+
+void ReadLuckyCat(DataObject f, LuckyCatTuning& c) {
+  c._Sprite_Idle = f.String("_Sprite_Idle", EmptyText::Refused);
+  c._Arr_IdleMotionSprite = Names(f, "_Arr_IdleMotionSprite");
+  c._Arr_MoveSprite = Names(f, "_Arr_MoveSprite");
+  c._Int_MinApperTime = f.Int("_Int_MinApperTime", 0);
+  // The interval is drawn below the maximum, so there must be room above the minimum.
+  c._Int_MaxApperTime = f.Int("_Int_MaxApperTime", 1);
+  if (c._Int_MaxApperTime <= c._Int_MinApperTime)
+    f.Fail("_Int_MaxApperTime", "must be above _Int_MinApperTime " + std::to_string(c._Int_MinApperTime) + ", not " +
+                                    std::to_string(c._Int_MaxApperTime));
+  c._Float_MinPos_X = f.Float("_Float_MinPos_X");
+  c._Float_MaxPos_X = f.Float("_Float_MaxPos_X");
+  c._Float_Pos_Y = f.Float("_Float_Pos_Y");
+  c._Float_OffScreenMargin = f.Float("_Float_OffScreenMargin", NumberRange::Above(0));
+  c._Float_StopInset = f.Float("_Float_StopInset", NumberRange::From(0));
+  // The first stop is drawn between the two insets: they must leave some floor between them.
+  if (!(c._Float_MinPos_X + c._Float_StopInset < c._Float_MaxPos_X - c._Float_StopInset))
+    f.Fail("_Float_MaxPos_X", "must lie more than twice _Float_StopInset right of _Float_MinPos_X " +
+                                  Num(c._Float_MinPos_X) + ", not at " + Num(c._Float_MaxPos_X));
+  c._Float_MinMoveTime = f.Float("_Float_MinMoveTime", NumberRange::Above(0));
+  c._Float_MaxMoveTime = f.Float("_Float_MaxMoveTime", NumberRange::Above(0));
+  if (c._Float_MaxMoveTime < c._Float_MinMoveTime)
+    f.Fail("_Float_MaxMoveTime", "must not be below _Float_MinMoveTime " + Num(c._Float_MinMoveTime) + ", not " +
+                                     Num(c._Float_MaxMoveTime));
+  c._Float_MoveSpeed = f.Float("_Float_MoveSpeed", NumberRange::Above(0));
+  // The idle counter counts up from 0 to the rate: a rate of 0 would never be met.
+  c._Int_IdleSpriteFrameRate = f.Int("_Int_IdleSpriteFrameRate", 1);
+  c._Int_MoveSpriteFrameRate = f.Int("_Int_MoveSpriteFrameRate", 1);
+  f.NoOtherKeys();
+}
+
+void ReadPopUpViewLuckyCat(DataObject f, LuckyCatTuning& c) {
+  c._Float_TextAnimDuration = f.Float("_Float_TextAnimDuration", NumberRange::From(0));
   f.NoOtherKeys();
 }
 
@@ -376,7 +423,8 @@ constexpr std::string_view kSections[] = {"GameManager", "BackGround",    "Clock
                                           "Player",      "PrizeEffect",   "ScratchMotion", "TapView",    "Items",
                                           "CoinAnimation", "Roulette",     "TaskControl",   "TutorialView",
                                           "PopUpView",     "ShopControl",  "FlowTextView",
-                                          "Girl",          "Comment_Player", "GetItemView", "GetFriendView"};
+                                          "Girl",          "Comment_Player", "GetItemView", "GetFriendView",
+                                          "BuffManager",   "LuckyCat",      "PopUpView_LuckyCat"};
 }  // namespace
 
 RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
@@ -410,6 +458,9 @@ RoomTuning RoomTuning::Load(const std::filesystem::path& dataRoot, int room) {
   t.comment = ReadComment(root.Object("Comment_Player"));
   ReadGetItemView(root.Object("GetItemView"), t.acquisition);
   ReadGetFriendView(root.Object("GetFriendView"), t.acquisition);
+  t.buffManager = ReadBuffManager(root.Object("BuffManager"));
+  ReadLuckyCat(root.Object("LuckyCat"), t.luckyCat);
+  ReadPopUpViewLuckyCat(root.Object("PopUpView_LuckyCat"), t.luckyCat);
   return t;
 }
 

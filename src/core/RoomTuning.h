@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AcquisitionViewTuning.h"
+#include "core/BuffManagerTuning.h"
 #include "core/ClockTuning.h"
 #include "core/RouletteTuning.h"
 #include "core/CoinAnimationTuning.h"
@@ -13,6 +14,7 @@
 #include "core/FlowTextViewTuning.h"
 #include "core/ItemSectionTuning.h"
 #include "core/ItemsTuning.h"
+#include "core/LuckyCatTuning.h"
 #include "core/MPSMeterTuning.h"
 #include "core/PlayerTuning.h"
 #include "core/PopUpViewTuning.h"
@@ -94,6 +96,9 @@ public:
   std::vector<GirlTuning> girls;
   CommentTuning comment;
   AcquisitionViewTuning acquisition;
+  BuffManagerTuning buffManager;
+  // "LuckyCat", with the pop-up's "PopUpView_LuckyCat".
+  LuckyCatTuning luckyCat;
 
   // The background sprite names this room can show: the prefix followed by each class index
   // the room displays, and by "0_KR" for the Korean first background.

@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "events/Roulette.h"
+#include "events/PopUpView_LuckyCat.h"
 #include "persistence/Clock.h"
 #include "persistence/PopUpVIew_OffLineIncome.h"
 #include "persistence/SocialControl.h"
@@ -94,7 +95,7 @@ void ADControl::HandleShowResult(ShowResult result) {
   } else if (_Int_RewardIndex == kOffLine) {
     if (_OffLineIncome) _OffLineIncome->AdIsFinish(false);
   } else if (_Int_RewardIndex == kLuckyCat) {
-    // The lucky cat's pop-up is not in the room yet: it has no plain reward to fall back to.
+    if (_LuckCat) _LuckCat->AdIsFinish(false);
   }
   _Int_RewardIndex = -1;
 }
@@ -104,6 +105,9 @@ void ADControl::RewardForFinishAd() {
     case kFreeCoin:
       _GameManager->GetADReward(kFreeCoin);
       _GameManager->_Clock->SaveAdTime();
+      break;
+    case kLuckyCat:
+      if (_LuckCat) _LuckCat->AdIsFinish(true);
       break;
     case kOffLine:
       if (_OffLineIncome) _OffLineIncome->AdIsFinish(true);
@@ -115,7 +119,6 @@ void ADControl::RewardForFinishAd() {
       if (Roulette* roulette = Roulette::Instance(GetRoom())) roulette->ADReward();
       break;
     default:
-      // The lucky cat pays here once it is in the room.
       break;
   }
 }

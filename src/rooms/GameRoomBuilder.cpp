@@ -5,6 +5,7 @@
 #include "platform/runtime/Room.h"
 #include "presentation/LanguageControl.h"
 #include "rooms/AcquisitionViewBuilder.h"
+#include "rooms/BuffBuilder.h"
 #include "rooms/CloudSaveBuilder.h"
 #include "rooms/CompanionsBuilder.h"
 #include "rooms/CoinAnimationBuilder.h"
@@ -18,6 +19,7 @@
 #include "rooms/GameManagerBuilder.h"
 #include "rooms/ItemsBuilder.h"
 #include "rooms/LanguagePickerBuilder.h"
+#include "rooms/LuckyCatBuilder.h"
 #include "rooms/MPSMeterBuilder.h"
 #include "rooms/OfflineIncomeBuilder.h"
 #include "rooms/PlayerBuilder.h"
@@ -74,6 +76,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   StatusViewBuilder::Build(ui, canvas, gm);
   CoinAnimationBuilder::Build(ui, bar, gm, tuning);
   TaskBuilder::Build(ui, canvas, gm, tuning);
+  BuffBuilder::Build(ui, canvas, gm, tuning);
 
   // The upgrade panel above the game, the dialogs above both, the language picker above them.
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
@@ -86,6 +89,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   SettingsPopUpBuilder::Build(ui, dialogs, bar, gm, language, tuning);
   GemShopBuilder::Build(ui, canvas, dialogs, gm, language, tuning);
   BannerBuilder::Build(ui, canvas, tuning);
+  LuckyCatBuilder::Build(ui, dialogs, gm, records, sound, tuning);
   ServerTimeBuilder::Build(room);
   LanguagePickerBuilder::Build(ui, canvas, ui.Canvas("LanguageCanvas", 25), language, data.languageIds);
   CloudSaveBuilder::BuildScreens(ui, ui.Canvas("CloudCanvas", 30));

@@ -15,6 +15,8 @@
 #include "events/FreeCoinBtn.h"
 #include "events/PopUpView.h"
 #include "events/ShopControl.h"
+#include "events/LuckyCat.h"
+#include "events/PopUpView_LuckyCat.h"
 #include "platform/runtime/Room.h"
 #include "presentation/FlowTextView.h"
 #include "presentation/LanguageLabel.h"
@@ -25,6 +27,7 @@
 #include "presentation/PopControl.h"
 #include "presentation/TextSetting.h"
 #include "presentation/ToastControl.h"
+#include "scratch/BuffManager.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/Comment_Player.h"
 #include "scratch/FeverGauge.h"
@@ -517,6 +520,32 @@ void Require(Missing& m, const Comment_Player& c) {
   m.Need(c, "_Text_Comment", c._Text_Comment);
 }
 
+void Require(Missing& m, const BuffManager& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Image_AutoScratch", c._Image_AutoScratch);
+  m.Need(c, "_Text_TimerAutoScratch", c._Text_TimerAutoScratch);
+  m.Need(c, "_Image_CatScratch", c._Image_CatScratch);
+  m.Need(c, "_Text_TimerCatScratch", c._Text_TimerCatScratch);
+  m.Need(c, "_image_DoubleIncome", c._image_DoubleIncome);
+  m.Need(c, "_Text_TimerDoubleIncome", c._Text_TimerDoubleIncome);
+}
+
+void Require(Missing& m, const LuckyCat& c) {
+  m.Need(c, "_SoundControl", c._SoundControl);
+  m.Need(c, "_Clock", c._Clock);
+  m.Need(c, "_Rigidbody", c._Rigidbody);
+  m.Need(c, "_Sprite", c._Sprite);
+  m.Need(c, "_PopUpView", c._PopUpView);
+}
+
+void Require(Missing& m, const PopUpView_LuckyCat& c) {
+  m.Need(c, "_GameManager", c._GameManager);
+  m.Need(c, "_Text_Title", c._Text_Title);
+  m.Need(c, "_Text_Description", c._Text_Description);
+  m.Need(c, "_Text_No", c._Text_No);
+  m.Need(c, "_Text_Yes", c._Text_Yes);
+}
+
 template <class T>
 void RequireIf(Missing& m, const Component& c) {
   if (const auto* t = dynamic_cast<const T*>(&c)) Require(m, *t);
@@ -570,6 +599,9 @@ std::string RequiredReferences::FirstMissing(const Room& room) {
       RequireIf<ShopControl>(m, *c);
       RequireIf<FlowTextView>(m, *c);
       RequireIf<LanguageLabel>(m, *c);
+      RequireIf<BuffManager>(m, *c);
+      RequireIf<LuckyCat>(m, *c);
+      RequireIf<PopUpView_LuckyCat>(m, *c);
     }
   });
   return m.Line();

@@ -54,7 +54,7 @@ Lottery& TicketBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm
   }
 
   GameObject& golden = ui.Fill(ticket, "_Golden");
-  Image& glow = ui.AddImage(golden, "", Palette::WithAlpha(Palette::Gold, 0.3f));
+  Image& glow = ui.AddImage(golden, "Sprite/Lottery/Golden");
   glow.SetRaycastTarget(false);
   golden.SetActive(false);
   lottery._Golden = &golden;

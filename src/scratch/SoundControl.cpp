@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Random.h"
 
 namespace {
@@ -12,6 +13,13 @@ void PlayClip(AudioSource& source, const AudioClip* clip) {
   if (source.Clip() != clip) source.SetClip(clip);
   source.Play();
 }
+
+// The lucky cat's voice is picked by a generator of its own, a copy of the game's made on first
+// use: the cat's visits must not shift the ticket draws of a seeded run.
+struct CatVoiceRandom {
+  bool seeded = false;
+  Random random{0};
+};
 }  // namespace
 
 void SoundControl::SetOn_BGM(bool value) {
@@ -61,7 +69,13 @@ void SoundControl::PlayeFirstPrizeSFX() {
 
 void SoundControl::PlayCatSFX() {
   if (!Active(_Ads_CatSFX) || _Arr_CatSFXClip.empty()) return;
-  const int pick = GetRandom().Range(0, static_cast<int>(_Arr_CatSFXClip.size()));
+  CatVoiceRandom& voices = Context().Get<CatVoiceRandom>();
+  if (!voices.seeded) {
+    voices.random = Context().GetRandom();
+    voices.random.Seed(voices.random.NextU64() ^ 0x3c6ef372fe94f82bULL);
+    voices.seeded = true;
+  }
+  const int pick = voices.random.Range(0, static_cast<int>(_Arr_CatSFXClip.size()));
   PlayClip(*_Ads_CatSFX, _Arr_CatSFXClip[static_cast<size_t>(pick)]);
 }
 

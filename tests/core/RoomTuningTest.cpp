@@ -249,6 +249,47 @@ TEST_F(RoomTuningLoad, EveryValueLandsInItsStruct) {
   EXPECT_TRUE(t.items._Arr_Items[1].animated);
 }
 
+TEST_F(RoomTuningLoad, BonusAndVisitorValuesLandInTheirStructs) {
+  Json doc = Shipped(1);
+  doc["BuffManager"] = {{"_Int_MaxBufTime_AutoScratch", 11},
+                        {"_Int_MaxBufTime_CatScratch", 22},
+                        {"_Int_MaxBufTime_DoubleIncome", 33},
+                        {"_Float_AutoScratchFrame", 0.25}};
+  doc["LuckyCat"] = {{"_Sprite_Idle", "R"},          {"_Arr_IdleMotionSprite", {"I0", "I1"}},
+                     {"_Arr_MoveSprite", {"M0"}},    {"_Int_MinApperTime", 10},
+                     {"_Int_MaxApperTime", 20},      {"_Float_MinPos_X", -1.0},
+                     {"_Float_MaxPos_X", 3.0},       {"_Float_Pos_Y", -4.5},
+                     {"_Float_OffScreenMargin", 2.0}, {"_Float_StopInset", 0.25},
+                     {"_Float_MinMoveTime", 0.5},    {"_Float_MaxMoveTime", 0.75},
+                     {"_Float_MoveSpeed", 0.05},     {"_Int_IdleSpriteFrameRate", 4},
+                     {"_Int_MoveSpriteFrameRate", 3}};
+  doc["PopUpView_LuckyCat"] = {{"_Float_TextAnimDuration", 0.0}};
+  Write(doc, 1);
+  const RoomTuning t = RoomTuning::Load(root_, 1);
+  EXPECT_EQ(t.buffManager._Int_MaxBufTime_AutoScratch, 11);
+  EXPECT_EQ(t.buffManager._Int_MaxBufTime_CatScratch, 22);
+  EXPECT_EQ(t.buffManager._Int_MaxBufTime_DoubleIncome, 33);
+  EXPECT_FLOAT_EQ(t.buffManager._Float_AutoScratchFrame, 0.25f);
+  const LuckyCatTuning& c = t.luckyCat;
+  EXPECT_EQ(c._Sprite_Idle, "R");
+  EXPECT_EQ(c._Arr_IdleMotionSprite, (std::vector<std::string>{"I0", "I1"}));
+  EXPECT_EQ(c._Arr_MoveSprite, (std::vector<std::string>{"M0"}));
+  EXPECT_EQ(c._Int_MinApperTime, 10);
+  EXPECT_EQ(c._Int_MaxApperTime, 20);
+  EXPECT_FLOAT_EQ(c._Float_MinPos_X, -1.0f);
+  EXPECT_FLOAT_EQ(c._Float_MaxPos_X, 3.0f);
+  EXPECT_FLOAT_EQ(c._Float_Pos_Y, -4.5f);
+  EXPECT_FLOAT_EQ(c._Float_OffScreenMargin, 2.0f);
+  EXPECT_FLOAT_EQ(c._Float_StopInset, 0.25f);
+  EXPECT_FLOAT_EQ(c._Float_MinMoveTime, 0.5f);
+  EXPECT_FLOAT_EQ(c._Float_MaxMoveTime, 0.75f);
+  EXPECT_FLOAT_EQ(c._Float_MoveSpeed, 0.05f);
+  EXPECT_EQ(c._Int_IdleSpriteFrameRate, 4);
+  EXPECT_EQ(c._Int_MoveSpriteFrameRate, 3);
+  // No typing at all is allowed: the description then shows a letter a frame.
+  EXPECT_FLOAT_EQ(c._Float_TextAnimDuration, 0.0f);
+}
+
 TEST_F(RoomTuningLoad, BackgroundNamesCoverEveryClassTheRoomShows) {
   const std::vector<std::string> names = RoomTuning::Load(kShipped, 1).BackGroundSpriteNames();
   // Room 1 folds classes 6 and up into background 6.
@@ -554,7 +595,39 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"bounce_of_no_steps", "/GetItemView/_Int_ScaleFrame", 0,
                "GetItemView._Int_ScaleFrame: expected a whole number from 1 to 60, not 0"},
         Broken{"friend_view_unknown_field", "/GetFriendView/_Int_TranslateFrame", 3,
-               "GetFriendView: unknown field \"_Int_TranslateFrame\""}),
+               "GetFriendView: unknown field \"_Int_TranslateFrame\"",
+        // --- bonus timers ---
+        Broken{"buffs_missing", "/BuffManager", kRemove, "BuffManager: missing: expected an object of fields"},
+        Broken{"award_of_no_time", "/BuffManager/_Int_MaxBufTime_CatScratch", 0,
+               "BuffManager._Int_MaxBufTime_CatScratch: expected a whole number from 1 up, not 0"},
+        Broken{"scratching_never", "/BuffManager/_Float_AutoScratchFrame", 0,
+               "BuffManager._Float_AutoScratchFrame: expected a number from 0.01 to 1, not 0"},
+        Broken{"countdown_slower_than_a_second", "/BuffManager/_Float_AutoScratchFrame", 2.5,
+               "BuffManager._Float_AutoScratchFrame: expected a number from 0.01 to 1, not 2.5"},
+        Broken{"buff_field_misspelt", "/BuffManager/_Int_MaxBufTime_Auto", 60,
+               "BuffManager: unknown field \"_Int_MaxBufTime_Auto\""},
+        // --- the lucky visitor and its pop-up ---
+        Broken{"cat_missing", "/LuckyCat", kRemove, "LuckyCat: missing: expected an object of fields"},
+        Broken{"cat_interval_empty", "/LuckyCat/_Int_MaxApperTime", 300,
+               "LuckyCat._Int_MaxApperTime: must be above _Int_MinApperTime 300, not 300"},
+        Broken{"cat_interval_negative", "/LuckyCat/_Int_MinApperTime", -5,
+               "LuckyCat._Int_MinApperTime: expected a whole number from 0 up, not -5"},
+        Broken{"cat_no_walk", "/LuckyCat/_Arr_MoveSprite", Json::array(),
+               "LuckyCat._Arr_MoveSprite: expected a list of at least 1 element, not 0 elements"},
+        Broken{"cat_no_rest_look", "/LuckyCat/_Sprite_Idle", "", "LuckyCat._Sprite_Idle: expected a non-empty text, not \"\""},
+        Broken{"cat_area_too_narrow", "/LuckyCat/_Float_MaxPos_X", -2.0,
+               "LuckyCat._Float_MaxPos_X: must lie more than twice _Float_StopInset right of _Float_MinPos_X -2.6, not "
+               "at -2"},
+        Broken{"cat_standing_still", "/LuckyCat/_Float_MoveSpeed", 0,
+               "LuckyCat._Float_MoveSpeed: expected a number above 0, not 0"},
+        Broken{"cat_walks_shorter_than_least", "/LuckyCat/_Float_MaxMoveTime", 1.0,
+               "LuckyCat._Float_MaxMoveTime: must not be below _Float_MinMoveTime 1.5, not 1"},
+        Broken{"cat_idle_never_changes", "/LuckyCat/_Int_IdleSpriteFrameRate", 0,
+               "LuckyCat._Int_IdleSpriteFrameRate: expected a whole number from 1 up, not 0"},
+        Broken{"cat_enters_on_screen", "/LuckyCat/_Float_OffScreenMargin", 0,
+               "LuckyCat._Float_OffScreenMargin: expected a number above 0, not 0"},
+        Broken{"typing_backwards", "/PopUpView_LuckyCat/_Float_TextAnimDuration", -1,
+               "PopUpView_LuckyCat._Float_TextAnimDuration: expected a number from 0 up, not -1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomTuningLoad, EachRoomWantsALookForEveryClassItShows) {
