@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/Lottery.h"
 #include "core/LotteryInfo.h"
+#include "events/LuckyCat.h"
 #include "events/Roulette.h"
 #include "events/Stopper.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -53,6 +54,8 @@ nlohmann::json GameState::Of(Application& app) {
     j["buff_auto"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_AutoScratch : 0;
     j["buff_cat"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_CatScratch : 0;
     j["buff_double"] = gm->_BufManager ? gm->_BufManager->_Int_BufCount_DoubleIncome : 0;
+    // The ticket's money per second, the unit of the lucky cat's money reward.
+    j["ticket_mps"] = ticket ? lottery->GetCurrentMPS() : 0.0;
     j["total_spend"] = gm->TotalSpend();
     j["friends_mps"] = gm->GetTotalFriendsMPS();
     // Per mille, the chance that a friend's next shift is a fever shift, Mood included.
@@ -93,6 +96,11 @@ nlohmann::json GameState::Of(Application& app) {
       j["wheel_stop_z_above_0"] = stop.z > 0.0f;
       j["wheel_stop_gems"] = stop.gems;
     }
+  }
+  if (const LuckyCat* cat = room ? room->Instance<LuckyCat>() : nullptr) {
+    // 0 waiting, 1 walking in, 2 resting or wandering, 3 walked off; turns at an edge this visit.
+    j["cat_state"] = static_cast<int>(cat->GetState());
+    j["cat_turns"] = cat->GetMoveCount();
   }
   {
     if (TimeManager* tm = room ? TimeManager::Instance(*room) : nullptr) {

@@ -368,6 +368,7 @@ void ReadGetItemView(DataObject f, AcquisitionViewTuning& a) {
 
 void ReadGetFriendView(DataObject f, AcquisitionViewTuning& a) {
   a._Int_FriendTextFrameRate = f.Int("_Int_TextFrameRate", 0, 60);
+  f.NoOtherKeys();
 }
 
 BuffManagerTuning ReadBuffManager(DataObject f) {

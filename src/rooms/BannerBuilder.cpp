@@ -11,12 +11,13 @@
 #include "rooms/UiBuilder.h"
 
 namespace {
-constexpr Vec2 kSize{660, 46};
+constexpr Vec2 kSize{660, 28};
 }
 
 FlowTextView& BannerBuilder::Build(UiBuilder& ui, GameObject& canvas, const RoomTuning& tuning) {
-  // Just above the tab buttons; it takes no tap, so the floor under it stays the room's.
-  GameObject& frame = ui.Rect(canvas, "FlowTextView", {0, 112}, kSize, {0.5f, 0.0f});
+  // A thin strip right under the top bar: the floor above the tab buttons holds the task strip,
+  // and the room's companions and the cat walk there. It takes no tap.
+  GameObject& frame = ui.Rect(canvas, "FlowTextView", {0, -145}, kSize, {0.5f, 1.0f});
   ui.AddImage(frame, "", Palette::WithAlpha(Palette::Ink, 0.55f)).SetRaycastTarget(false);
   frame.AddComponent<Mask>();
   FlowTextView& view = frame.AddComponent<FlowTextView>();
@@ -25,7 +26,7 @@ FlowTextView& BannerBuilder::Build(UiBuilder& ui, GameObject& canvas, const Room
   // Both labels as wide as the frame, waiting past its right edge until the ticker takes them.
   for (int i = 0; i < 2; ++i) {
     TextDef def{.name = i == 0 ? "_Text_FlowText_0" : "_Text_FlowText_1", .pos = {kSize.x, 0}, .size = kSize,
-                .fontSize = 26, .color = Palette::White, .singleLine = true};
+                .fontSize = 20, .color = Palette::White, .singleLine = true};
     Text& label = ui.AddLabel(frame, def);
     label.SetRaycastTarget(false);
     (i == 0 ? view._Text_FlowText_0 : view._Text_FlowText_1) = &label;

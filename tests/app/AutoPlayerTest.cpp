@@ -30,9 +30,10 @@
 
 namespace {
 
-// The free-coin video was watched the moment the run starts: its cool-down keeps the player on
-// the ticket and the panel.
-const std::string kCoolDownRunning = "clock-set 2026-12-23T10:00:00Z\nset-pref KEY_AD S 283255200\n";
+// The free-coin video was watched and the lucky cat caught the moment the run starts: their
+// waits keep the player on the ticket and the panel.
+const std::string kCoolDownRunning =
+    "clock-set 2026-12-23T10:00:00Z\nset-pref KEY_AD S 283255200\nset-pref LuckyCatTime S 283255200\n";
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
@@ -144,7 +145,7 @@ TEST_F(AutoPlayerTest, ClaimsAFinishedTaskClosingThePanelForIt) {
 TEST_F(AutoPlayerTest, TakesTheFreeCoinVideoOnceItsCoolDownIsOver) {
   // Ready at the start: the face opens, the video plays and pays 300 seconds of the first
   // ticket's 28.95 a second (8685), and the cool-down starts.
-  ASSERT_EQ(Run("clock-set 2026-12-23T10:00:00Z\nset-pref KEY_20 I 1\nlaunch\nautoplay 3\nexpect-state ads_shown 1\n"
+  ASSERT_EQ(Run("clock-set 2026-12-23T10:00:00Z\nset-pref KEY_20 I 1\nset-pref LuckyCatTime S 283255200\nlaunch\nautoplay 3\nexpect-state ads_shown 1\n"
                 "expect-active PopUpView 0\nexpect-state ad_playing false\n"),
             0)
       << err_;
@@ -161,7 +162,7 @@ TEST_F(AutoPlayerTest, TakesTheFreeCoinVideoOnceItsCoolDownIsOver) {
   };
   for (const Case c : {Case{"network off\n", 0}, Case{"ad-result not-ready\n", 0}, Case{"ad-result skipped\n", 1}}) {
     // The store is the same one as in the run above: the cool-down is made over first.
-    ASSERT_EQ(Run(std::string("clock-set 2026-12-23T10:00:00Z\nset-pref KEY_20 I 1\nset-pref KEY_AD S 0\n") + c.device +
+    ASSERT_EQ(Run(std::string("clock-set 2026-12-23T10:00:00Z\nset-pref KEY_20 I 1\nset-pref LuckyCatTime S 283255200\nset-pref KEY_AD S 0\n") + c.device +
                   "launch\nautoplay 30\nexpect-active PopUpView 0\nexpect-state ad_remain 0\n"
                   "expect-state ads_shown " + std::to_string(c.shown) + "\n"),
               0)

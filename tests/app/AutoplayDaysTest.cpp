@@ -53,6 +53,7 @@ TEST_F(AutoplayDaysTest, TheOfflineOfferIsTakenOnReturn) {
       "clock-set 2026-12-23T10:00:00Z\n"
       "set-pref KEY_30 I 1\n"
       "set-pref KEY_20 I 1\n"  // the tutorial was seen on an earlier start
+      "set-pref LuckyCatTime S 283255200\n"  // and the cat caught just now
       "launch\n"
       "expect-active Canvas/_Btn_OfflineIncome 1\n"
       "autoplay 2\n"

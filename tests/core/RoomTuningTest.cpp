@@ -595,7 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"bounce_of_no_steps", "/GetItemView/_Int_ScaleFrame", 0,
                "GetItemView._Int_ScaleFrame: expected a whole number from 1 to 60, not 0"},
         Broken{"friend_view_unknown_field", "/GetFriendView/_Int_TranslateFrame", 3,
-               "GetFriendView: unknown field \"_Int_TranslateFrame\"",
+               "GetFriendView: unknown field \"_Int_TranslateFrame\""},
         // --- bonus timers ---
         Broken{"buffs_missing", "/BuffManager", kRemove, "BuffManager: missing: expected an object of fields"},
         Broken{"award_of_no_time", "/BuffManager/_Int_MaxBufTime_CatScratch", 0,

@@ -51,6 +51,7 @@ TEST(PopUpViewLuckyCatMoney, PaysItsMultipleOfTheTicketIncome) {
   const ScriptResult r = RunScript(o,
                                    "clock-set 2026-12-23T10:00:00Z\n"
                                    "set-pref LuckyCatTime S 283255200\n"
+                                   "set-pref KEY_20 I 1\n"  // the tutorial was seen on an earlier start
                                    "launch\n"
                                    "expect-state ticket_mps 28.95\n"
                                    "cat-event 0\n"
