@@ -139,8 +139,9 @@ TEST(SessionRecording, AWindowSessionReplaysHeadlessToTheSameStateAndPicture) {
   const std::filesystem::path driver = dir / "drive.sh";
   std::ofstream(driver) << R"SH(#!/bin/sh
 # The game in its window, played by xdotool once the window shows; the game closes itself.
+# (Leak checks are off as for every window run: the display libraries keep a few allocations.)
 game="$1"; data="$2"; rec="$3"
-SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --seed 9 --record "$rec" --quit-after-frames 240 &
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" --data-dir "$data" --seed 9 --record "$rec" --quit-after-frames 240 &
 pid=$!
 id=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$id")"
