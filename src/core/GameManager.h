@@ -149,6 +149,9 @@ public:
   int GetCrystal() const;
   void AddMoney(double value);
   bool SubMoney(double value);
+  // What an upgrade paid in gems would have cost in money: the total spent counts it, as the next
+  // start's count from the stored progress does.
+  void CountSpendWithoutMoney(double value) { _Double_TotalSpend += value; }
   void AddCrystal(int value);
   bool SubCrystal(int value);
 

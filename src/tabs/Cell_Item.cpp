@@ -216,6 +216,7 @@ void Cell_Item::BuyItem() {
 void Cell_Item::BuyItem_Crystal() {
   if (!_Info || _GameManager->LoadItem(_Info->_Int_Index)) return;
   if (!_GameManager->SubCrystal(_Info->_Int_CrystalCost)) return;
+  _GameManager->CountSpendWithoutMoney(_Info->_Double_Cost);
   AfterPurchase(true);
 }
 
