@@ -13,6 +13,7 @@
 #include "presentation/LanguageLabel.h"
 #include "presentation/NoticeView.h"
 #include "presentation/NoticeView_YorN.h"
+#include "rooms/CaptionBuilder.h"
 #include "rooms/Palette.h"
 #include "rooms/UiBuilder.h"
 
@@ -23,15 +24,6 @@ constexpr Vec2 kEntrySize{290, 210};
 
 const char* const kPictures[ShopControlTuning::kEntries] = {"Shop/GoldBag_0", "Shop/GoldBag_1", "Shop/GoldBag_2",
                                                             "Shop/Buff_Auto", "Shop/Buff_Double", "Shop/Buff_Pack"};
-
-Text& Caption(UiBuilder& ui, GameObject& parent, LanguageControl& language, const std::string& key, const TextDef& def) {
-  Text& label = ui.AddLabel(parent, def);
-  LanguageLabel& l = label.GetGameObject().AddComponent<LanguageLabel>();
-  l._LanguageControl = &language;
-  l._Text_Label = &label;
-  l._Str_Key = key;
-  return label;
-}
 
 // One entry: its picture and name on the left and right at the top, what a bag pays under the
 // name, and the buy button with the price in gems along the bottom.
@@ -45,7 +37,7 @@ void BuildEntry(UiBuilder& ui, GameObject& card, LanguageControl& language, Shop
   picture.SetPreserveAspect(true);
   picture.SetRaycastTarget(false);
   const bool bag = i < ShopControlTuning::kGoldBags;
-  Caption(ui, entry, language, "SHOP_" + n,
+  CaptionBuilder::Add(ui, entry, language, "SHOP_" + n,
           {.name = "_Text_Name", .pos = {-82, bag ? -45.0f : -68.0f}, .size = {150, bag ? 56.0f : 96.0f}, .anchor = {1, 1},
            .fontSize = 24, .bestFit = true, .lineSpacing = 1.05f});
   if (bag) {
@@ -84,7 +76,7 @@ ShopControl& GemShopBuilder::Build(UiBuilder& ui, GameObject& canvas, GameObject
   ui.AddImage(card, "UI/Panel");
   GameObject& ribbon = ui.Rect(card, "Ribbon", {0, -6}, {440, 84}, kTop);
   ui.AddImage(ribbon, "UI/Ribbon").SetRaycastTarget(false);
-  Caption(ui, ribbon, language, "SHOP_T",
+  CaptionBuilder::Add(ui, ribbon, language, "SHOP_T",
           {.name = "_Text_Title", .pos = {0, 3}, .size = {390, 56}, .fontSize = 34, .color = Palette::White,
            .singleLine = true});
   ui.AddButton(card, {.name = "CloseButton", .pos = {-28, -28}, .size = {72, 72}, .anchor = {1, 1},

@@ -18,6 +18,7 @@
 #include "presentation/NoticeView.h"
 #include "presentation/NoticeView_Reward.h"
 #include "presentation/NoticeView_YorN.h"
+#include "rooms/CaptionBuilder.h"
 #include "rooms/Palette.h"
 #include "rooms/RoomAssets.h"
 #include "rooms/UiBuilder.h"
@@ -26,16 +27,6 @@ namespace {
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kCardSize{620, 790};
-
-// A caption in the current language: the text of `key`, set when the room starts.
-Text& Caption(UiBuilder& ui, GameObject& parent, LanguageControl& language, const std::string& key, TextDef def) {
-  Text& label = ui.AddLabel(parent, def);
-  LanguageLabel& l = label.GetGameObject().AddComponent<LanguageLabel>();
-  l._LanguageControl = &language;
-  l._Text_Label = &label;
-  l._Str_Key = key;
-  return label;
-}
 
 // A button whose word is a caption in the current language.
 Button& CaptionButton(UiBuilder& ui, GameObject& parent, LanguageControl& language, ButtonDef def, const std::string& key) {
@@ -62,7 +53,7 @@ void BuildFreeCoinFace(UiBuilder& ui, GameObject& card, LanguageControl& languag
   view._Btn_FreeCoin = &ui.AddButton(card, {.name = "_Btn_FreeCoin", .pos = {0, -185}, .size = {150, 150}, .anchor = kTop,
                                             .sprite = "UI/Icon_Coin"});
   view._Btn_FreeCoin->AddListener([&view] { view.OnClicked_FreeCoin(); });
-  view._Arr_FreeCoinExtra.push_back(&Caption(ui, card, language, "FREE_AD",
+  view._Arr_FreeCoinExtra.push_back(&CaptionBuilder::Add(ui, card, language, "FREE_AD",
           {.name = "_Text_FreeAD", .pos = {0, -310}, .size = {540, 80}, .anchor = kTop, .fontSize = 30,
            .bestFit = true, .lineSpacing = 1.1f}).GetGameObject());
 
@@ -76,7 +67,7 @@ void BuildFreeCoinFace(UiBuilder& ui, GameObject& card, LanguageControl& languag
   view._Text_ADRemainTime = &ui.AddLabel(watch, {.name = "_Text_ADRemainTime", .pos = {35, 0}, .size = {290, 70},
                                                  .fontSize = 38, .color = Palette::White, .singleLine = true});
 
-  view._Arr_FreeCoinExtra.push_back(&Caption(ui, card, language, "FREE_REVIEW",
+  view._Arr_FreeCoinExtra.push_back(&CaptionBuilder::Add(ui, card, language, "FREE_REVIEW",
           {.name = "_Text_FreeReview", .pos = {0, -545}, .size = {540, 80}, .anchor = kTop, .fontSize = 30,
            .bestFit = true, .lineSpacing = 1.1f}).GetGameObject());
   view._Btn_Review = &ui.AddButton(card, {.name = "_Btn_Review", .pos = {0, -655}, .size = {420, 100}, .anchor = kTop,
@@ -91,7 +82,7 @@ void BuildFreeCoinFace(UiBuilder& ui, GameObject& card, LanguageControl& languag
 // One switch row: the caption on the left, the switch on the right with its "on" mark over it.
 Button& Switch(UiBuilder& ui, GameObject& card, LanguageControl& language, const std::string& name, const std::string& key,
                float y, Image*& on) {
-  Text& caption = Caption(ui, card, language, key,
+  Text& caption = CaptionBuilder::Add(ui, card, language, key,
                           {.name = name + "_Caption", .pos = {-95, y}, .size = {330, 64}, .anchor = kTop, .fontSize = 32,
                            .alignment = TextAnchor::MiddleLeft, .singleLine = true});
   (void)caption;
@@ -144,10 +135,10 @@ GameObject& BuildCredits(UiBuilder& ui, GameObject& dialogs, LanguageControl& la
   ui.AddImage(card, "UI/Panel");
   GameObject& ribbon = ui.Rect(card, "Ribbon", {0, -6}, {440, 84}, kTop);
   ui.AddImage(ribbon, "UI/Ribbon").SetRaycastTarget(false);
-  Caption(ui, ribbon, language, "CREDIT_T",
+  CaptionBuilder::Add(ui, ribbon, language, "CREDIT_T",
           {.name = "_Text_Title", .pos = {0, 3}, .size = {390, 56}, .fontSize = 34, .color = Palette::White,
            .singleLine = true});
-  Caption(ui, card, language, "CREDIT_D",
+  CaptionBuilder::Add(ui, card, language, "CREDIT_D",
           {.name = "_Text_Credits", .pos = {0, 20}, .size = {500, 400}, .fontSize = 28, .bestFit = true,
            .lineSpacing = 1.25f});
   ui.AddButton(card, {.name = "CloseButton", .pos = {0, 80}, .size = {220, 84}, .anchor = kBottom,
