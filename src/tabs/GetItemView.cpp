@@ -97,7 +97,7 @@ void GetItemView::InitWithItemIndex(int itemIndex) {
     picture.GetGameObject().SetActive(i == 0);
   }
   _Text_GetItem->SetText("");
-  if (itemIndex == kItemBuyTaskItem && gm._TaskControl) gm._TaskControl->Count_ItemBuy();
+  if (itemIndex == kItemBuyTaskItem) gm._TaskControl->Count_ItemBuy();
   StartRoutine("ShowTitle", ShowTitle());
 }
 
@@ -316,10 +316,8 @@ void GetItemView::Finish(int oldPop) {
   GameManager& gm = *_GameManager;
   FinishAchievement();
   if (gm._Player) gm._Player->GetFirstPrize();
-  if (gm._TaskControl) {
-    if (_ItemInfo->_Int_Index == 5) gm._TaskControl->InitSpecialTask(0, 0);
-    if (_ItemInfo->_Int_Index == 11) gm._TaskControl->InitSpecialTask(0, 1);
-  }
+  if (_ItemInfo->_Int_Index == 5) gm._TaskControl->InitSpecialTask(0, 0);
+  if (_ItemInfo->_Int_Index == 11) gm._TaskControl->InitSpecialTask(0, 1);
   ShowPopNotice(oldPop);
   GetGameObject().SetActive(false);
 }
