@@ -25,7 +25,7 @@ struct Dismissal {
   std::string_view dialog;
   std::array<std::string_view, 2> buttons;
 };
-constexpr std::array<Dismissal, 9> kDialogs = {{
+constexpr std::array<Dismissal, 10> kDialogs = {{
     {"PanelRoulette", {"CloseButton", ""}},
     {"NoticeView", {"OKButton", ""}},
     {"NoticeView_Reward", {"OKButton", ""}},
@@ -35,6 +35,7 @@ constexpr std::array<Dismissal, 9> kDialogs = {{
     {"PopUpView", {"CloseButton", ""}},
     {"CreditView", {"CloseButton", ""}},
     {"panel_Shop", {"CloseButton", ""}},
+    {"PopUpView_BuyItem", {"_Btn_Close", ""}},
 }};
 
 const Dismissal* DismissalOf(const GameObject& obj) {
