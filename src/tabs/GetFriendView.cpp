@@ -64,7 +64,7 @@ void GetFriendView::CloseView() {
   gm.InitFriend();
   gm.InitItems();
   gm.InitTapView();
-  if (gm._Player) gm._Player->GetFirstPrize();
+  gm._Player->GetFirstPrize();
 }
 
 bool GetFriendView::OnAnimationEvent(std::string_view name, const AnimationEventArg& /*arg*/) {
