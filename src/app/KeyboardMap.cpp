@@ -20,12 +20,13 @@ constexpr std::array<std::string_view, 8> kNames = {"space", "1", "2", "3", "4",
 
 // The dialogs Escape answers, by the name of the object their controller sits on, each with the
 // buttons that dismiss it, tried in order (the pop-up shows only the buttons its caller asked
-// for). A dialog that comes with a later feature joins this list with its close button.
+// for). A new dialog joins this list with its close button. The lucky cat's and the offline
+// offer's pop-ups are left out on purpose: their only way out, "No", takes a reward.
 struct Dismissal {
   std::string_view dialog;
   std::array<std::string_view, 2> buttons;
 };
-constexpr std::array<Dismissal, 9> kDialogs = {{
+constexpr std::array<Dismissal, 10> kDialogs = {{
     {"PanelRoulette", {"CloseButton", ""}},
     {"NoticeView", {"OKButton", ""}},
     {"NoticeView_Reward", {"OKButton", ""}},
@@ -35,6 +36,7 @@ constexpr std::array<Dismissal, 9> kDialogs = {{
     {"PopUpView", {"CloseButton", ""}},
     {"CreditView", {"CloseButton", ""}},
     {"panel_Shop", {"CloseButton", ""}},
+    {"PopUpView_BuyItem", {"_Btn_Close", ""}},
 }};
 
 const Dismissal* DismissalOf(const GameObject& obj) {

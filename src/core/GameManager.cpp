@@ -115,7 +115,7 @@ void GameManager::Init() {
   _FeverGauge->InitGauge();
   _MPSMeter->Init();
   _Double_TotalSpend = GetTotalSpend();
-  if (_BufManager) _BufManager->init();  // not in the room yet
+  _BufManager->init();
   CheckUpgrade();
 }
 
@@ -188,7 +188,7 @@ void GameManager::ResetData() {
   p.SetString(PrefKeys::Money, "0");
 
   _TaskControl->ResetTaskData();
-  if (_BufManager) _BufManager->ResetBufCount();   // not in the room yet
+  _BufManager->ResetBufCount();
   _Clock->ResetAdTime();
   SaveManager::SaveImd(Context());
 
@@ -216,10 +216,11 @@ void GameManager::ResetData() {
   _FeverGauge->InitGauge();
   _MPSMeter->Init();
   _Double_TotalSpend = 0;
-  if (_BufManager) _BufManager->init();  // not in the room yet
+  _BufManager->init();
   InitTapView();
   CheckUpgrade();
-  // The offline-income button is not in the room yet.
+  // Nothing was earned away from a wiped game: the offer goes (a clock without its button, as
+  // some test rooms build it, has nothing to hide).
   if (_Clock->_Btn_OfflineIncome) _Clock->_Btn_OfflineIncome->GetGameObject().SetActive(false);
   _ScratchMotion->InitWithIndex(_Int_SpoonIndex);
   if (!_Arr_LotteryInfo.empty()) _ScratchMotion->InitColor(_Arr_LotteryInfo[0]._Int_BackColorIndex);
@@ -346,16 +347,12 @@ void GameManager::ShowGemAnimOnPlayer(int gem) { _CoinAnimation->ShowGemAnimatio
 
 // ---------------------------------------------------------------- buttons
 
-// The buffs are not in the room yet: until they are, no bonus is running.
-bool GameManager::BufCountAbove0_Auto() const { return _BufManager && _BufManager->_Int_BufCount_AutoScratch > 0; }
-bool GameManager::BufCountAbove0_Cat() const { return _BufManager && _BufManager->_Int_BufCount_CatScratch > 0; }
-bool GameManager::BufCountAbove0_Double() const {
-  return _BufManager && _BufManager->_Int_BufCount_DoubleIncome > 0;
-}
+bool GameManager::BufCountAbove0_Auto() const { return _BufManager->_Int_BufCount_AutoScratch > 0; }
+bool GameManager::BufCountAbove0_Cat() const { return _BufManager->_Int_BufCount_CatScratch > 0; }
+bool GameManager::BufCountAbove0_Double() const { return _BufManager->_Int_BufCount_DoubleIncome > 0; }
 
 // The award index order (0 cat, 1 auto) is not the key order of the counts ("BUF_0" is auto).
 void GameManager::StartBuf(int index, bool isDouble) {
-  if (!_BufManager) return;
   switch (index) {
     case 0: _BufManager->AddBufCount_CatScratch(isDouble); break;
     case 1: _BufManager->AddBufCount_AutoScratch(isDouble); break;
@@ -373,7 +370,7 @@ void GameManager::OnClickedScratchButton() {
 
 void GameManager::OnClickedRotatingPlateButton() {
   _SoundControl->PlayButtonSFX_OK();
-  if (_RotatingPlateView) _RotatingPlateView->SetActive(true);
+  _RotatingPlateView->SetActive(true);
 }
 
 void GameManager::OnCLickedSettingButton() {

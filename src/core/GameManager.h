@@ -46,9 +46,8 @@ public:
   static GameManager* Instance(Room& room);
 
   // --- authored ---
-  // The room builder sets these and checks them once the room is built. The exceptions are the
-  // features the room does not hold yet (buffs, companions, coin bursts): those stay empty
-  // and are checked where they are used.
+  // The room builder sets these and checks them once the room is built (the companions may be
+  // none: a room can have no girls).
   int _Int_SceneNum = 0;
   TutorialView* _TutorialView = nullptr;
   Image* _Image_Cover = nullptr;  // full-screen fade cover; its authored colour is the fade colour

@@ -142,7 +142,7 @@ Routine LuckyCat::Show() {
       _Date_lastApper = Now();
       StoreNow();
       GameManager* gm = _Clock->_GameManager;
-      if (gm && gm->_TaskControl) gm->_TaskControl->Count_Cat();
+      if (gm) gm->_TaskControl->Count_Cat();
       co_return;
     }
     if (_State == CatState::ready) co_return;  // walked off

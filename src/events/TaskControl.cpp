@@ -320,12 +320,12 @@ void TaskControl::GetReward() {
   const Camera* camera = Camera::Main(GetRoom());
   if (_Rtr_CoinPos && camera) origin = camera->ScreenToWorld(_Rtr_CoinPos->ScreenCenter());
   if (_Double_RewardCoin > 0.0) {
-    if (_GameManager->_CoinAnimation) _GameManager->_CoinAnimation->ShowCoinAnimation(origin, _Double_RewardCoin);
+    _GameManager->_CoinAnimation->ShowCoinAnimation(origin, _Double_RewardCoin);
     _GameManager->AddMoney(_Double_RewardCoin);
   }
   if (_Int_RewardGem > 0) {
     const int gems = std::min(_Int_RewardGem, kMaxRewardGem);
-    if (_GameManager->_CoinAnimation) _GameManager->_CoinAnimation->ShowGemAnimation(origin, gems);
+    _GameManager->_CoinAnimation->ShowGemAnimation(origin, gems);
     _GameManager->AddCrystal(gems);
   }
   StartRoutine("Wait", Wait());

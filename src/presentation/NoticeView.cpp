@@ -34,6 +34,6 @@ void NoticeView::SetDescription(std::string_view str) {
 }
 
 void NoticeView::OnClicked_OKButton() {
-  if (_SoundControl) _SoundControl->PlayButtonSFX_OK();
+  _SoundControl->PlayButtonSFX_OK();
   CloseNoticeView();
 }

@@ -56,7 +56,7 @@ void NoticeView_YorN::OnClicked_BtnYES() {
   PlayOKSound();
   switch (_Int_Index) {
     case kShopIndex:
-      if (_ShopControl) _ShopControl->OnClickYesBtn();
+      _ShopControl->OnClickYesBtn();
       break;
     case kResetIndex:
       _GameManager->ResetData();
@@ -79,7 +79,7 @@ void NoticeView_YorN::OnClicked_BtnYES() {
 
 void NoticeView_YorN::OnClicked_BtnNO() {
   PlayOKSound();
-  if (_Int_Index == kShopIndex && _ShopControl) _ShopControl->OnClickNoBtn();
+  if (_Int_Index == kShopIndex) _ShopControl->OnClickNoBtn();
   Close();
 }
 

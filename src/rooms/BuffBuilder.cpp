@@ -12,12 +12,13 @@
 
 namespace {
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
-// Under the round buttons of the left edge, in line with them, and clear of the upgrade panel's
-// top edge when it is open, so the bonuses stay in sight while the player shops.
-constexpr float kColumnX = 52.0f;
-constexpr float kFirstY = -484.0f;
-constexpr float kRowStep = -72.0f;
-constexpr Vec2 kIconSize{60, 60};
+// Under the round buttons of the left edge, and clear of the upgrade panel's top edge when it is
+// open, so the bonuses stay in sight while the player shops. The column keeps to the wall left of
+// the friends' seats: each timer sits under its icon, not beside it over the friend.
+constexpr float kColumnX = 44.0f;
+constexpr float kFirstY = -436.0f;
+constexpr float kRowStep = -88.0f;
+constexpr Vec2 kIconSize{56, 56};
 
 struct BuffIcon {
   Image* icon;
@@ -31,9 +32,9 @@ BuffIcon AddIcon(UiBuilder& ui, GameObject& column, const char* name, const char
   Image& icon = ui.AddImage(obj, sprite);
   icon.SetPreserveAspect(true);
   icon.SetRaycastTarget(false);
-  // The time to the right of its icon, over the room's wall.
-  TextDef def{.name = timerName, .pos = {6, 0}, .size = {100, 34}, .anchor = {1.0f, 0.5f}, .pivot = {0.0f, 0.5f},
-              .text = "0s", .fontSize = 24, .color = Palette::White, .alignment = TextAnchor::MiddleLeft,
+  // The time under its icon, as wide as the column (a long time shrinks to fit).
+  TextDef def{.name = timerName, .pos = {0, -2}, .size = {76, 28}, .anchor = {0.5f, 0.0f}, .pivot = {0.5f, 1.0f},
+              .text = "0s", .fontSize = 22, .color = Palette::White, .alignment = TextAnchor::MiddleCenter,
               .bestFit = true, .singleLine = true};
   Text& timer = ui.AddLabel(obj, def);
   timer.SetOutline(Palette::Ink, 2.0f);

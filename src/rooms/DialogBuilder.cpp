@@ -153,7 +153,7 @@ ToastControl& BuildToast(UiBuilder& ui, GameObject& canvas) {
 }  // namespace
 
 void DialogBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, LanguageControl* language,
-                          SoundControl& sound) {
+                          SoundControl& sound, GameObject* hud) {
   // Back to front: the pop-up, the confirmation it may ask for, and the notices above both,
   // since they answer what was tapped in them. Toasts show over everything and take no tap.
   BuildPopUp(ui, canvas);
@@ -164,14 +164,15 @@ void DialogBuilder::Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, La
   BuildRewardNotice(ui, canvas, language, sound).GetGameObject().SetSiblingIndex(notice.GetGameObject().SiblingIndex());
   BuildToast(ui, canvas);
 
-  // The quit button on the left asks first; it lies under every dialog. (The reset is asked
-  // for from the settings.)
-  Button& quit = ui.AddButton(canvas, {.name = "QuitButton", .pos = {52, -342}, .size = {64, 64}, .anchor = {0, 1},
+  // The quit button on the left asks first; it lies under every dialog, and among the room's
+  // own buttons under the panels that cover them (the prize wheel, the item purchase). (The
+  // reset is asked for from the settings.)
+  Button& quit = ui.AddButton(hud ? *hud : canvas, {.name = "QuitButton", .pos = {52, -342}, .size = {64, 64}, .anchor = {0, 1},
                                       .sprite = "UI/Icon_Power"});
   quit.AddListener([&yesNo, &sound] {
     sound.PlayButtonSFX_OK();
     yesNo.InitWithIndex(2);
     yesNo.Show();
   });
-  quit.GetGameObject().SetAsFirstSibling();
+  if (!hud) quit.GetGameObject().SetAsFirstSibling();
 }

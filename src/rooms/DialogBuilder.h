@@ -10,6 +10,9 @@ class UiBuilder;
 // pop-up and the toast area, hidden until they are shown.
 class DialogBuilder {
 public:
-  // `canvas` is a canvas drawn above the game and the tab panel.
-  static void Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, LanguageControl* language, SoundControl& sound);
+  // `canvas` is a canvas drawn above the game and the tab panel. The quit button goes on `hud`,
+  // the game's own canvas with the other buttons of the room, when there is one (else on
+  // `canvas`, under every dialog).
+  static void Build(UiBuilder& ui, GameObject& canvas, GameManager& gm, LanguageControl* language, SoundControl& sound,
+                    GameObject* hud = nullptr);
 };

@@ -82,7 +82,7 @@ void GameRoomBuilder::Build(Room& room, int index, GameData& data) {
   TabPanelBuilder::Build(ui, ui.Canvas("TapViewCanvas", 10), gm, &language, sound);
   AcquisitionViewBuilder::Build(ui, gm, tuning.acquisition);
   GameObject& dialogs = ui.Canvas("DialogCanvas", 20);
-  DialogBuilder::Build(ui, dialogs, gm, &language, sound);
+  DialogBuilder::Build(ui, dialogs, gm, &language, sound, &canvas);
   OfflineIncomeBuilder::Build(ui, canvas, dialogs, gm);
   // The first-start pages lie over the dialogs, below the language picker.
   TaskBuilder::BuildTutorial(ui, ui.Canvas("TutorialCanvas", 22), gm, language, tuning);

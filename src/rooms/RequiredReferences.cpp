@@ -112,6 +112,8 @@ void Require(Missing& m, const GameManager& c) {
   m.Need(c, "_CoinAnimation", c._CoinAnimation);
   m.Need(c, "_TaskControl", c._TaskControl);
   m.Need(c, "_TutorialView", c._TutorialView);
+  m.Need(c, "_BufManager", c._BufManager);
+  m.Need(c, "_RotatingPlateView", c._RotatingPlateView);
   m.NeedEach(c, "_Arr_Friends", c._Arr_Friends, GameRecords::kFriendTypeCount);
 }
 

@@ -6,7 +6,7 @@ class Room;
 
 // The references between a room's objects that the room builder always sets. They are checked
 // once, when the room has been built, so that the controllers can rely on them instead of
-// guarding every call. References to features the room does not hold yet are left out: their
+// guarding every call. References that some rooms leave empty on purpose are left out: their
 // users still check them.
 class RequiredReferences {
 public:

@@ -25,8 +25,7 @@ std::string PrizeEffect::PrizeText(int grade, double prize, int intStat, int tax
 
 void PrizeEffect::SetPrizeText(int grade, double prize) {
   _IsAnimating = true;
-  const BuffManager* buf = _GameManager->_BufManager;  // not in the room yet
-  if (buf && buf->_Int_BufCount_DoubleIncome > 0) prize *= 2;
+  if (_GameManager->_BufManager->_Int_BufCount_DoubleIncome > 0) prize *= 2;
   if (_Text_PrizeText) {
     _Text_PrizeText->SetText(PrizeText(grade, prize, _GameManager->GetInt(), _GameManager->_Int_TaxRate));
   }

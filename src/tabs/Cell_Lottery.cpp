@@ -136,7 +136,7 @@ void Cell_Lottery::OnClickedUpgrade() {
   if (!_IsActive || _Int_Level >= _Int_MaxLevel) return;
   GameManager& gm = *_GamaManager;
   if (!gm.SubMoney(_Double_Cost)) return;
-  if (gm._SoundControl) gm._SoundControl->PlayButtonSFX_ClassUp();
+  gm._SoundControl->PlayButtonSFX_ClassUp();
   _Int_Level += 1;
   gm.SaveLotteryLevel(_Int_LotteryIndex, _Int_Level);
   // The ticket just bought or levelled is the one played from now on, a lower one included.

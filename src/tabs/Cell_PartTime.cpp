@@ -196,7 +196,7 @@ void Cell_PartTime::OnClickedUpgrade() {
   const int index = _Int_Index;
   const bool wasIdle = _Double_StartTime < 0.0;
   if (!gm.SubMoney(_Double_Cost)) return;
-  if (gm._SoundControl) gm._SoundControl->PlayButtonSFX_ClassUp();
+  gm._SoundControl->PlayButtonSFX_ClassUp();
   LevelUp();
   // Just bought: it goes to work now. A running job keeps its start; the shorter time of its
   // new level applies at once.
@@ -213,7 +213,7 @@ void Cell_PartTime::OnClickedRewardButton() {
   if (!_Info || !_GameManger || !_IsComplete) return;
   GameManager& gm = *_GameManger;
   const int index = _Int_Index;
-  if (gm._SoundControl) gm._SoundControl->PlayButtonSFX_OK();
+  gm._SoundControl->PlayButtonSFX_OK();
   const double money = GetReward();
   _IsComplete = false;
   gm.AddMoney(money);
@@ -231,7 +231,7 @@ void Cell_PartTime::OnClickedRewardButton() {
 void Cell_PartTime::OnClickedImdCompButton() {
   if (!_Info || !_GameManger || !_IsStarted) return;
   GameManager& gm = *_GameManger;
-  if (gm._SoundControl) gm._SoundControl->PlayButtonSFX_OK();
+  gm._SoundControl->PlayButtonSFX_OK();
   NoticeView_YorN* dialog = GetRoom().Instance<NoticeView_YorN>();
   if (!dialog) return;
   dialog->InitForParttime(_Int_Index, _Int_GemCost);
@@ -241,7 +241,7 @@ void Cell_PartTime::OnClickedImdCompButton() {
 void Cell_PartTime::OnClickedStartButton() {
   if (!_GameManger) return;
   GameManager& gm = *_GameManger;
-  if (gm._SoundControl) gm._SoundControl->PlayButtonSFX_OK();
+  gm._SoundControl->PlayButtonSFX_OK();
   gm.SavePartTimeStartTime(_Int_Index);
   if (gm._TapView) gm._TapView->AddPartTime(_Int_Index);
   if (_Tap) _Tap->InitCell();

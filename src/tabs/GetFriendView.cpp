@@ -25,7 +25,7 @@ void GetFriendView::InitWithFriendIndex(int Index) {
   _Image_Player->GetGameObject().SetActive(false);
   _Image_Friend->SetSprite(info._Srite_Basic);
   _Text_Get->SetText("");
-  if (gm._TaskControl) gm._TaskControl->Count_FriendBuy();
+  gm._TaskControl->Count_FriendBuy();
   if (_Animator) _Animator->Play("GetFriend_" + std::to_string(Index));
 }
 
@@ -64,7 +64,7 @@ void GetFriendView::CloseView() {
   gm.InitFriend();
   gm.InitItems();
   gm.InitTapView();
-  if (gm._Player) gm._Player->GetFirstPrize();
+  gm._Player->GetFirstPrize();
 }
 
 bool GetFriendView::OnAnimationEvent(std::string_view name, const AnimationEventArg& /*arg*/) {

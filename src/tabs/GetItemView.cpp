@@ -97,7 +97,7 @@ void GetItemView::InitWithItemIndex(int itemIndex) {
     picture.GetGameObject().SetActive(i == 0);
   }
   _Text_GetItem->SetText("");
-  if (itemIndex == kItemBuyTaskItem && gm._TaskControl) gm._TaskControl->Count_ItemBuy();
+  if (itemIndex == kItemBuyTaskItem) gm._TaskControl->Count_ItemBuy();
   StartRoutine("ShowTitle", ShowTitle());
 }
 
@@ -291,7 +291,7 @@ Routine GetItemView::MultiFlight() {
   const int oldPop = gm.GetPop();
   gm.InitItems();
   gm.InitTapView();
-  if (gm._Player) gm._Player->GetFirstPrize();
+  gm._Player->GetFirstPrize();
   FinishAchievement();
   ShowPopNotice(oldPop);
   GetGameObject().SetActive(false);
@@ -315,11 +315,9 @@ void GetItemView::ShowPopNotice(int oldPop) {
 void GetItemView::Finish(int oldPop) {
   GameManager& gm = *_GameManager;
   FinishAchievement();
-  if (gm._Player) gm._Player->GetFirstPrize();
-  if (gm._TaskControl) {
-    if (_ItemInfo->_Int_Index == 5) gm._TaskControl->InitSpecialTask(0, 0);
-    if (_ItemInfo->_Int_Index == 11) gm._TaskControl->InitSpecialTask(0, 1);
-  }
+  gm._Player->GetFirstPrize();
+  if (_ItemInfo->_Int_Index == 5) gm._TaskControl->InitSpecialTask(0, 0);
+  if (_ItemInfo->_Int_Index == 11) gm._TaskControl->InitSpecialTask(0, 1);
   ShowPopNotice(oldPop);
   GetGameObject().SetActive(false);
 }

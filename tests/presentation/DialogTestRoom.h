@@ -30,6 +30,9 @@
 #include "platform/ui/UiInput.h"
 #include "presentation/LanguageControl.h"
 #include "presentation/RecordingNotifications.h"
+#include "events/ShopControl.h"
+#include "presentation/NoticeView.h"
+#include "presentation/NoticeView_YorN.h"
 #include "rooms/DialogBuilder.h"
 #include "rooms/UiBuilder.h"
 #include "scratch/SoundControl.h"
@@ -106,6 +109,15 @@ protected:
       gm_->_SoundControl = &sound;
       UiBuilder ui(room);
       DialogBuilder::Build(ui, ui.Canvas("DialogCanvas", 20), *gm_, &language, sound);
+      // The yes/no dialog always answers to a gem shop: here one with no entries and a panel
+      // that shows nothing.
+      ShopControl& shop = room.CreateObject("ShopControl").AddComponent<ShopControl>();
+      shop._GameManager = gm_;
+      shop.panel_Shop = &room.CreateObject("panel_Shop");
+      shop.panel_Shop->SetActive(false);
+      shop._NoticeView_YorN = room.Instance<NoticeView_YorN>();
+      shop._NoticeView = room.Instance<NoticeView>();
+      shop._NoticeView_YorN->_ShopControl = &shop;
       AddRoomStandIns(room, *gm_);
     });
     engine_->LoadRoomNow(0);

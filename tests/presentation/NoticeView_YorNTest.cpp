@@ -185,7 +185,8 @@ TEST_F(NoticeView_YorNTest, ResetYesWipesAndNoKeeps) {
   EXPECT_EQ(gm_->GetCrystal(), 40);
 }
 
-TEST_F(NoticeView_YorNTest, WithoutAGemShopOrAnIndexYesOnlyCloses) {
+// Index 0 asks for a gem-shop entry; with none chosen, as with an unknown index, Yes pays nothing.
+TEST_F(NoticeView_YorNTest, WithNoShopEntryChosenOrAnUnknownIndexYesOnlyCloses) {
   prefs_->SetString(std::string(PrefKeys::Money), "5000");
   LaunchWith(40);
   for (int index : {0, -1, 7}) {

@@ -20,6 +20,7 @@
 #include "platform/runtime/Engine.h"
 #include "presentation/LanguageControl.h"
 #include "rooms/UiBuilder.h"
+#include "scratch/BuffManager.h"
 #include "scratch/CoinAnimation.h"
 #include "scratch/FeverGauge.h"
 #include "scratch/MPSMeter.h"
@@ -123,6 +124,15 @@ inline void AddRoomStandIns(Room& room, GameManager& gm) {
       obj.SetActive(false);
       gm._TutorialView = &view;
     }
+  }
+  // The bonuses with no icons to show: none runs until a test awards one.
+  if (!gm._BufManager) {
+    gm._BufManager = &room.CreateObject("BuffManager").AddComponent<BuffManager>();
+    gm._BufManager->_GameManager = &gm;
+  }
+  if (!gm._RotatingPlateView) {
+    gm._RotatingPlateView = &room.CreateObject("RotatingPlateView");
+    gm._RotatingPlateView->SetActive(false);
   }
   if (!gm._Image_Cover) {
     GameObject& cover = room.CreateObject("_Image_Cover");

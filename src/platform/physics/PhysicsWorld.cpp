@@ -535,7 +535,12 @@ bool PhysicsWorld::OnPointer(const PointerEvent& e) {
   Camera* camera = Camera::Main(*room);
   if (!camera) return false;
   const Vec2 point = camera->ScreenToWorld(e.position);
-  Collider2D* hit = ColliderAt(point);
+  // Only what the player can see takes a tap. A click on the bars beside the game (a window
+  // wider than it) lies off the canvas, where the cat walks in unseen and no cover or dialog
+  // over the game reaches: it catches nothing.
+  const bool onCanvas = e.position.x >= 0.0f && e.position.x <= Camera::kCanvasWidth && e.position.y >= 0.0f &&
+                        e.position.y <= Camera::kCanvasHeight;
+  Collider2D* hit = onCanvas ? ColliderAt(point) : nullptr;
   Impl& im = *impl_;
 
   if (e.kind == PointerEvent::Kind::Down) {
@@ -558,7 +563,7 @@ bool PhysicsWorld::OnPointer(const PointerEvent& e) {
     // A tap counts when the finger comes up still over the object it went down on.
     GameObject& obj = pressed->GetGameObject();
     bool over = false;
-    if (obj.ActiveInHierarchy()) {
+    if (onCanvas && obj.ActiveInHierarchy()) {
       const auto& components = obj.Components();
       for (size_t i = 0; i < components.size() && !over; ++i)
         if (auto* c = dynamic_cast<Collider2D*>(components[i].get())) over = c->OverlapPoint(point);

@@ -128,3 +128,43 @@ TEST(PhysicsTap, NoCameraNoWorldTaps) {
   EXPECT_EQ(later.seen, 2);
   scene.engine.RemoveHook(&later);
 }
+
+// A wide window puts bars beside the game; a click there maps to a point off the canvas. An
+// object half out of sight (a visitor walking in) takes taps on its visible half only.
+TEST(PhysicsTap, OnlyThePartOnTheCanvasTakesTaps) {
+  PhysicsScene scene;
+  Room& room = scene.Load([](Room& r) {
+    Camera& cam = r.CreateObject("Camera").AddComponent<Camera>();
+    // The circle straddles the left edge of the canvas.
+    GameObject& edge = r.CreateObject("Edge");
+    edge.GetTransform().SetPosition({cam.ScreenToWorld({0.0f, 640.0f}).x, 0.0f});
+    edge.AddComponent<CircleCollider2D>(1.0f);
+    edge.AddComponent<Tappable>();
+  });
+  const Camera& camera = *room.Find("Camera")->GetComponent<Camera>();
+  GameObject& edge = *room.Find("Edge");
+  const float unit = 1.0f / camera.WorldPerScreenUnit();
+  struct Case {
+    const char* name;
+    Vec2 down, up;  // canvas points
+    int clicks;
+  };
+  const float inside = 0.5f * unit, outside = -0.5f * unit;
+  const float y = camera.WorldToScreen({0.0f, 0.0f}).y;
+  const Case cases[] = {
+      {"on the visible half", {inside, y}, {inside, y}, 1},
+      {"on the half beside the canvas", {outside, y}, {outside, y}, 0},
+      {"pressed beside, released on it", {outside, y}, {inside, y}, 0},
+      {"pressed on it, released beside", {inside, y}, {outside, y}, 0},
+  };
+  int total = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    scene.engine.PushPointer({PointerEvent::Kind::Down, k.down});
+    scene.Frames(1);
+    scene.engine.PushPointer({PointerEvent::Kind::Up, k.up});
+    scene.Frames(1);
+    total += k.clicks;
+    EXPECT_EQ(edge.GetComponent<Tappable>()->clicks, total);
+  }
+}
