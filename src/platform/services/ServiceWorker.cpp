@@ -21,6 +21,12 @@ void ServiceWorker::Post(Job job) {
 }
 
 void ServiceWorker::Deliver() {
+  // Asked after every frame, nearly always with nothing to hand over: a queue to swap in is
+  // only made (and allocated) when there is an answer.
+  {
+    std::lock_guard lock(mutex_);
+    if (answers_.empty()) return;
+  }
   std::deque<std::function<void()>> ready;
   {
     std::lock_guard lock(mutex_);
