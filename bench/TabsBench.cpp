@@ -18,9 +18,10 @@ void BM_InitTapView(benchmark::State& state) {
   game.Frames(30);
   gm->_TapView->_Arr_Tap[0]->ShowWithIndex(static_cast<int>(state.range(0)));
   gm->InitTapView();  // the first fill of each row looks its name up
-  const std::size_t before = AllocationCounter::Count();
+  // The game's thread: the services' worker may be making the first cloud save meanwhile.
+  const std::size_t before = AllocationCounter::CountOnThisThread();
   for (auto _ : state) gm->InitTapView();
-  const std::size_t allocs = AllocationCounter::Count() - before;
+  const std::size_t allocs = AllocationCounter::CountOnThisThread() - before;
   state.counters["allocs_per_refresh"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   if (allocs != 0) state.SkipWithError("refreshing the lists allocated");
 }

@@ -12,11 +12,19 @@ static constexpr int kSignificantDigits = 15;
 static constexpr char kLargestDigits[] = "179769313486231";
 static constexpr int kLargestExponent = 308;
 
-std::string NumberText::Format(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+std::string NumberText::Format(double value) { return std::string(FormatText(value).View()); }
+
+NumberText::Text NumberText::FormatText(double value) {
+  Text text;
+  const auto put = [&text](std::string_view s) {
+    s.copy(text.chars, s.size());
+    text.size = static_cast<unsigned char>(s.size());
+    return text;
+  };
+  if (std::isnan(value)) return put("NaN");
+  if (std::isinf(value)) return put(value > 0 ? "Infinity" : "-Infinity");
   // -0 is written as 0: amounts are never negative, and "-0" in a save would only puzzle.
-  if (value == 0) return "0";
+  if (value == 0) return put("0");
 
   // to_chars rounds the exact binary value correctly, and its exponent already accounts for a
   // carry out of the 15th digit (999999999999999.9 comes out as 1.00000000000000e+15).
@@ -40,7 +48,7 @@ std::string NumberText::Format(double value) {
   int count = kSignificantDigits;
   while (count > 1 && digits[count - 1] == '0') --count;
 
-  char out[48];
+  char* const out = text.chars;
   char* o = out;
   if (value < 0) *o++ = '-';
   if (exponent >= kSignificantDigits || exponent < -5) {
@@ -54,7 +62,7 @@ std::string NumberText::Format(double value) {
     *o++ = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
     if (magnitude < 10) *o++ = '0';
-    o = std::to_chars(o, out + sizeof out, magnitude).ptr;
+    o = std::to_chars(o, out + sizeof text.chars, magnitude).ptr;
   } else if (exponent >= 0) {
     for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
     if (count > exponent + 1) {
@@ -69,7 +77,8 @@ std::string NumberText::Format(double value) {
     std::memcpy(o, digits, static_cast<size_t>(count));
     o += count;
   }
-  return std::string(out, o);
+  text.size = static_cast<unsigned char>(o - out);
+  return text;
 }
 
 // from_chars reports both overflow and underflow as out of range. For a well-formed decimal the

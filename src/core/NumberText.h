@@ -20,6 +20,14 @@ public:
   // The few doubles next to the largest one, whose 15-digit rounding would exceed it, are written
   // rounded down instead, so that they still read back.
   static std::string Format(double value);
+  // The same text, kept in place rather than in a string of its own, for what is stored in the
+  // middle of play: a frame that writes a time down need not allocate for it.
+  struct Text {
+    char chars[48];
+    unsigned char size = 0;
+    std::string_view View() const { return {chars, size}; }
+  };
+  static Text FormatText(double value);
 
   // Reads either form (plain decimal, "1E+15", "1e15", "2.5E-07") with an optional leading "+"
   // or "-". No blanks, no grouping, nothing after the number. Texts whose value is NaN, infinite

@@ -90,7 +90,7 @@ double LuckyCat::StoredTime() const {
 double LuckyCat::Now() const { return _Clock->GetTotalSecond(); }
 
 void LuckyCat::StoreNow() {
-  Context().Prefs()->SetString(_Key, NumberText::Format(Now()));
+  Context().Prefs()->SetString(_Key, NumberText::FormatText(Now()).View());
   SaveManager::SaveImd(Context());
 }
 

@@ -89,6 +89,19 @@ std::string LanguageControl::getCurrentLanguageText(std::string_view prefix, int
   return getCurrentLanguageText(std::string_view(key, static_cast<size_t>(end - key)));
 }
 
+std::string_view LanguageControl::CurrentTextView(std::string_view _key) const {
+  const auto it = obj.find(_key);
+  return it == obj.end() ? std::string_view() : std::string_view(it->second);
+}
+
+std::string_view LanguageControl::CurrentTextView(std::string_view prefix, int number) const {
+  char key[96];
+  if (prefix.size() > sizeof key - 12) return CurrentTextView(std::string(prefix) + std::to_string(number));
+  prefix.copy(key, prefix.size());
+  const auto end = std::to_chars(key + prefix.size(), key + sizeof key, number).ptr;
+  return CurrentTextView(std::string_view(key, static_cast<size_t>(end - key)));
+}
+
 void LanguageControl::ApplyFont(Text& label, int sizeUnit, const std::string& latinFont) const {
   const int size = label.FontSize();
   if (index_Language == kKorean) {
@@ -116,6 +129,17 @@ std::string LanguageControl::GetCurrentLanguageItemRequireText(int _itemIndex) c
   const std::string name = getCurrentLanguageText("ITEM_", _itemIndex);
   if (index_Language == kKorean) return name + " \xED\x95\x84\xEC\x9A\x94";  // " 필요"
   return "Require " + name;
+}
+
+void LanguageControl::WriteItemRequireText(int _itemIndex, std::string& out) const {
+  const std::string_view name = CurrentTextView("ITEM_", _itemIndex);
+  if (index_Language == kKorean) {
+    out.assign(name);
+    out += " \xED\x95\x84\xEC\x9A\x94";  // " 필요"
+    return;
+  }
+  out.assign("Require ");
+  out += name;
 }
 
 void LanguageControl::GetAllLanguage() {

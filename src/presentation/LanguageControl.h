@@ -45,6 +45,10 @@ public:
   std::string getCurrentLanguageText(std::string_view _key) const;
   // The same for a key built from a prefix and a number ("ITEM_" and 5 give "ITEM_5").
   std::string getCurrentLanguageText(std::string_view prefix, int number) const;
+  // The same two as views into the loaded language, for labels refilled on every money credit:
+  // they hold until another language loads.
+  std::string_view CurrentTextView(std::string_view _key) const;
+  std::string_view CurrentTextView(std::string_view prefix, int number) const;
   int GetLanguageIndex() const { return index_Language; }
   // Gives `_textComp` the font and size of the current language; a second call on the same
   // label changes nothing.
@@ -53,6 +57,8 @@ public:
   void SetLanguageToTextComp_1(Text& _textComp, int sizeUnit) const;
   // The wording that says item `_itemIndex` is required.
   std::string GetCurrentLanguageItemRequireText(int _itemIndex) const;
+  // The same wording written into `out`, whose room is kept from one call to the next.
+  void WriteItemRequireText(int _itemIndex, std::string& out) const;
   // Loads every language's dictionary into allLangList, in table order.
   void GetAllLanguage();
 

@@ -50,7 +50,20 @@ Routine Comment_Player::ShowText() {
   if (_List_CommentKey.empty()) co_return;
   const int at = GetRandom().Range(0, static_cast<int>(_List_CommentKey.size()));
   lastKey_ = _List_CommentKey[static_cast<size_t>(at)];
-  const std::string text = _LanguageControl ? _LanguageControl->getCurrentLanguageText("COMMENT_" + lastKey_) : lastKey_;
+  // The key is put together in place and the line read where the language keeps it: a comment
+  // comes every few seconds of an idle game, and neither needs a string of its own.
+  std::string_view text = lastKey_;
+  if (_LanguageControl) {
+    constexpr std::string_view prefix = "COMMENT_";
+    char key[64];
+    if (prefix.size() + lastKey_.size() <= sizeof key) {
+      prefix.copy(key, prefix.size());
+      lastKey_.copy(key + prefix.size(), lastKey_.size());
+      text = _LanguageControl->CurrentTextView(std::string_view(key, prefix.size() + lastKey_.size()));
+    } else {
+      text = _LanguageControl->CurrentTextView(std::string(prefix) + lastKey_);
+    }
+  }
   _List_CommentKey.erase(_List_CommentKey.begin() + at);
   FollowPlayer();
   if (_CommentUI) _CommentUI->SetActive(true);

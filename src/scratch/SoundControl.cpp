@@ -22,6 +22,11 @@ struct CatVoiceRandom {
 };
 }  // namespace
 
+void SoundControl::Awake() {
+  // Made now, seeded on the cat's first voice: a frame in the middle of play allocates nothing.
+  Context().Get<CatVoiceRandom>();
+}
+
 void SoundControl::SetOn_BGM(bool value) {
   if (_BGM) _BGM->SetActive(value);
   // Both music sources start by themselves when the group comes back on; while the fever music

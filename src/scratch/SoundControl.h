@@ -17,6 +17,8 @@ class GameObject;
 // the last one, and the gem chime is locked out for 10 frames after it sounds.
 class SoundControl : public Component {
 public:
+  void Awake() override;
+
   // --- authored: groups, sources and clips ---
   GameObject* _BGM = nullptr;  // parent of the music sources; active = music on
   GameObject* _SFX = nullptr;  // parent of the effect sources; active = effects on

@@ -68,7 +68,7 @@ void Cell_Item::Init() {
   GameManager& gm = *_GameManager;
   if (gm._LanguageControl) {
     gm._LanguageControl->SetLanguageToTextComp(*_Text_Name, kLabelSizeUnit);
-    _Text_Name->SetText(gm._LanguageControl->getCurrentLanguageText("ITEM_", _Info->_Int_Index));
+    _Text_Name->SetText(gm._LanguageControl->CurrentTextView("ITEM_", _Info->_Int_Index));
   }
   InitButton();
   // The room key writes its own need over whatever the general rule wrote.
@@ -109,7 +109,9 @@ bool Cell_Item::CheckRoomKeyRequirement() {
   if (!tab) return true;
   if (gm._LanguageControl) {
     gm._LanguageControl->SetLanguageToTextComp(*_Text_Requirement, kLabelSizeUnit);
-    _Text_Requirement->SetText(gm._LanguageControl->getCurrentLanguageText(tab) + " MAX");
+    _Str_RequirementText.assign(gm._LanguageControl->CurrentTextView(tab));
+    _Str_RequirementText += " MAX";
+    _Text_Requirement->SetText(_Str_RequirementText);
   }
   return false;
 }
@@ -157,20 +159,28 @@ void Cell_Item::InitButton() {
     const int item = ItemGrantingSpoon(r._Int_RequireSpoonIndex);
     if (item >= 0 && language) {
       fit();
-      _Text_Requirement->SetText(language->GetCurrentLanguageItemRequireText(item));
+      language->WriteItemRequireText(item, _Str_RequirementText);
+      _Text_Requirement->SetText(_Str_RequirementText);
     }
   } else if (r._Int_RequirementLottery >= 0 && !TicketAtTop(gm, r._Int_RequirementLottery)) {
     fit();
     const size_t t = static_cast<size_t>(r._Int_RequirementLottery);
-    const std::string name = t < gm._Arr_LotteryInfo.size() ? gm._Arr_LotteryInfo[t]._Str_Name : std::string();
-    _Text_Requirement->SetText(name + "\nMAX Lv");
+    // Composed in a string the row keeps: every money credit refills the rows, and a new string
+    // each time would be an allocation per row per coin.
+    _Str_RequirementText.clear();
+    if (t < gm._Arr_LotteryInfo.size()) _Str_RequirementText += gm._Arr_LotteryInfo[t]._Str_Name;
+    _Str_RequirementText += "\nMAX Lv";
+    _Text_Requirement->SetText(_Str_RequirementText);
   } else if (r._Int_RequirementItem >= 0 && !gm.LoadItem(r._Int_RequirementItem)) {
     if (language) {
       fit();
-      _Text_Requirement->SetText(language->GetCurrentLanguageItemRequireText(r._Int_RequirementItem));
+      language->WriteItemRequireText(r._Int_RequirementItem, _Str_RequirementText);
+      _Text_Requirement->SetText(_Str_RequirementText);
     }
   } else if (r._Int_RequirePop > 0 && gm.GetPop() < r._Int_RequirePop) {
-    _Text_Requirement->SetText("POP " + std::to_string(r._Int_RequirePop));
+    _Str_RequirementText.assign("POP ");
+    _Str_RequirementText += std::to_string(r._Int_RequirePop);
+    _Text_Requirement->SetText(_Str_RequirementText);
   }
 }
 

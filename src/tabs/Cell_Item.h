@@ -74,4 +74,6 @@ private:
   bool CheckRoomKeyRequirement();
   // What follows a paid purchase.
   void AfterPurchase(bool toCloud);
+
+  std::string _Str_RequirementText;  // the composed requirement label, reused between refills
 };

@@ -14,8 +14,8 @@ void Cell_Space::InitWithIndex(int index) {
   if (const LanguageControl* language = _GameManager->_LanguageControl) {
     for (Text* label : {_Text_Name, _Text_About})
       if (label) language->SetLanguageToTextComp(*label, 0);
-    if (_Text_Name) _Text_Name->SetText(language->getCurrentLanguageText("SPACE_", _Int_TargetScenNum));
-    if (_Text_About) _Text_About->SetText(language->getCurrentLanguageText("SPACE_D", _Int_TargetScenNum));
+    if (_Text_Name) _Text_Name->SetText(language->CurrentTextView("SPACE_", _Int_TargetScenNum));
+    if (_Text_About) _Text_About->SetText(language->CurrentTextView("SPACE_D", _Int_TargetScenNum));
   }
   if (_Int_TargetScenNum == _GameManager->_Int_SceneNum) {
     // Here already: nothing to open and nowhere to go, whether or not its key is owned.

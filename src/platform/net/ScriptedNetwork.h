@@ -34,6 +34,8 @@ public:
     ready_.emplace_back(std::move(done), std::move(reply));
   }
   void Deliver() override {
+    // Asked after every frame: an empty round must not make (and allocate) a queue to swap in.
+    if (ready_.empty()) return;
     std::deque<std::pair<ReplyCallback, HttpReply>> ready;
     ready.swap(ready_);
     for (auto& [done, reply] : ready)

@@ -23,11 +23,9 @@ void ComponentList::Add(Component& c) {
   }
   entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), Entry{c.serial_, &c});
   ++live_;
+  ++changes_;
   // Everything from `at` on moved one place; the entry under the cursor must stay under it.
-  if (walking_ && at <= cursor_) {
-    ++cursor_;
-    shifted_ = true;
-  }
+  if (walking_ && at <= cursor_) ++cursor_;
 }
 
 void ComponentList::Remove(Component& c) {
@@ -45,6 +43,7 @@ bool ComponentList::Contains(const Component& c) const {
 
 void ComponentList::Clear() {
   entries_.clear();
+  ++changes_;
   live_ = 0;
   holes_ = false;
 }

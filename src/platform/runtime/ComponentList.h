@@ -40,19 +40,27 @@ public:
       ~Guard() { list.EndWalk(); }
     } guard{*this};
     walking_ = true;
-    // The index stays in a register; an addition in front of it, which moves the entries, is
-    // the rare case that reads it back.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      const Entry e = entries_[i];
+    // The entries' place and count stay in registers; an addition or a clear, the changes that
+    // move them, are counted, and only then are they read back (with the index, which an
+    // addition may move).
+    const Entry* data = entries_.data();
+    size_t n = entries_.size();
+    uint64_t seen = changes_;
+    for (size_t i = 0; i < n; ++i) {
+      const Entry e = data[i];
       if (e.serial > lastSerial) break;
       if (!e.component) continue;
       // The components lie wherever they were allocated: asking for one a few places ahead
       // while this one runs hides most of the wait for its memory.
-      if (i + kLookAhead < entries_.size()) __builtin_prefetch(entries_[i + kLookAhead].component);
+      if (i + kLookAhead < n) __builtin_prefetch(data[i + kLookAhead].component);
       cursor_ = i;
-      shifted_ = false;
       visit(*e.component);
-      if (shifted_) i = cursor_;
+      if (changes_ != seen) {
+        seen = changes_;
+        data = entries_.data();
+        n = entries_.size();
+        i = cursor_;
+      }
     }
   }
 
@@ -70,7 +78,7 @@ private:
   std::vector<Entry> entries_;
   size_t live_ = 0;
   size_t cursor_ = 0;  // the entry being visited, during a walk
+  uint64_t changes_ = 0;  // additions and clears so far, so a walk knows when its entries moved
   bool walking_ = false;
-  bool shifted_ = false;
   bool holes_ = false;
 };

@@ -15,24 +15,32 @@
 namespace {
 constexpr double kTimeSlack = 1e-6;  // see Time.cpp: whole-frame waits must not slip a frame
 
-bool ChainFailed(Routine::Handle h, std::string& what) {
+// What the failed step of a routine threw, for the report.
+[[gnu::noinline]] std::string FailureOf(Routine::Handle h) {
   for (; h; h = h.promise().child) {
     if (h.promise().error) {
       try {
         std::rethrow_exception(h.promise().error);
       } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
       } catch (...) {
-        what = "unknown error";
+        return "unknown error";
       }
-      return true;
     }
   }
+  return {};
+}
+
+// Asked after every step of every routine, so the plain look stays apart from the report.
+bool ChainFailed(Routine::Handle h) {
+  for (; h; h = h.promise().child)
+    if (h.promise().error) return true;
   return false;
 }
 
 // A routine that threw has lost the rest of its work: that is a fault in the game, not a note.
-void ReportFailure(std::string_view name, const std::string& what) {
+void ReportFailure(std::string_view name, Routine::Handle root) {
+  const std::string what = FailureOf(root);
   Log::Printf(LogLevel::Error, "routine \"%.*s\" failed: %s", static_cast<int>(name.size()), name.data(), what.c_str());
 }
 }  // namespace
@@ -310,9 +318,8 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
   h.resume();  // the first step runs inside the start call
   RoutineRecord& r = routines_[index];
   r.running = false;
-  std::string what;
-  if (ChainFailed(r.root, what)) {
-    ReportFailure(r.Name(), what);
+  if (ChainFailed(r.root)) {
+    ReportFailure(r.Name(), r.root);
     MarkDead(r);
   }
   if (r.dead || r.root.done())
@@ -418,7 +425,6 @@ void Engine::ResumeRoutines() {
   WakeDue(gameWakes_, t.GameTime() + kTimeSlack, frame);
   WakeDue(realWakes_, t.RealTime() + kTimeSlack, frame);
   WakeDue(frameWakes_, static_cast<double>(frame), frame);
-  std::string what;
   const size_t words = (n + 63) / 64;
   for (size_t word = 0; word < words; ++word) {
     uint64_t bits = polled_[word] | due_[word];
@@ -438,8 +444,8 @@ void Engine::ResumeRoutines() {
       leaf.resume();
       RoutineRecord& r = routines_[i];
       r.running = false;
-      if (ChainFailed(r.root, what)) {
-        ReportFailure(r.Name(), what);
+      if (ChainFailed(r.root)) {
+        ReportFailure(r.Name(), r.root);
         MarkDead(r);
       }
       if (r.dead || r.root.done())

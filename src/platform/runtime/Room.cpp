@@ -74,6 +74,20 @@ void Room::DeleteDestroyed() {
 }
 
 GameObject* Room::Find(std::string_view path) const {
+  for (FoundPath& f : found_) {
+    if (f.path != path) continue;
+    if (f.version != hierarchyVersion_) {
+      f.found = Search(path);
+      f.version = hierarchyVersion_;
+    }
+    return f.found;
+  }
+  GameObject* g = Search(path);
+  if (found_.size() < kFoundPaths) found_.push_back({std::string(path), g, hierarchyVersion_});
+  return g;
+}
+
+GameObject* Room::Search(std::string_view path) const {
   const size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

@@ -91,6 +91,18 @@ private:
   void RemoveRoot(GameObject* o);
   // Removes objects marked for destruction; called by the engine at the end of a frame.
   void DeleteDestroyed();
+  GameObject* Search(std::string_view path) const;
+
+  // What Find answered for each path asked, and under which hierarchy version: the same few
+  // paths are asked many times a second, and a search for an object that is not there walks
+  // the whole room. An answer holds while the hierarchy stands still.
+  struct FoundPath {
+    std::string path;
+    GameObject* found;
+    uint64_t version;
+  };
+  static constexpr size_t kFoundPaths = 64;
+  mutable std::vector<FoundPath> found_;
 
   Engine& engine_;
   int index_;

@@ -8,17 +8,10 @@ WakeWheel::WakeWheel(double tickLength, size_t bucketCount)
   nodes_.reserve(256);
 }
 
-void WakeWheel::Add(double when, uint32_t index, int64_t sinceFrame) {
-  uint32_t n = free_;
-  if (n != kNone) {
-    free_ = nodes_[n].next;
-  } else {
-    n = static_cast<uint32_t>(nodes_.size());
-    nodes_.push_back({});
-  }
-  nodes_[n] = Node{when, sinceFrame, index, kNone};
-  Push(static_cast<size_t>(TickOf(when)) & mask_, n);
-  ++size_;
+uint32_t WakeWheel::NewNode() {
+  const auto n = static_cast<uint32_t>(nodes_.size());
+  nodes_.push_back({});
+  return n;
 }
 
 void WakeWheel::Clear() {

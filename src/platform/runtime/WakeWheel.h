@@ -25,7 +25,17 @@ public:
 
   // Files routine `index`, whose wait began in frame `sinceFrame`, to wake at `when`. A moment
   // already past wakes at the next TakeDue.
-  void Add(double when, uint32_t index, int64_t sinceFrame);
+  void Add(double when, uint32_t index, int64_t sinceFrame) {
+    // Inline and lean: a routine is filed here at every wait; the pool grows out of line.
+    uint32_t n = free_;
+    if (n != kNone)
+      free_ = nodes_[n].next;
+    else
+      n = NewNode();
+    nodes_[n] = Node{when, sinceFrame, index, kNone};
+    Push(static_cast<size_t>(TickOf(when)) & mask_, n);
+    ++size_;
+  }
   // Hands every entry whose moment is at or before `now` to `take(index, sinceFrame)`; an entry
   // for which take returns true is kept for the next call (its routine may not wake yet), the
   // others leave the wheel. `now` never goes back.
@@ -49,6 +59,7 @@ private:
     // Truncation is the floor here: anything below the last tick is taken up to it.
     return t < static_cast<double>(lastTick_) ? lastTick_ : static_cast<int64_t>(t);
   }
+  uint32_t NewNode();
   void Push(size_t bucket, uint32_t node) {
     nodes_[node].next = heads_[bucket];
     heads_[bucket] = node;

@@ -1,5 +1,7 @@
 #include "platform/services/ServiceWorker.h"
 
+#include <optional>
+
 ServiceWorker::ServiceWorker() : thread_([this] { Run(); }) {}
 
 ServiceWorker::~ServiceWorker() {
@@ -21,11 +23,29 @@ void ServiceWorker::Post(Job job) {
 }
 
 void ServiceWorker::Deliver() {
-  std::deque<std::function<void()>> ready;
+  // Asked after every frame, nearly always with nothing to hand over.
+  {
+    std::lock_guard lock(mutex_);
+    if (answers_.empty()) return;
+  }
+  // An answer that delivers again (it waited for the worker, say) gets a queue of its own.
+  std::optional<std::deque<std::function<void()>>> own;
+  std::deque<std::function<void()>>& ready = inDeliver_ ? own.emplace() : delivering_;
   {
     std::lock_guard lock(mutex_);
     ready.swap(answers_);
   }
+  const bool outer = !inDeliver_;
+  inDeliver_ = true;
+  struct Done {
+    std::deque<std::function<void()>>& ready;
+    bool outer;
+    bool& flag;
+    ~Done() {
+      ready.clear();
+      if (outer) flag = false;
+    }
+  } done{ready, outer, inDeliver_};
   // Outside the lock: an answer may post the next job.
   for (auto& answer : ready)
     if (answer) answer();

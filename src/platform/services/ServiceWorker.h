@@ -35,6 +35,10 @@ private:
   std::condition_variable idle_;
   std::deque<Job> jobs_;
   std::deque<std::function<void()>> answers_;
+  // The answers being delivered, swapped with answers_ so that both keep their room: a frame
+  // that hands over an answer allocates nothing for it.
+  std::deque<std::function<void()>> delivering_;
+  bool inDeliver_ = false;
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;

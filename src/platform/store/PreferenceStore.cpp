@@ -582,7 +582,28 @@ void PreferenceStore::Put(std::string_view key, Value value) {
 
 void PreferenceStore::MarkDirty(std::string_view key) {
   // Looked up first so that rewriting a key that is already pending allocates nothing.
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  if (dirty_.find(key) != dirty_.end()) return;
+  if (spareDirty_.empty()) {
+    dirty_.emplace(key);
+    return;
+  }
+  auto node = std::move(spareDirty_.back());
+  spareDirty_.pop_back();
+  node.value().assign(key.data(), key.size());
+  dirty_.insert(std::move(node));
+}
+
+void PreferenceStore::ClearDirty() {
+  constexpr size_t kSpares = 1024;
+  while (!dirty_.empty()) {
+    auto node = dirty_.extract(dirty_.begin());
+    if (spareDirty_.size() >= kSpares) continue;
+    try {
+      spareDirty_.push_back(std::move(node));
+    } catch (const std::bad_alloc&) {
+      // Only a spare lost: the node goes with `node`.
+    }
+  }
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
@@ -598,7 +619,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
   entries_.clear();
   unreadable_.clear();
-  dirty_.clear();
+  ClearDirty();
   clearAll_ = true;
 }
 
@@ -643,7 +664,7 @@ bool PreferenceStore::Flush() noexcept {
   std::string error;
   try {
     if (WritePending(error)) {
-      dirty_.clear();
+      ClearDirty();
       clearAll_ = false;
       ++flushes_;
       // The flush is safe in the log already; the main file catches up at the next one if a

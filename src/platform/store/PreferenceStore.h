@@ -135,6 +135,10 @@ private:
   std::map<std::string, std::string, std::less<>> unreadable_;
   // Keys written or deleted since the last flush; the value to write is the one in entries_.
   std::set<std::string, std::less<>> dirty_;
+  // The nodes of keys already written, kept for the next ones: the game stores a value now and
+  // then in the middle of play, and a frame that does should not allocate for it.
+  std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;
+  void ClearDirty();
   // DeleteAll() ran since the last flush: the table is emptied before dirty_ is written.
   bool clearAll_ = false;
   uint64_t flushes_ = 0;

@@ -492,6 +492,81 @@ TEST(GameObjectHierarchy, FindWalksPathsDepthFirstAndSiblingOrderMoves) {
   EXPECT_EQ(panel.Children().front(), &list0);
 }
 
+// Find remembers its answers while the hierarchy stands still: every change that can alter
+// an answer must be seen by the next search, asked for the same path.
+TEST(GameObjectHierarchy, FindAnswersAgainAfterEveryKindOfHierarchyChange) {
+  struct Case {
+    const char* change;
+    std::function<GameObject*(Room&, GameObject& first, GameObject& second)> apply;  // the object expected after
+  };
+  const std::vector<Case> cases = {
+      {"the object found is renamed",
+       [](Room&, GameObject& first, GameObject& second) {
+         first.SetName("Other");
+         return &second;
+       }},
+      {"another takes its name",
+       [](Room&, GameObject& first, GameObject&) {
+         GameObject& earlier = *first.Parent()->Parent();
+         earlier.SetName("Target");
+         return &earlier;
+       }},
+      {"the object found is destroyed",
+       [](Room& room, GameObject& first, GameObject& second) {
+         room.Destroy(first);
+         return &second;
+       }},
+      {"the object found is moved under the other branch",
+       [](Room&, GameObject& first, GameObject& second) {
+         first.SetParent(second.Parent());
+         return &second;  // now after `second` under the same parent
+       }},
+      {"an object of the name is made in front",
+       [](Room& room, GameObject&, GameObject&) {
+         GameObject& made = room.CreateObject("Target");
+         made.SetAsFirstSibling();
+         return &made;
+       }},
+      {"the second branch moves in front",
+       [](Room&, GameObject&, GameObject& second) {
+         second.Parent()->SetAsFirstSibling();
+         return &second;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    AppContext ctx;
+    Engine engine(ctx);
+    engine.LoadRoomNow(0);
+    Room& room = *engine.CurrentRoom();
+    GameObject& top = room.CreateObject("Top");
+    GameObject& a = room.CreateObject("A", &top);
+    GameObject& first = room.CreateObject("Target", &a);
+    GameObject& b = room.CreateObject("B");
+    GameObject& second = room.CreateObject("Target", &b);
+    ASSERT_EQ(room.Find("Target"), &first);
+    ASSERT_EQ(room.Find("Missing"), nullptr);
+    GameObject* expected = c.apply(room, first, second);
+    EXPECT_EQ(room.Find("Target"), expected);
+    // The same answer again, and again once the frame has taken the destroyed objects away.
+    EXPECT_EQ(room.Find("Target"), expected);
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(room.Find("Target"), expected);
+  }
+}
+
+// A path asked before its object exists finds it as soon as it is made.
+TEST(GameObjectHierarchy, FindSeesAnObjectMadeAfterAMiss) {
+  AppContext ctx;
+  Engine engine(ctx);
+  engine.LoadRoomNow(0);
+  Room& room = *engine.CurrentRoom();
+  GameObject& panel = room.CreateObject("Panel");
+  EXPECT_EQ(room.Find("Panel/Close"), nullptr);
+  GameObject& close = room.CreateObject("Close", &panel);
+  EXPECT_EQ(room.Find("Panel/Close"), &close);
+}
+
 TEST(GameObjectHierarchy, WorldTransformComposesTheParentChain) {
   AppContext ctx;
   Engine engine(ctx);

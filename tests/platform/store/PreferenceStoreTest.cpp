@@ -230,6 +230,14 @@ TEST_F(PreferenceStoreTest, ChangesAreWrittenByFlushAsTheyAppearInMemory) {
       {"set then delete all", [](PreferenceStore& s) { s.SetInt("c", 3); s.DeleteAll(); }, {}},
       {"delete all then set", [](PreferenceStore& s) { s.DeleteAll(); s.SetInt("b", 4); }, {"b=I:4"}},
       {"last write wins", [](PreferenceStore& s) { s.SetInt("a", 2); s.SetInt("a", 7); }, {"a=I:7", "b=S:two"}},
+      // The pending keys of the last flush are reused for the next ones: a longer key and two
+      // keys where one was must all be written as they are.
+      {"a longer key than any before",
+       [](PreferenceStore& s) { s.SetInt("a key far longer than any written before it", 5); },
+       {"a=I:1", "a key far longer than any written before it=I:5", "b=S:two"}},
+      {"more keys than the last flush wrote",
+       [](PreferenceStore& s) { s.SetInt("c", 3); s.SetInt("d", 4); s.SetInt("e", 5); },
+       {"a=I:1", "b=S:two", "c=I:3", "d=I:4", "e=I:5"}},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.name);
