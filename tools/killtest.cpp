@@ -3,7 +3,11 @@
 //
 // Each run is one of:
 //   headless  the game plays itself (the scenario language's autoplay, one frame per command)
-//             and prints its money and spending after every frame. The kill lands either at an
+//             and prints its money and spending after every frame. Half the runs start from a
+//             fresh install, half come back after minutes of play and hours away (jobs running,
+//             the offline offer waiting, the store uploaded to the cloud on the way out); a third
+//             have a bonus running; the server keeps the device's time (the prize wheel and the
+//             daily gift are there) and every video plays to its end. The kill lands either at an
 //             exact frame (the game is waiting for its next command) or at a random instant while
 //             it plays on. That trace is what the game had in memory, frame by frame; the store
 //             after the kill must be one of those states (no operation cut in half, no money
@@ -476,7 +480,11 @@ std::optional<GameState> ParseState(const std::string& line) {
   try {
     const auto j = nlohmann::json::parse(line);
     if (!j.contains("money") || !j.contains("total_spend")) return std::nullopt;
-    return GameState{j["money"].get<double>(), j["total_spend"].get<double>()};
+    // The cost of the progress held, counted the way a start counts it (an item bought with gems
+    // at its money price), so the state after a kill and the states before it compare alike; the
+    // running total of a session leaves gem purchases out and would read them as money from nowhere.
+    const char* spend = j.contains("progress_cost") ? "progress_cost" : "total_spend";
+    return GameState{j["money"].get<double>(), j[spend].get<double>()};
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -586,6 +594,12 @@ struct HeadlessPlan {
   bool exact;        // kill while the game waits at killFrame, else at a random instant after it
   int tailFrames;    // frames scripted past the kill point when not exact
   int delayMicros;   // how long after reaching the kill point the kill comes, when not exact
+  // Before the traced play: seconds of play and then hours away with the game closed (0: a
+  // fresh install), so the offline offer waits, jobs run and the store went to the cloud; and
+  // a bonus running (-1: none; else what the gem shop or the cat awards).
+  int prepSeconds;
+  int awaySeconds;
+  int bonus;
 };
 
 HeadlessPlan PlanHeadless(Rng& rng) {
@@ -597,11 +611,21 @@ HeadlessPlan PlanHeadless(Rng& rng) {
   p.exact = rng.Next() % 2 == 0;
   p.tailFrames = static_cast<int>(rng.Between(1, 600));
   p.delayMicros = static_cast<int>(rng.Between(0, 40000));
+  const bool returning = rng.Next() % 2 == 0;
+  p.prepSeconds = returning ? static_cast<int>(rng.Between(60, 600)) : 0;
+  p.awaySeconds = returning ? static_cast<int>(rng.Between(120, 10 * 3600)) : 0;
+  p.bonus = rng.Next() % 3 == 0 ? static_cast<int>(rng.Between(0, 2)) : -1;
   return p;
 }
 
 std::string HeadlessScript(const HeadlessPlan& p, int frames, bool mark) {
-  std::string s = "clock-set " + IsoTime(kGameEpoch) + "\nlaunch\nstate\n";
+  // The server keeps the device's time, so the prize wheel and the daily gift are there; every
+  // video plays to its end, so the free coins and the doubled rewards are taken.
+  std::string s = "clock-set " + IsoTime(kGameEpoch) + "\nserver-time clock\nad-result finished\nlaunch\n";
+  if (p.prepSeconds > 0)
+    s += "autoplay " + std::to_string(p.prepSeconds) + "\nclock +" + std::to_string(p.awaySeconds) + "\nrestart\n";
+  if (p.bonus >= 0) s += "start-buf " + std::to_string(p.bonus) + " plain\n";
+  s += "state\n";
   s.reserve(static_cast<size_t>(frames) * 40 + 200);
   // One frame a command, so the game prints its state after every frame; on a scratch frame the
   // autoplayer taps once (60 a second is one a frame), else it only shops.
@@ -661,14 +685,15 @@ void HeadlessRun(const Options& o, Rng& rng, const fs::path& runDir, RunResult& 
   std::vector<GameState> trace = StatesOf(s.Lines());
   const size_t seen = trace.size();  // the kill came after the last of these frames
 
-  char what[160];
-  std::snprintf(what, sizeof what, "headless, game seed %llu, a scratch every %d frames, kill %s frame %d",
-                static_cast<unsigned long long>(p.gameSeed), p.tapEvery, p.exact ? "at" : "soon after", p.killFrame);
+  char what[256];
+  std::snprintf(what, sizeof what, "headless, game seed %llu, %d s played and %d s away before, bonus %d, a scratch every %d frames, kill %s frame %d",
+                static_cast<unsigned long long>(p.gameSeed), p.prepSeconds, p.awaySeconds, p.bonus, p.tapEvery,
+                p.exact ? "at" : "soon after", p.killFrame);
   res.summary = what;
 
   StoreView store;
   Relaunch again;
-  const int64_t clock = kGameEpoch + frames / 60 + 60;
+  const int64_t clock = kGameEpoch + p.prepSeconds + p.awaySeconds + frames / 60 + 60;
   if (!CheckStoreAndRelaunch(o, runDir, dataDir, clock, res, store, again)) return;
 
   const double worth = again.state.Worth();

@@ -469,6 +469,14 @@ bool AutoPlayer::Attend(Room& room) {
     ++claimed_;
     return true;
   }
+  // A task panel that lies off the screen (slid away, or still coming in) is not the upgrade
+  // panel's fault: closing that would not bring it nearer, and the shopping would open it again
+  // on the next frame, round and round.
+  const RectTransform* rewardRect = reward->GetGameObject().GetRectTransform();
+  if (!rewardRect) return false;
+  const Rect r = rewardRect->ScreenRect();
+  const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+  if (cx < 0.0f || cx > Camera::kCanvasWidth || cy < 0.0f || cy > Camera::kCanvasHeight) return false;
   // The open upgrade panel lies over the task panel: the player closes it to claim, and the
   // shopping opens a tab again afterwards.
   const TapView* view = gm->_TapView;

@@ -57,6 +57,9 @@ nlohmann::json GameState::Of(Application& app) {
     // The ticket's money per second, the unit of the lucky cat's money reward.
     j["ticket_mps"] = ticket ? lottery->GetCurrentMPS() : 0.0;
     j["total_spend"] = gm->TotalSpend();
+    // What the progress held would have cost in money, as a start counts it afresh: items paid
+    // with gems count at their money price here, unlike in the running total above.
+    j["progress_cost"] = gm->GetTotalSpend();
     j["friends_mps"] = gm->GetTotalFriendsMPS();
     // Per mille, the chance that a friend's next shift is a fever shift, Mood included.
     std::vector<int> feverChance;

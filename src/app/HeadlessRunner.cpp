@@ -196,7 +196,7 @@ std::span<const HeadlessRunner::Command> HeadlessRunner::Commands() {
       {"clock", "+SECONDS|-SECONDS", "move the device clock without running frames", false, &R::CmdClock},
       {"device-language", "NAME", "the device language the platform reports", false, &R::CmdDeviceLanguage},
       {"network", "on|off", "network reachability", false, &R::CmdNetwork},
-      {"server-time", "TEXT|fail|hang", "what the server-time endpoint answers from now on", false, &R::CmdServerTime},
+      {"server-time", "TEXT|fail|hang|clock", "what the server-time endpoint answers from now on (clock: the device's time)", false, &R::CmdServerTime},
       {"ad-result", "finished|skipped|failed|not-ready", "how the following rewarded videos end", false, &R::CmdAdResult},
       {"notifications", "", "the pending local notifications, one a line", false, &R::CmdNotifications},
       {"rooms", "game|test", "before launch: the game's rooms or the runtime's test rooms", false, &R::CmdRooms},
@@ -570,6 +570,11 @@ bool HeadlessRunner::CmdServerTime(const Line& l, std::string& error) {
   const std::string_view rest = l.Rest(1);
   if (rest == "fail") device_.network.SetAnswer(Answer::Fail);
   else if (rest == "hang") device_.network.SetAnswer(Answer::Hang);
+  else if (rest == "clock") {
+    // The device's own time at each request, as a server whose clock agrees with the device's.
+    device_.network.SetClockText([this] { return DateTimeText::FormatIsoUtc(device_.clock.UtcNow()); });
+    device_.network.SetAnswer(Answer::Clock);
+  }
   else device_.network.SetAnswer(Answer::Text, Unescape(rest));
   return true;
 }

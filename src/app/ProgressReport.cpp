@@ -118,8 +118,14 @@ std::string ProgressReport::ChartScript(const std::string& title) const {
   s += "set yrange [0:*]\n";
   s += "set offsets 0, 0, graph 0.08, 0\n";
   s += "set xlabel 'hours of play'\n";
+  // Gems run into the thousands while tickets, friends and items stay under a hundred: they get
+  // the right-hand axis of their own, or the other lines would lie flat along the bottom.
+  s += "set y2label 'gems'\n";
+  s += "set y2range [0:*]\n";
+  s += "set y2tics\n";
+  s += "set ytics nomirror\n";
   s += "plot $progress using 1:4 with steps title 'ticket', $progress using 1:5 with steps title 'friends owned', "
-       "$progress using 1:6 with steps title 'items owned', $progress using 1:7 with steps title 'gems'\n";
+       "$progress using 1:6 with steps title 'items owned', $progress using 1:7 axes x1y2 with steps title 'gems (right)'\n";
   s += "unset multiplot\n";
   return s;
 }

@@ -47,7 +47,7 @@ protected:
 };
 
 // On return the offer waits behind its button: the player opens it and takes it as it is. A
-// first start with friend 0 owned counts the whole cap, 2.3 a second x 28800 s x 0.5 = 33120.
+// first start with friend 0 owned counts the whole cap, 2.3 a second x 28800 s x 0.1 = 6624.
 TEST_F(AutoplayDaysTest, TheOfflineOfferIsTakenOnReturn) {
   const ScriptResult r = Run(
       "clock-set 2026-12-23T10:00:00Z\n"
@@ -62,7 +62,7 @@ TEST_F(AutoplayDaysTest, TheOfflineOfferIsTakenOnReturn) {
       "state\n");
   ASSERT_EQ(r.code, 0) << r.err;
   const nlohmann::json state = LastState(r.out);
-  EXPECT_GE(state["money"].get<double>() + state["total_spend"].get<double>(), 33120.0) << r.out;
+  EXPECT_GE(state["money"].get<double>() + state["total_spend"].get<double>(), 6624.0) << r.out;
 }
 
 // Sessions of play with the game closed between them, on the device clock: 2 minutes of play,

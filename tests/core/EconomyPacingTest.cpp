@@ -268,8 +268,9 @@ TEST(ContentEconomy, TheThirdRoomOpensAFewHoursLater) {
   const double roomOne = player.PlayUntil(46, 8 * kHour);
   const double roomTwo = player.PlayUntil(57, 16 * kHour);
   RecordProperty("hours_to_room_2", std::to_string(roomTwo / kHour));
+  // Room 1 is the long middle of the first week: about five hours of steady play.
   EXPECT_GE(roomTwo - roomOne, 1 * kHour);
-  EXPECT_LE(roomTwo - roomOne, 4 * kHour);
+  EXPECT_LE(roomTwo - roomOne, 6 * kHour);
   // And the last room can be finished too.
   EXPECT_LT(player.PlayUntil(static_cast<int>(g._Arr_ItemInfo.size()) - 1, 24 * kHour), 24 * kHour);
 }

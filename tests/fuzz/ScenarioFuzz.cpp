@@ -88,6 +88,9 @@ const std::map<std::string, Cost, std::less<>> kCosts = {
     {"kill", Cost::Launch},
     {"autoplay", Cost::Seconds},
     {"autoplay-days", Cost::Left},  // hours of play a day: far past any budget
+    {"roulette-pose", Cost::Free},
+    {"start-buf", Cost::Free},
+    {"cat-event", Cost::Free},
     {"print", Cost::Free},
     {"expect", Cost::Free},
     {"expect-font", Cost::Free},
@@ -95,6 +98,8 @@ const std::map<std::string, Cost, std::less<>> kCosts = {
     {"expect-sprite", Cost::Free},
     {"expect-active", Cost::Free},
     {"expect-interactable", Cost::Free},
+    {"expect-anim", Cost::Free},
+    {"expect-x", Cost::Free},
     {"expect-sound", Cost::Free},
     {"state", Cost::Free},
     {"expect-state", Cost::Free},

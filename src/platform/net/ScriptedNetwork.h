@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -10,8 +11,9 @@
 // that answers every GET. A request answers on the next delivery after it was made.
 class ScriptedNetwork final : public Network {
 public:
-  // How the server answers: with a text, with a failed request (nothing arrives), or never.
-  enum class Answer { Text, Fail, Hang };
+  // How the server answers: with a text, with a failed request (nothing arrives), never, or with
+  // the text a clock gives at the moment of the request (a server that keeps time over days).
+  enum class Answer { Text, Fail, Hang, Clock };
 
   bool IsReachable() const override { return reachable_; }
   void SetReachable(bool on) { reachable_ = on; }
@@ -28,6 +30,10 @@ public:
       reply.ok = true;
       reply.status = 200;
       reply.body = text_;
+    } else if (answer_ == Answer::Clock && clockText_) {
+      reply.ok = true;
+      reply.status = 200;
+      reply.body = clockText_();
     } else {
       reply.error = "the server did not answer";
     }
@@ -47,6 +53,8 @@ public:
     answer_ = answer;
     text_ = std::move(text);
   }
+  // The clock the Clock answer reads.
+  void SetClockText(std::function<std::string()> clockText) { clockText_ = std::move(clockText); }
   int Requests() const { return requests_; }
   const std::string& LastUrl() const { return lastUrl_; }
 
@@ -54,6 +62,7 @@ private:
   bool reachable_ = true;
   Answer answer_ = Answer::Fail;
   std::string text_;
+  std::function<std::string()> clockText_;
   std::deque<std::pair<ReplyCallback, HttpReply>> ready_;
   int requests_ = 0;
   std::string lastUrl_;
