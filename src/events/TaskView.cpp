@@ -31,6 +31,7 @@ void TaskView::ShowTaskViewWithIndex(int index) {
   _Int_Index = index;
   _IsShown = false;
   _IsComplete = false;
+  _IsClaimed = false;
   // A completion or a claim of the task before must not carry over to this one.
   _Animator->ResetTrigger("Complete");
   _Btn_Reward->SetInteractable(false);
@@ -42,7 +43,13 @@ void TaskView::ShowTaskViewWithIndex(int index) {
   _Animator->SetTrigger("Show");
 }
 
-void TaskView::AfterShow() { _IsShown = true; }
+void TaskView::AfterShow() {
+  // A task finished before its panel came in can be claimed while it still slides; the panel
+  // then folds away at the end of the slide, and calling it shown would send the next task's
+  // panel out again as soon as it came in.
+  if (_IsClaimed) return;
+  _IsShown = true;
+}
 
 void TaskView::GetReward() {
   // The button is off until the task completes; a second tap in the same frame finds the
@@ -52,6 +59,7 @@ void TaskView::GetReward() {
   _Btn_Reward->SetInteractable(false);
   _Int_Index = 0;
   _IsShown = false;
+  _IsClaimed = true;
   _GameManager->_SoundControl->PlaySuccessSFX();
   _TaskControl->GetReward();
   _Animator->SetTrigger("Hide");

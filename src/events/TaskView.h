@@ -58,4 +58,6 @@ private:
   int _Int_Index = 0;
   bool _IsShown = false;
   bool _IsComplete = false;
+  // The task shown was paid; its panel folds away, whatever animation it is in.
+  bool _IsClaimed = false;
 };
