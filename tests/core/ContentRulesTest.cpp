@@ -11,6 +11,7 @@
 
 #include "core/GameRecords.h"
 #include "core/RoomTuning.h"
+#include "platform/anim/AnimatorController.h"
 
 // The cross-references the shipped records and room files must keep, checked on the real data.
 namespace {
@@ -167,18 +168,23 @@ TEST_F(ContentRules, ClassTiersComeFromTheSevenOutfitsOnObjectZero) {
   }
 }
 
-TEST_F(ContentRules, TheRoomOneKeyNeedsTicketTwentySevenTheWholeRoomAndTheLastFriends) {
+TEST_F(ContentRules, TheRoomOneKeyNeedsTicketTwentySevenTheWholeRoomAndTheLastFriendsOfRoomZero) {
   const ItemInfo& key = Item(46);
   EXPECT_EQ(key._Int_RequirementLottery, 27);
   // The store alert walks the plain fields too: they must agree with the key's own check.
   EXPECT_EQ(key._Int_RequirementItem, 45);
   EXPECT_LE(key._Int_RequireSpoonIndex, 5);
-  const std::map<int, int> last = LastClass();
+  // The key waits for friends 12 to 15 at their top, so they must be the last class a player
+  // can buy in room 0 (class tier 5 at most); the classes after them open with the key's tier.
   std::set<int> types;
   for (int i = 12; i <= 15; ++i) {
     ASSERT_LT(i, static_cast<int>(g_._Arr_FriendInfo.size()));
     const FriendInfo& f = g_._Arr_FriendInfo[static_cast<size_t>(i)];
-    EXPECT_EQ(f._Int_Class, last.at(f._Int_Type)) << "friend " << i << " is not the last class of its type";
+    EXPECT_LE(f._Int_RequirementSpoonIndex, 5) << "friend " << i << " cannot be bought in room 0";
+    for (const FriendInfo& later : g_._Arr_FriendInfo)
+      if (later._Int_Type == f._Int_Type && later._Int_Class > f._Int_Class) {
+        EXPECT_GE(later._Int_RequirementSpoonIndex, 6) << "friend " << later._Int_Index << " opens in room 0, after friend " << i;
+      }
     types.insert(f._Int_Type);
   }
   EXPECT_EQ(types.size(), 4u);
@@ -326,12 +332,15 @@ TEST_F(ContentRules, EveryItemAndTicketUnlocksInStoreOrder) {
 
 TEST_F(ContentRules, FriendsAreFourTypesIndexedByClass) {
   const std::vector<FriendInfo>& friends = g_._Arr_FriendInfo;
-  ASSERT_EQ(friends.size(), 16u);
   for (const FriendInfo& f : friends) {
     EXPECT_EQ(f._Int_Index, 4 * f._Int_Class + f._Int_Type) << "friend " << f._Int_Index;
     EXPECT_LT(f._Int_Type, GameRecords::kFriendTypeCount);
   }
-  for (const auto& [type, last] : LastClass()) EXPECT_EQ(last, 3) << "type " << type;
+  // Every type has every class: a row never runs out before the others.
+  const std::map<int, int> last = LastClass();
+  ASSERT_EQ(last.size(), 4u);
+  for (const auto& [type, cls] : last) EXPECT_EQ(cls, last.at(0)) << "type " << type;
+  EXPECT_EQ(friends.size(), 4u * static_cast<size_t>(last.at(0) + 1));
 }
 
 TEST_F(ContentRules, FirstClassFriendsRunToLevelFifty) {
@@ -352,8 +361,42 @@ TEST_F(ContentRules, FriendClassesAskForRisingSpoons) {
       EXPECT_GT(need, previous) << "type " << type << " class " << cls;
       previous = need;
     }
-    // The last class has to be bought and maxed before the room 1 key, which grants spoon 6.
-    EXPECT_LE(previous, 5) << "type " << type;
+    EXPECT_LT(previous, GameRecords::kSpoonIndexCount) << "type " << type;
+  }
+}
+
+// The offline offer counts the friends' income alone, so rooms 1 and 2, whose tickets pay many
+// times what room 0's do, each have a class of their own: one a type at the tier each room's key
+// grants (6 and 7), which no earlier room can reach.
+TEST_F(ContentRules, RoomsOneAndTwoHaveFriendClassesOfTheirOwn) {
+  for (const int tier : {6, 7}) {
+    std::map<int, int> perType;
+    for (const FriendInfo& f : g_._Arr_FriendInfo)
+      if (f._Int_RequirementSpoonIndex == tier) ++perType[f._Int_Type];
+    EXPECT_EQ(perType.size(), 4u) << "tier " << tier;
+    for (const auto& [type, n] : perType) EXPECT_EQ(n, 1) << "type " << type << " tier " << tier;
+  }
+}
+
+// A friend's work cycle waits for its payout animation to show the amount, and the celebration
+// of a new friend closes itself from its own animation: a class or a record without its state
+// would leave a friend working for nothing, or the celebration open for good.
+TEST_F(ContentRules, EveryFriendHasItsPayoutAndItsCelebration) {
+  const AnimatorController actor = AnimatorController::LoadFile(DataRoot() / "anim" / "friend.json");
+  const AnimatorController view = AnimatorController::LoadFile(DataRoot() / "anim" / "get_friend.json");
+  const auto calls = [](const AnimatorController& c, int state, const char* function) {
+    for (const AnimationEvent& e : c.States()[static_cast<size_t>(state)].events)
+      if (e.function == function) return true;
+    return false;
+  };
+  for (const FriendInfo& f : g_._Arr_FriendInfo) {
+    const int payout = actor.FindState("GetPrize_" + std::to_string(f._Int_Class));
+    ASSERT_GE(payout, 0) << "friend " << f._Int_Index << ": no payout for class " << f._Int_Class;
+    EXPECT_TRUE(calls(actor, payout, "ShowIncomeText")) << "class " << f._Int_Class;
+    const int celebration = view.FindState("GetFriend_" + std::to_string(f._Int_Index));
+    ASSERT_GE(celebration, 0) << "friend " << f._Int_Index << ": no celebration";
+    EXPECT_TRUE(calls(view, celebration, "ShowFriendText")) << "friend " << f._Int_Index;
+    EXPECT_TRUE(calls(view, celebration, "CloseView")) << "friend " << f._Int_Index;
   }
 }
 

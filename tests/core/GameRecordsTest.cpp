@@ -147,7 +147,7 @@ TEST_F(RecordsLoad, EveryShippedFileLoads) {
   const GameRecords g = GameRecords::Load(ShippedData());
   EXPECT_GE(g._Arr_LotteryInfo.size(), 30u);
   EXPECT_GE(g._Arr_ItemInfo.size(), 59u);
-  EXPECT_EQ(g._Arr_FriendInfo.size(), 16u);
+  EXPECT_EQ(g._Arr_FriendInfo.size(), 24u);
   EXPECT_GE(g._Arr_PartTimeInfo.size(), 2u);
   EXPECT_GE(g._Arr_LuckyCatEventInfo.size(), 6u);
   EXPECT_EQ(g._Arr_ItemName.size(), g._Arr_ItemInfo.size());
