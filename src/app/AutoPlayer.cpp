@@ -568,13 +568,31 @@ void AutoPlayer::NoteRoom(long long frame) {
   out_ << line << "\n";
 }
 
+void AutoPlayer::FollowWorth(const GameManager& gm) {
+  // Until its first frame a room has read neither the wallet nor the cost of the progress held:
+  // a launch that moves on to the highest room open starts that room a frame late.
+  if (!gm.Started()) return;
+  const double worth = gm.GetMoney() + gm.TotalSpend();
+  if (gm._Int_SceneNum != worthRoom_) {
+    // A new room counts what was held from the store, items bought with gems at their price
+    // included: the lines go on from there rather than count that as earned.
+    if (worthRoom_ < 0)
+      lastWorth_ = worth;
+    else
+      lastWorth_ += worth - worthNow_;
+    worthRoom_ = gm._Int_SceneNum;
+  }
+  worthNow_ = worth;
+}
+
 bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) {
   Engine* engine = engine_();
   if (!engine) return error = "the game has quit", false;
+  worthRoom_ = -1;
   if (Room* room = engine->CurrentRoom())
     if (GameManager* gm = GameManager::Instance(*room)) {
-      lastWorth_ = gm->GetMoney() + gm->TotalSpend();
       room_ = gm->_Int_SceneNum;
+      FollowWorth(*gm);
     }
 
   const long long frames = std::llround(seconds * kFramesPerSecond);
@@ -598,6 +616,8 @@ bool AutoPlayer::Play(double seconds, double tapsPerSecond, std::string& error) 
     probe_.reset();
     runFrames_(1);
     NoteRoom(f);
+    if (Engine* e = engine_(); e && e->CurrentRoom())
+      if (GameManager* gm = GameManager::Instance(*e->CurrentRoom())) FollowWorth(*gm);
     // A line each minute, and one at the end of a run that stops between two.
     if (f % kFramesPerMinute == 0 || f == frames) {
       engine = engine_();

@@ -150,6 +150,8 @@ private:
   void TapAt(Vec2 point);
   void TapScratch(Room& room);
   void PrintMinute(Room& room, double gameSeconds);
+  // Keeps the worth the lines count from in step with the room's game manager.
+  void FollowWorth(const GameManager& gm);
   // Prints a line when the game has moved to another room since the last frame.
   void NoteRoom(long long frame);
 
@@ -168,6 +170,10 @@ private:
   long long nextFreeCoinFrame_ = 0;  // a face that paid nothing is not opened again before this
   bool catVideoAsked_ = false;  // for the lucky-cat pop-up now open
   double lastWorth_ = 0.0;    // money plus everything spent, at the last line
+  // The worth as the room's started game manager counts it, and that room: each room counts
+  // what was held before it from the store when it starts, so a room's first count is not earned.
+  double worthNow_ = 0.0;
+  int worthRoom_ = -1;
   double lastSeconds_ = 0.0;  // into the run, at the last line
   int bought_ = 0;            // upgrades tapped since the last line
   int collected_ = 0;         // finished jobs collected since the last line

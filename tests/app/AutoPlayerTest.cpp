@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AutoPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -140,6 +142,28 @@ TEST_F(AutoPlayerTest, ClaimsAFinishedTaskClosingThePanelForIt) {
   const std::vector<std::string> lines = LinesStartingWith("autoplay ");
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(" tasks_claimed=1"), std::string::npos) << lines.back();
+}
+
+// A launch with the room 1 key owned moves on to room 1, whose game manager starts a frame
+// later and only then counts what the progress held cost. Played from the launch on, as a day of
+// sessions plays, the first minute counts what was earned in it, not everything held before.
+TEST_F(AutoPlayerTest, TheFirstMinuteInALaterRoomCountsOnlyWhatItEarned) {
+  ASSERT_EQ(Run(kCoolDownRunning + "set-pref KEY_20 I 1\nset-pref KEY_10 I 1\nset-pref KEY_246 I 1\nset-pref KEY_319 I 60\n"
+                "launch\nautoplay 60\nexpect-state room 1\nstate\n"),
+            0)
+      << err_;
+  const std::vector<std::string> lines = LinesStartingWith("autoplay 00:01:00 money=");
+  ASSERT_EQ(lines.size(), 1u) << out_;
+  const size_t at = lines[0].find(" income/s=");
+  ASSERT_NE(at, std::string::npos) << lines[0];
+  const double earned = std::stod(lines[0].substr(at + 10)) * 60.0;
+  const std::vector<std::string> states = LinesStartingWith("{");
+  ASSERT_EQ(states.size(), 1u) << out_;
+  const nlohmann::json state = nlohmann::json::parse(states[0]);
+  const double worth = state["money"].get<double>() + state["total_spend"].get<double>();
+  // The friend held alone is worth many minutes of what it earns.
+  EXPECT_GT(earned, 0.0) << lines[0];
+  EXPECT_LT(earned, 0.5 * worth) << lines[0] << "\n" << states[0];
 }
 
 TEST_F(AutoPlayerTest, TakesTheFreeCoinVideoOnceItsCoolDownIsOver) {
