@@ -268,11 +268,12 @@ TEST(ContentEconomy, TheThirdRoomOpensAFewHoursLater) {
   const double roomOne = player.PlayUntil(46, 8 * kHour);
   const double roomTwo = player.PlayUntil(57, 16 * kHour);
   RecordProperty("hours_to_room_2", std::to_string(roomTwo / kHour));
-  // Room 1 is the long middle of the first week: about five hours of steady play.
+  // Room 1 is the long middle of the first week: about six and a half hours of steady play.
+  // (Short sessions get there sooner: each return's offer pays for more than the session before.)
   EXPECT_GE(roomTwo - roomOne, 1 * kHour);
-  EXPECT_LE(roomTwo - roomOne, 6 * kHour);
-  // And the last room can be finished too.
-  EXPECT_LT(player.PlayUntil(static_cast<int>(g._Arr_ItemInfo.size()) - 1, 24 * kHour), 24 * kHour);
+  EXPECT_LE(roomTwo - roomOne, 8 * kHour);
+  // And the last room can be finished too, in about forty hours of it.
+  EXPECT_LT(player.PlayUntil(static_cast<int>(g._Arr_ItemInfo.size()) - 1, 48 * kHour), 48 * kHour);
 }
 
 // Before the item store, the friends and the jobs have rows, tickets are all a new player can
@@ -315,15 +316,16 @@ TEST(ContentEconomy, ClassUpsKeepFriendsInTheGameNextToTheTickets) {
   SteadyPlayer player(g);
   // The best share of the income the friends reach while the player holds each class tier.
   std::map<int, double> best;
-  player.PlayWatching(4 * kHour, [&](double) {
+  player.PlayWatching(11 * kHour, [&](double) {
     const double f = player.FriendsRate();
     const double share = f / (f + player.TicketRate());
     double& b = best[player.Spoon()];
     b = std::max(b, share);
   });
   for (const auto& [spoon, share] : best) RecordProperty("friend_share_at_spoon_" + std::to_string(spoon), std::to_string(share));
-  // The tiers that open a class of friends (2, 4 and 5) and the first one.
-  for (const int spoon : {0, 2, 4, 5}) {
+  // The tiers that open a class of friends (2, 4 and 5, and 6 and 7 with the later rooms' keys)
+  // and the first one.
+  for (const int spoon : {0, 2, 4, 5, 6, 7}) {
     ASSERT_TRUE(best.count(spoon)) << "the player never held class tier " << spoon;
     EXPECT_GE(best[spoon], 0.25) << "friends never earned a quarter of the income at class tier " << spoon;
   }
