@@ -1,6 +1,9 @@
 #include "platform/anim/AnimationTrack.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 // A key written at a frame boundary (0.5 s at 60 frames a second) counts as reached on that
@@ -25,6 +28,27 @@ std::array<float, 4> AnimationTrack::Sample(double time) const {
   std::array<float, 4> out{};
   for (size_t i = 0; i < out.size(); ++i) out[i] = at.value[i] + (next.value[i] - at.value[i]) * u;
   return out;
+}
+
+void AnimationTrack::Prepare() {
+  constant = !keys.empty();
+  if (!constant) return;
+  const AnimationKey& first = keys.front();
+  // A blend between equal values gives the value back exactly, except for -0 (which comes back
+  // as +0) and for values that are not finite; such tracks are sampled as they come.
+  auto same = [&](const AnimationKey& k) {
+    switch (property) {
+      case AnimatedProperty::Sprite: return k.sprite == first.sprite;
+      case AnimatedProperty::Active: return (k.value[0] > 0.5f) == (first.value[0] > 0.5f);
+      default: break;
+    }
+    for (size_t i = 0; i < k.value.size(); ++i) {
+      if (std::bit_cast<uint32_t>(k.value[i]) != std::bit_cast<uint32_t>(first.value[i])) return false;
+      if (!step && (!std::isfinite(k.value[i]) || (std::signbit(k.value[i]) && k.value[i] == 0.0f))) return false;
+    }
+    return true;
+  };
+  constant = std::all_of(keys.begin(), keys.end(), same);
 }
 
 int AnimationTrack::Width(AnimatedProperty property) {

@@ -34,6 +34,11 @@ struct AnimationTrack {
   bool step = false;
   // At least one, in increasing time.
   std::vector<AnimationKey> keys;
+  // Whether the track gives the first key's value, to the bit, at every time: an idle pose
+  // needs no sampling then. Worked out by Prepare once the keys are in.
+  bool constant = false;
+
+  void Prepare();
 
   // The value at `time` seconds into the state: the first key's before it, the last key's after
   // it, a straight blend between neighbours (or the last key reached, when stepping).

@@ -1,7 +1,9 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationSystem.h"
@@ -73,14 +75,12 @@ void Animator::SetController(const AnimatorController* controller) {
   controller_ = controller;
   values_.clear();
   state_ = -1;
-  targetsState_ = -1;
+  targets_.clear();
   ++entry_;
   if (!controller_) return;
   for (const AnimatorParameter& p : controller_->Parameters()) values_.push_back(p.defaultValue);
-  // Room for the targets of the state with the most tracks, so that no frame allocates them.
-  size_t tracks = 0;
-  for (const AnimatorState& st : controller_->States()) tracks = std::max(tracks, st.tracks.size());
-  targets_.reserve(tracks);
+  // The targets of every state's tracks, kept across state changes; no frame allocates them.
+  targets_.resize(controller_->TrackCount());
   Enter(controller_->DefaultState());
 }
 
@@ -247,14 +247,12 @@ bool Animator::ExitPoint(const AnimatorTransition& t, const AnimatorState& s, co
 bool Animator::FirstExitPoint(const AnimatorState& s, const Window& w, double& at) const {
   bool found = false;
   double point = 0.0;
-  auto consider = [&](const AnimatorTransition* t) {
+  for (const AnimatorTransition* t : s.timed) {
     if (ExitPoint(*t, s, w, point) && (!found || point < at)) {
       at = point;
       found = true;
     }
-  };
-  for (const AnimatorTransition* t : controller_->AnyStateTransitions()) consider(t);
-  for (const AnimatorTransition* t : s.exits) consider(t);
+  }
   return found;
 }
 
@@ -280,19 +278,13 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 const AnimatorTransition* Animator::Choose(const AnimatorState& s, const Window& w, bool atExit, double exitAt) const {
-  for (const AnimatorTransition* t : controller_->AnyStateTransitions())
-    if (!t->hasExitTime && Allowed(*t) && Holds(*t)) return t;
-  for (const AnimatorTransition* t : s.exits)
-    if (!t->hasExitTime && Holds(*t)) return t;
+  // Allowed only ever turns down a transition from any state.
+  for (const AnimatorTransition* t : s.untimed)
+    if (Allowed(*t) && Holds(*t)) return t;
   if (!atExit) return nullptr;
   double point = 0.0;
-  auto exitsHere = [&](const AnimatorTransition* t) {
-    return ExitPoint(*t, s, w, point) && point <= exitAt && Allowed(*t) && Holds(*t);
-  };
-  for (const AnimatorTransition* t : controller_->AnyStateTransitions())
-    if (exitsHere(t)) return t;
-  for (const AnimatorTransition* t : s.exits)
-    if (exitsHere(t)) return t;
+  for (const AnimatorTransition* t : s.timed)
+    if (ExitPoint(*t, s, w, point) && point <= exitAt && Allowed(*t) && Holds(*t)) return t;
   return nullptr;
 }
 
@@ -300,6 +292,8 @@ bool Animator::FireEvents(const AnimatorState& s, const Window& w, uint32_t entr
   if (s.events.empty()) return true;
   auto passes = [&](double x) { return After(x, w.from, w.inclusive) && Within(x, w.to); };
   if (!s.loop) {
+    // Past the last event (a state played out, holding its pose) there is nothing to look at.
+    if (!After(static_cast<double>(s.events.back().time), w.from, w.inclusive)) return true;
     for (const AnimationEvent& e : s.events) {
       if (!passes(static_cast<double>(e.time))) continue;
       Fire(e);
@@ -337,30 +331,58 @@ void Animator::Fire(const AnimationEvent& e) {
 
 // --- the pose ---
 
+double Animator::LoopRemainder(double time, double length, double& passes) {
+  // time - n * length for the whole passes n is exact (fmod's own result), so a fused
+  // multiply-add, rounding once, gives it to the bit; a wrong n shows as a result outside the
+  // length and is corrected.
+  double r = std::fma(-passes, length, time);
+  if (r >= 0.0 && r < length) return r;
+  passes = std::floor(time / length);
+  if (!(passes < 0x1p52)) {  // not finite, or past where whole counts are exact
+    passes = 0.0;
+    return std::fmod(time, length);
+  }
+  // The quotient was rounded, so the count may be one off either way.
+  r = std::fma(-passes, length, time);
+  if (r < 0.0) r = std::fma(-(passes -= 1.0), length, time);
+  if (r >= length) r = std::fma(-(passes += 1.0), length, time);
+  if (r >= 0.0 && r < length) return r;
+  passes = 0.0;
+  return std::fmod(time, length);
+}
+
+double Animator::PoseTime(const AnimatorState& s) {
+  const double length = static_cast<double>(s.length);
+  if (!s.loop) return std::min(time_, length);
+  // Within the first pass the remainder is the time itself.
+  if (time_ >= 0.0 && time_ < length) return time_;
+  return LoopRemainder(time_, length, loops_);
+}
+
 void Animator::ApplyPose() {
   if (!controller_ || state_ < 0 || !IsActiveAndEnabled()) return;
   const AnimatorState& s = State();
-  const double length = static_cast<double>(s.length);
-  // Within the first pass the remainder is the time itself, exactly; fmod is the slow way there.
-  const double time = s.loop ? (time_ >= 0.0 && time_ < length ? time_ : std::fmod(time_, length)) : std::min(time_, length);
+  if (s.tracks.empty()) return;
+  const AnimatorController* controller = controller_;
+  // Constant tracks do not care about the time; a pose of nothing but those skips working it out.
+  const double time = s.animates ? PoseTime(s) : 0.0;
+  const Room& room = GetRoom();
   for (size_t i = 0; i < s.tracks.size(); ++i) {
-    ApplyTrack(i, s.tracks[i], time);
-    if (!IsActiveAndEnabled()) return;  // the state hid its own object
+    const AnimationTrack& track = s.tracks[i];
+    ApplyTrack(targets_[s.firstTrack + i], track, time, room.HierarchyVersion());
+    // Only showing and hiding runs the game's code (OnEnable, OnDisable), which may hide this
+    // object, give the animator another controller or change the hierarchy.
+    if (track.property == AnimatedProperty::Active && (!IsActiveAndEnabled() || controller_ != controller)) return;
   }
 }
 
-const Animator::TrackTarget& Animator::TargetOf(size_t index, const AnimationTrack& track) {
-  const uint64_t version = GetRoom().HierarchyVersion();
-  if (targetsState_ != state_ || targetsVersion_ != version) {
-    targets_.assign(State().tracks.size(), TrackTarget{});
-    targetsState_ = state_;
-    targetsVersion_ = version;
-  }
-  TrackTarget& t = targets_[index];
-  if (t.resolved) return t;
-  t.resolved = true;
+void Animator::Resolve(TrackTarget& t, const AnimationTrack& track, uint64_t version) {
+  t.version = version;
+  t.graphic = nullptr;
+  t.image = nullptr;
+  t.spriteRenderer = nullptr;
   t.object = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
-  if (!t.object) return t;
+  if (!t.object) return;
   switch (track.property) {
     case AnimatedProperty::Alpha:
     case AnimatedProperty::Color:
@@ -373,12 +395,35 @@ const Animator::TrackTarget& Animator::TargetOf(size_t index, const AnimationTra
       break;
     default: break;
   }
-  return t;
 }
 
-void Animator::ApplyTrack(size_t index, const AnimationTrack& track, double time) {
-  // Copied: what the track does may change the hierarchy, and the targets with it.
-  const TrackTarget found = TargetOf(index, track);
+const std::array<float, 4>& Animator::ValueAt(TrackTarget& t, const AnimationTrack& track, double time) {
+  if (track.constant) return track.keys.front().value;
+  if (t.sampledAt != time) {
+    t.value = track.Sample(time);
+    t.sampledAt = time;
+  }
+  return t.value;
+}
+
+const AnimationKey& Animator::KeyAt(TrackTarget& t, const AnimationTrack& track, double time) {
+  if (track.constant) return track.keys.front();
+  if (t.sampledAt != time || !t.key) {
+    t.key = &track.KeyAt(time);
+    t.sampledAt = time;
+  }
+  return *t.key;
+}
+
+namespace {
+// Equal to the bit: such a write would change nothing, and is left out so that it moves no
+// version on (a transform's write may in time invalidate what was worked out from it).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+}  // namespace
+
+void Animator::ApplyTrack(TrackTarget& found, const AnimationTrack& track, double time, uint64_t version) {
+  if (found.version != version) Resolve(found, track, version);
   GameObject* target = found.object;
   if (!target || target->Destroying()) {
     Warn("no object at the track path", track.path);
@@ -387,31 +432,35 @@ void Animator::ApplyTrack(size_t index, const AnimationTrack& track, double time
   Transform& tf = target->GetTransform();
   switch (track.property) {
     case AnimatedProperty::Scale: {
-      const auto v = track.Sample(time);
-      tf.SetLocalScale({v[0], v[1]});
+      const auto& v = ValueAt(found, track, time);
+      const Vec2 scale{v[0], v[1]};
+      if (!Same(tf.LocalScale(), scale)) tf.SetLocalScale(scale);
       return;
     }
     case AnimatedProperty::Position: {
-      const auto v = track.Sample(time);
-      tf.SetLocalPosition({v[0], v[1]});
+      const auto& v = ValueAt(found, track, time);
+      const Vec2 position{v[0], v[1]};
+      if (!Same(tf.LocalPosition(), position)) tf.SetLocalPosition(position);
       return;
     }
-    case AnimatedProperty::Rotation:
-      tf.SetLocalRotation(track.Sample(time)[0]);
+    case AnimatedProperty::Rotation: {
+      const float rotation = ValueAt(found, track, time)[0];
+      if (!Same(tf.LocalRotation(), rotation)) tf.SetLocalRotation(rotation);
       return;
+    }
     case AnimatedProperty::AnchoredPosition: {
       RectTransform* rect = target->GetRectTransform();
       if (!rect) {
         Warn("no RectTransform for anchoredPosition at the track path", track.path);
         return;
       }
-      const auto v = track.Sample(time);
+      const auto& v = ValueAt(found, track, time);
       rect->SetAnchoredPosition({v[0], v[1]});
       return;
     }
     case AnimatedProperty::Alpha:
     case AnimatedProperty::Color: {
-      const auto v = track.Sample(time);
+      const auto& v = ValueAt(found, track, time);
       if (Graphic* g = found.graphic) {
         if (track.property == AnimatedProperty::Alpha)
           g->SetAlpha(v[0]);
@@ -428,10 +477,10 @@ void Animator::ApplyTrack(size_t index, const AnimationTrack& track, double time
       return;
     }
     case AnimatedProperty::Active:
-      target->SetActive(track.KeyAt(time).value[0] > 0.5f);
+      target->SetActive(KeyAt(found, track, time).value[0] > 0.5f);
       return;
     case AnimatedProperty::Sprite: {
-      const std::string& sprite = track.KeyAt(time).sprite;
+      const std::string& sprite = KeyAt(found, track, time).sprite;
       if (Image* image = found.image)
         image->SetSprite(sprite);
       else if (SpriteRenderer* r = found.spriteRenderer)
