@@ -188,15 +188,15 @@ void Animator::Step(double dt) {
   exitCheckPending_ = false;
 
   double exitAt = 0.0;
-  const bool atExit = FirstExitPoint(s, exits, exitAt);
+  const bool atExit = !s.timed.empty() && FirstExitPoint(s, exits, exitAt);
   const double reach = atExit ? std::max(time_, exitAt) : end;
   time_ = reach;
-  if (!FireEvents(s, {events.from, events.inclusive, reach}, entry)) {
+  if (!s.events.empty() && !FireEvents(s, {events.from, events.inclusive, reach}, entry)) {
     if (system_) ApplyPose();
     return;
   }
 
-  if (const AnimatorTransition* t = Choose(s, exits, atExit, exitAt)) {
+  if (const AnimatorTransition* t = atExit || !s.untimed.empty() ? Choose(s, exits, atExit, exitAt) : nullptr) {
     for (const AnimatorCondition& c : t->conditions)
       if (controller_->Parameters()[static_cast<size_t>(c.parameter)].kind == AnimatorParameter::Kind::Trigger)
         values_[static_cast<size_t>(c.parameter)] = 0;
@@ -225,7 +225,9 @@ void Animator::Step(double dt) {
       return;
     }
   }
-  ApplyPose();
+  // Nothing that ran on the way (events) hid the animator or changed its controller: either
+  // would have moved the entry on and ended the step above.
+  WritePose();
 }
 
 bool Animator::ExitPoint(const AnimatorTransition& t, const AnimatorState& s, const Window& w, double& at) const {
@@ -360,19 +362,36 @@ double Animator::PoseTime(const AnimatorState& s) {
 }
 
 void Animator::ApplyPose() {
-  if (!controller_ || state_ < 0 || !IsActiveAndEnabled()) return;
+  if (controller_ && state_ >= 0 && IsActiveAndEnabled()) WritePose();
+}
+
+void Animator::WritePose() {
   const AnimatorState& s = State();
-  if (s.tracks.empty()) return;
+  const size_t count = s.tracks.size();
+  if (count == 0) return;
   const AnimatorController* controller = controller_;
   // Constant tracks do not care about the time; a pose of nothing but those skips working it out.
   const double time = s.animates ? PoseTime(s) : 0.0;
   const Room& room = GetRoom();
-  for (size_t i = 0; i < s.tracks.size(); ++i) {
+  // The list stays where it is while the controller does (checked below).
+  TrackTarget* targets = targets_.data() + s.firstTrack;
+  for (size_t i = 0; i < count; ++i) {
     const AnimationTrack& track = s.tracks[i];
-    ApplyTrack(targets_[s.firstTrack + i], track, time, room.HierarchyVersion());
+    TrackTarget& t = targets[i];
+    if (t.version != room.HierarchyVersion()) Resolve(t, track, room.HierarchyVersion());
+    GameObject* target = t.object;
+    if (!target || target->Destroying()) {
+      Warn("no object at the track path", track.path);
+      continue;
+    }
+    if (track.property != AnimatedProperty::Active) {
+      ApplyTrack(t, *target, track, time);
+      continue;
+    }
+    target->SetActive(KeyAt(t, track, time).value[0] > 0.5f);
     // Only showing and hiding runs the game's code (OnEnable, OnDisable), which may hide this
     // object, give the animator another controller or change the hierarchy.
-    if (track.property == AnimatedProperty::Active && (!IsActiveAndEnabled() || controller_ != controller)) return;
+    if (!IsActiveAndEnabled() || controller_ != controller) return;
   }
 }
 
@@ -383,14 +402,16 @@ void Animator::Resolve(TrackTarget& t, const AnimationTrack& track, uint64_t ver
   t.spriteRenderer = nullptr;
   t.object = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
   if (!t.object) return;
+  // Only an object marked as having a Graphic (an Image is one) is worth searching for one.
+  const bool graphic = t.object->HasMark(GameObject::kMarkGraphic);
   switch (track.property) {
     case AnimatedProperty::Alpha:
     case AnimatedProperty::Color:
-      t.graphic = t.object->GetComponent<Graphic>();
+      if (graphic) t.graphic = t.object->GetComponent<Graphic>();
       if (!t.graphic) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
       break;
     case AnimatedProperty::Sprite:
-      t.image = t.object->GetComponent<Image>();
+      if (graphic) t.image = t.object->GetComponent<Image>();
       if (!t.image) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
       break;
     default: break;
@@ -400,7 +421,7 @@ void Animator::Resolve(TrackTarget& t, const AnimationTrack& track, uint64_t ver
 const std::array<float, 4>& Animator::ValueAt(TrackTarget& t, const AnimationTrack& track, double time) {
   if (track.constant) return track.keys.front().value;
   if (t.sampledAt != time) {
-    t.value = track.Sample(time);
+    t.value = track.Sample(time, t.hint);
     t.sampledAt = time;
   }
   return t.value;
@@ -409,7 +430,7 @@ const std::array<float, 4>& Animator::ValueAt(TrackTarget& t, const AnimationTra
 const AnimationKey& Animator::KeyAt(TrackTarget& t, const AnimationTrack& track, double time) {
   if (track.constant) return track.keys.front();
   if (t.sampledAt != time || !t.key) {
-    t.key = &track.KeyAt(time);
+    t.key = &track.KeyAt(time, t.hint);
     t.sampledAt = time;
   }
   return *t.key;
@@ -420,16 +441,20 @@ namespace {
 // version on (a transform's write may in time invalidate what was worked out from it).
 bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+
+// The colour an alpha or colour track leaves on `current`. The setters change nothing when it
+// is equal, so neither is a call needed then.
+::Color Painted(::Color current, AnimatedProperty property, const std::array<float, 4>& v) {
+  if (property == AnimatedProperty::Alpha) {
+    current.a = v[0];
+    return current;
+  }
+  return {v[0], v[1], v[2], v[3]};
+}
 }  // namespace
 
-void Animator::ApplyTrack(TrackTarget& found, const AnimationTrack& track, double time, uint64_t version) {
-  if (found.version != version) Resolve(found, track, version);
-  GameObject* target = found.object;
-  if (!target || target->Destroying()) {
-    Warn("no object at the track path", track.path);
-    return;
-  }
-  Transform& tf = target->GetTransform();
+void Animator::ApplyTrack(TrackTarget& found, GameObject& target, const AnimationTrack& track, double time) {
+  Transform& tf = target.GetTransform();
   switch (track.property) {
     case AnimatedProperty::Scale: {
       const auto& v = ValueAt(found, track, time);
@@ -449,7 +474,7 @@ void Animator::ApplyTrack(TrackTarget& found, const AnimationTrack& track, doubl
       return;
     }
     case AnimatedProperty::AnchoredPosition: {
-      RectTransform* rect = target->GetRectTransform();
+      RectTransform* rect = target.GetRectTransform();
       if (!rect) {
         Warn("no RectTransform for anchoredPosition at the track path", track.path);
         return;
@@ -462,22 +487,17 @@ void Animator::ApplyTrack(TrackTarget& found, const AnimationTrack& track, doubl
     case AnimatedProperty::Color: {
       const auto& v = ValueAt(found, track, time);
       if (Graphic* g = found.graphic) {
-        if (track.property == AnimatedProperty::Alpha)
-          g->SetAlpha(v[0]);
-        else
-          g->SetColor({v[0], v[1], v[2], v[3]});
+        const ::Color c = Painted(g->GetColor(), track.property, v);
+        if (!(g->GetColor() == c)) g->SetColor(c);
       } else if (SpriteRenderer* r = found.spriteRenderer) {
-        if (track.property == AnimatedProperty::Alpha)
-          r->SetAlpha(v[0]);
-        else
-          r->SetColor({v[0], v[1], v[2], v[3]});
+        const ::Color c = Painted(r->GetColor(), track.property, v);
+        if (!(r->GetColor() == c)) r->SetColor(c);
       } else {
         Warn("no Graphic or SpriteRenderer to colour at the track path", track.path);
       }
       return;
     }
-    case AnimatedProperty::Active:
-      target->SetActive(KeyAt(found, track, time).value[0] > 0.5f);
+    case AnimatedProperty::Active:  // written by WritePose
       return;
     case AnimatedProperty::Sprite: {
       const std::string& sprite = KeyAt(found, track, time).sprite;

@@ -120,6 +120,8 @@ private:
   void Step(double dt);
   // Writes the current state's tracks at the current time.
   void ApplyPose();
+  // The same, for a step that knows the animator has a state and is shown.
+  void WritePose();
 
   const AnimatorState& State() const { return controller_->States()[static_cast<size_t>(state_)]; }
   double Rate(const AnimatorState& s) const { return static_cast<double>(speed_) * static_cast<double>(s.speed); }
@@ -151,8 +153,10 @@ private:
     double sampledAt = -1.0;  // state times are never negative
     std::array<float, 4> value{};
     const AnimationKey* key = nullptr;
+    size_t hint = 0;  // the key the last sample fell after
   };
-  void ApplyTrack(TrackTarget& target, const AnimationTrack& track, double time, uint64_t version);
+  // Writes a track other than an active flag on `object`, its found target.
+  void ApplyTrack(TrackTarget& target, GameObject& object, const AnimationTrack& track, double time);
   void Resolve(TrackTarget& target, const AnimationTrack& track, uint64_t version);
   // The track's value (blending tracks) or key (stepping ones) at `time`.
   static const std::array<float, 4>& ValueAt(TrackTarget& target, const AnimationTrack& track, double time);
