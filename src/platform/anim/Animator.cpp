@@ -365,59 +365,6 @@ void Animator::ApplyPose() {
   if (controller_ && state_ >= 0 && IsActiveAndEnabled()) WritePose();
 }
 
-void Animator::WritePose() {
-  const AnimatorState& s = State();
-  const size_t count = s.tracks.size();
-  if (count == 0) return;
-  const AnimatorController* controller = controller_;
-  // Constant tracks do not care about the time; a pose of nothing but those skips working it out.
-  const double time = s.animates ? PoseTime(s) : 0.0;
-  const Room& room = GetRoom();
-  // The list stays where it is while the controller does (checked below).
-  TrackTarget* targets = targets_.data() + s.firstTrack;
-  for (size_t i = 0; i < count; ++i) {
-    const AnimationTrack& track = s.tracks[i];
-    TrackTarget& t = targets[i];
-    if (t.version != room.HierarchyVersion()) Resolve(t, track, room.HierarchyVersion());
-    GameObject* target = t.object;
-    if (!target || target->Destroying()) {
-      Warn("no object at the track path", track.path);
-      continue;
-    }
-    if (track.property != AnimatedProperty::Active) {
-      ApplyTrack(t, *target, track, time);
-      continue;
-    }
-    target->SetActive(KeyAt(t, track, time).value[0] > 0.5f);
-    // Only showing and hiding runs the game's code (OnEnable, OnDisable), which may hide this
-    // object, give the animator another controller or change the hierarchy.
-    if (!IsActiveAndEnabled() || controller_ != controller) return;
-  }
-}
-
-void Animator::Resolve(TrackTarget& t, const AnimationTrack& track, uint64_t version) {
-  t.version = version;
-  t.graphic = nullptr;
-  t.image = nullptr;
-  t.spriteRenderer = nullptr;
-  t.object = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
-  if (!t.object) return;
-  // Only an object marked as having a Graphic (an Image is one) is worth searching for one.
-  const bool graphic = t.object->HasMark(GameObject::kMarkGraphic);
-  switch (track.property) {
-    case AnimatedProperty::Alpha:
-    case AnimatedProperty::Color:
-      if (graphic) t.graphic = t.object->GetComponent<Graphic>();
-      if (!t.graphic) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
-      break;
-    case AnimatedProperty::Sprite:
-      if (graphic) t.image = t.object->GetComponent<Image>();
-      if (!t.image) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
-      break;
-    default: break;
-  }
-}
-
 const std::array<float, 4>& Animator::ValueAt(TrackTarget& t, const AnimationTrack& track, double time) {
   if (track.constant) return track.keys.front().value;
   if (t.sampledAt != time) {
@@ -453,7 +400,8 @@ bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 }
 }  // namespace
 
-void Animator::ApplyTrack(TrackTarget& found, GameObject& target, const AnimationTrack& track, double time) {
+// Written into the pose loop: a call per track cost more than most tracks do.
+[[gnu::always_inline]] inline void Animator::ApplyTrack(TrackTarget& found, GameObject& target, const AnimationTrack& track, double time) {
   Transform& tf = target.GetTransform();
   switch (track.property) {
     case AnimatedProperty::Scale: {
@@ -509,6 +457,59 @@ void Animator::ApplyTrack(TrackTarget& found, GameObject& target, const Animatio
         Warn("no Image or SpriteRenderer for the sprite at the track path", track.path);
       return;
     }
+  }
+}
+
+void Animator::WritePose() {
+  const AnimatorState& s = State();
+  const size_t count = s.tracks.size();
+  if (count == 0) return;
+  const AnimatorController* controller = controller_;
+  // Constant tracks do not care about the time; a pose of nothing but those skips working it out.
+  const double time = s.animates ? PoseTime(s) : 0.0;
+  const Room& room = GetRoom();
+  // The list stays where it is while the controller does (checked below).
+  TrackTarget* targets = targets_.data() + s.firstTrack;
+  for (size_t i = 0; i < count; ++i) {
+    const AnimationTrack& track = s.tracks[i];
+    TrackTarget& t = targets[i];
+    if (t.version != room.HierarchyVersion()) Resolve(t, track, room.HierarchyVersion());
+    GameObject* target = t.object;
+    if (!target || target->Destroying()) {
+      Warn("no object at the track path", track.path);
+      continue;
+    }
+    if (track.property != AnimatedProperty::Active) {
+      ApplyTrack(t, *target, track, time);
+      continue;
+    }
+    target->SetActive(KeyAt(t, track, time).value[0] > 0.5f);
+    // Only showing and hiding runs the game's code (OnEnable, OnDisable), which may hide this
+    // object, give the animator another controller or change the hierarchy.
+    if (!IsActiveAndEnabled() || controller_ != controller) return;
+  }
+}
+
+void Animator::Resolve(TrackTarget& t, const AnimationTrack& track, uint64_t version) {
+  t.version = version;
+  t.graphic = nullptr;
+  t.image = nullptr;
+  t.spriteRenderer = nullptr;
+  t.object = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
+  if (!t.object) return;
+  // Only an object marked as having a Graphic (an Image is one) is worth searching for one.
+  const bool graphic = t.object->HasMark(GameObject::kMarkGraphic);
+  switch (track.property) {
+    case AnimatedProperty::Alpha:
+    case AnimatedProperty::Color:
+      if (graphic) t.graphic = t.object->GetComponent<Graphic>();
+      if (!t.graphic) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
+      break;
+    case AnimatedProperty::Sprite:
+      if (graphic) t.image = t.object->GetComponent<Image>();
+      if (!t.image) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
+      break;
+    default: break;
   }
 }
 
