@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationSystem.h"
@@ -188,7 +189,7 @@ void Animator::Step(double dt) {
   exitCheckPending_ = false;
 
   double exitAt = 0.0;
-  const bool atExit = !s.timed.empty() && FirstExitPoint(s, exits, exitAt);
+  const bool atExit = !s.timed.empty() && KeptExitPoint(s, exits, exitAt);
   const double reach = atExit ? std::max(time_, exitAt) : end;
   time_ = reach;
   if (!s.events.empty() && !FireEvents(s, {events.from, events.inclusive, reach}, entry)) {
@@ -230,32 +231,57 @@ void Animator::Step(double dt) {
   WritePose();
 }
 
-bool Animator::ExitPoint(const AnimatorTransition& t, const AnimatorState& s, const Window& w, double& at) const {
+bool Animator::PointAfter(const AnimatorTransition& t, const AnimatorState& s, double from, bool inclusive,
+                          double& at) const {
   if (!t.hasExitTime) return false;
   const double length = static_cast<double>(s.length);
   const double e = static_cast<double>(t.exitTime);
   double point = e * length;
   if (e < 1.0) {
     // Exit times below 1 come round on every pass of the length: the first one in the window.
-    double k = std::max(0.0, std::floor(w.from / length - e));
+    double k = std::max(0.0, std::floor(from / length - e));
     point = (e + k) * length;
-    while (!After(point, w.from, w.inclusive)) point = (e + ++k) * length;
+    while (!After(point, from, inclusive)) point = (e + ++k) * length;
   }
-  if (!After(point, w.from, w.inclusive) || !Within(point, w.to)) return false;
+  if (!After(point, from, inclusive)) return false;
   at = point;
   return true;
 }
 
-bool Animator::FirstExitPoint(const AnimatorState& s, const Window& w, double& at) const {
-  bool found = false;
+bool Animator::ExitPoint(const AnimatorTransition& t, const AnimatorState& s, const Window& w, double& at) const {
   double point = 0.0;
-  for (const AnimatorTransition* t : s.timed) {
-    if (ExitPoint(*t, s, w, point) && (!found || point < at)) {
-      at = point;
-      found = true;
-    }
+  if (!PointAfter(t, s, w.from, w.inclusive, point) || !Within(point, w.to)) return false;
+  at = point;
+  return true;
+}
+
+double Animator::NextExitPoint(const AnimatorState& s, double from, bool inclusive) const {
+  double next = std::numeric_limits<double>::infinity();
+  double point = 0.0;
+  for (const AnimatorTransition* t : s.timed)
+    if (PointAfter(*t, s, from, inclusive, point) && point < next) next = point;
+  return next;
+}
+
+bool Animator::FirstExitPoint(const AnimatorState& s, const Window& w, double& at) const {
+  // The earliest point after the window's start is in the window, or none is.
+  const double next = NextExitPoint(s, w.from, w.inclusive);
+  if (!Within(next, w.to)) return false;
+  at = next;
+  return true;
+}
+
+bool Animator::KeptExitPoint(const AnimatorState& s, const Window& w, double& at) {
+  // The earliest exit point after the last start stays the earliest after a later start for as
+  // long as it lies after it: the state's time only goes on. Entering, or a start on a point
+  // itself, looks again.
+  if (w.inclusive || exitEntry_ != entry_ || !After(nextExit_, w.from, false)) {
+    nextExit_ = NextExitPoint(s, w.from, w.inclusive);
+    exitEntry_ = entry_;
   }
-  return found;
+  if (!Within(nextExit_, w.to)) return false;
+  at = nextExit_;
+  return true;
 }
 
 bool Animator::Allowed(const AnimatorTransition& t) const {

@@ -131,7 +131,14 @@ private:
   void Leave();
   // The earliest exit point of the state's exit-time transitions (and any state's) in `w`.
   bool FirstExitPoint(const AnimatorState& s, const Window& w, double& at) const;
+  // The same for the current state's step, kept from the last step rather than looked for
+  // through the transitions again each frame.
+  bool KeptExitPoint(const AnimatorState& s, const Window& w, double& at);
   bool ExitPoint(const AnimatorTransition& t, const AnimatorState& s, const Window& w, double& at) const;
+  // The first exit point of `t` after `from` (from `from` itself when `inclusive`).
+  bool PointAfter(const AnimatorTransition& t, const AnimatorState& s, double from, bool inclusive, double& at) const;
+  // The earliest of them over the state's exit-time transitions; infinity when none comes.
+  double NextExitPoint(const AnimatorState& s, double from, bool inclusive) const;
   const AnimatorTransition* Choose(const AnimatorState& s, const Window& w, bool atExit, double exitAt) const;
   bool Allowed(const AnimatorTransition& t) const;
   bool Holds(const AnimatorTransition& t) const;
@@ -178,6 +185,8 @@ private:
   bool enabled_ = true;
   std::vector<TrackTarget> targets_;  // one per track of the controller (AnimatorState::firstTrack)
   double loops_ = 0.0;                // whole passes of the looping state at the last pose
+  double nextExit_ = 0.0;             // KeptExitPoint's, for entry exitEntry_
+  uint32_t exitEntry_ = 0;
   AnimationSystem* system_ = nullptr;  // while in its frame
   uint64_t serial_ = 0;                // creation order, handed out by the system
 };
