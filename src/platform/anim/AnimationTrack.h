@@ -34,15 +34,27 @@ struct AnimationTrack {
   bool step = false;
   // At least one, in increasing time.
   std::vector<AnimationKey> keys;
+  // Whether the track gives the first key's value, to the bit, at every time: an idle pose
+  // needs no sampling then. Worked out by Prepare once the keys are in.
+  bool constant = false;
+
+  void Prepare();
 
   // The value at `time` seconds into the state: the first key's before it, the last key's after
   // it, a straight blend between neighbours (or the last key reached, when stepping).
   std::array<float, 4> Sample(double time) const;
   // The key whose value holds at `time` when stepping: the last one reached.
   const AnimationKey& KeyAt(double time) const;
+  // The same, starting from the index `hint` of the key found last time (any value will do; a
+  // pose moving on mostly stays between the same keys) and leaving the index found there.
+  std::array<float, 4> Sample(double time, size_t& hint) const;
+  const AnimationKey& KeyAt(double time, size_t& hint) const;
 
   // Number of value slots `property` uses.
   static int Width(AnimatedProperty property);
   // Whether `property` can only step (flags and sprite names do not blend).
   static bool AlwaysSteps(AnimatedProperty property);
+
+private:
+  size_t IndexAt(double time, size_t hint) const;
 };

@@ -1,7 +1,10 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationSystem.h"
@@ -73,14 +76,12 @@ void Animator::SetController(const AnimatorController* controller) {
   controller_ = controller;
   values_.clear();
   state_ = -1;
-  targetsState_ = -1;
+  targets_.clear();
   ++entry_;
   if (!controller_) return;
   for (const AnimatorParameter& p : controller_->Parameters()) values_.push_back(p.defaultValue);
-  // Room for the targets of the state with the most tracks, so that no frame allocates them.
-  size_t tracks = 0;
-  for (const AnimatorState& st : controller_->States()) tracks = std::max(tracks, st.tracks.size());
-  targets_.reserve(tracks);
+  // The targets of every state's tracks, kept across state changes; no frame allocates them.
+  targets_.resize(controller_->TrackCount());
   Enter(controller_->DefaultState());
 }
 
@@ -188,15 +189,15 @@ void Animator::Step(double dt) {
   exitCheckPending_ = false;
 
   double exitAt = 0.0;
-  const bool atExit = FirstExitPoint(s, exits, exitAt);
+  const bool atExit = !s.timed.empty() && KeptExitPoint(s, exits, exitAt);
   const double reach = atExit ? std::max(time_, exitAt) : end;
   time_ = reach;
-  if (!FireEvents(s, {events.from, events.inclusive, reach}, entry)) {
+  if (!s.events.empty() && !FireEvents(s, {events.from, events.inclusive, reach}, entry)) {
     if (system_) ApplyPose();
     return;
   }
 
-  if (const AnimatorTransition* t = Choose(s, exits, atExit, exitAt)) {
+  if (const AnimatorTransition* t = atExit || !s.untimed.empty() ? Choose(s, exits, atExit, exitAt) : nullptr) {
     for (const AnimatorCondition& c : t->conditions)
       if (controller_->Parameters()[static_cast<size_t>(c.parameter)].kind == AnimatorParameter::Kind::Trigger)
         values_[static_cast<size_t>(c.parameter)] = 0;
@@ -225,37 +226,62 @@ void Animator::Step(double dt) {
       return;
     }
   }
-  ApplyPose();
+  // Nothing that ran on the way (events) hid the animator or changed its controller: either
+  // would have moved the entry on and ended the step above.
+  WritePose();
 }
 
-bool Animator::ExitPoint(const AnimatorTransition& t, const AnimatorState& s, const Window& w, double& at) const {
+bool Animator::PointAfter(const AnimatorTransition& t, const AnimatorState& s, double from, bool inclusive,
+                          double& at) const {
   if (!t.hasExitTime) return false;
   const double length = static_cast<double>(s.length);
   const double e = static_cast<double>(t.exitTime);
   double point = e * length;
   if (e < 1.0) {
     // Exit times below 1 come round on every pass of the length: the first one in the window.
-    double k = std::max(0.0, std::floor(w.from / length - e));
+    double k = std::max(0.0, std::floor(from / length - e));
     point = (e + k) * length;
-    while (!After(point, w.from, w.inclusive)) point = (e + ++k) * length;
+    while (!After(point, from, inclusive)) point = (e + ++k) * length;
   }
-  if (!After(point, w.from, w.inclusive) || !Within(point, w.to)) return false;
+  if (!After(point, from, inclusive)) return false;
   at = point;
   return true;
 }
 
-bool Animator::FirstExitPoint(const AnimatorState& s, const Window& w, double& at) const {
-  bool found = false;
+bool Animator::ExitPoint(const AnimatorTransition& t, const AnimatorState& s, const Window& w, double& at) const {
   double point = 0.0;
-  auto consider = [&](const AnimatorTransition* t) {
-    if (ExitPoint(*t, s, w, point) && (!found || point < at)) {
-      at = point;
-      found = true;
-    }
-  };
-  for (const AnimatorTransition* t : controller_->AnyStateTransitions()) consider(t);
-  for (const AnimatorTransition* t : s.exits) consider(t);
-  return found;
+  if (!PointAfter(t, s, w.from, w.inclusive, point) || !Within(point, w.to)) return false;
+  at = point;
+  return true;
+}
+
+double Animator::NextExitPoint(const AnimatorState& s, double from, bool inclusive) const {
+  double next = std::numeric_limits<double>::infinity();
+  double point = 0.0;
+  for (const AnimatorTransition* t : s.timed)
+    if (PointAfter(*t, s, from, inclusive, point) && point < next) next = point;
+  return next;
+}
+
+bool Animator::FirstExitPoint(const AnimatorState& s, const Window& w, double& at) const {
+  // The earliest point after the window's start is in the window, or none is.
+  const double next = NextExitPoint(s, w.from, w.inclusive);
+  if (!Within(next, w.to)) return false;
+  at = next;
+  return true;
+}
+
+bool Animator::KeptExitPoint(const AnimatorState& s, const Window& w, double& at) {
+  // The earliest exit point after the last start stays the earliest after a later start for as
+  // long as it lies after it: the state's time only goes on. Entering, or a start on a point
+  // itself, looks again.
+  if (w.inclusive || exitEntry_ != entry_ || !After(nextExit_, w.from, false)) {
+    nextExit_ = NextExitPoint(s, w.from, w.inclusive);
+    exitEntry_ = entry_;
+  }
+  if (!Within(nextExit_, w.to)) return false;
+  at = nextExit_;
+  return true;
 }
 
 bool Animator::Allowed(const AnimatorTransition& t) const {
@@ -280,19 +306,13 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 const AnimatorTransition* Animator::Choose(const AnimatorState& s, const Window& w, bool atExit, double exitAt) const {
-  for (const AnimatorTransition* t : controller_->AnyStateTransitions())
-    if (!t->hasExitTime && Allowed(*t) && Holds(*t)) return t;
-  for (const AnimatorTransition* t : s.exits)
-    if (!t->hasExitTime && Holds(*t)) return t;
+  // Allowed only ever turns down a transition from any state.
+  for (const AnimatorTransition* t : s.untimed)
+    if (Allowed(*t) && Holds(*t)) return t;
   if (!atExit) return nullptr;
   double point = 0.0;
-  auto exitsHere = [&](const AnimatorTransition* t) {
-    return ExitPoint(*t, s, w, point) && point <= exitAt && Allowed(*t) && Holds(*t);
-  };
-  for (const AnimatorTransition* t : controller_->AnyStateTransitions())
-    if (exitsHere(t)) return t;
-  for (const AnimatorTransition* t : s.exits)
-    if (exitsHere(t)) return t;
+  for (const AnimatorTransition* t : s.timed)
+    if (ExitPoint(*t, s, w, point) && point <= exitAt && Allowed(*t) && Holds(*t)) return t;
   return nullptr;
 }
 
@@ -300,6 +320,8 @@ bool Animator::FireEvents(const AnimatorState& s, const Window& w, uint32_t entr
   if (s.events.empty()) return true;
   auto passes = [&](double x) { return After(x, w.from, w.inclusive) && Within(x, w.to); };
   if (!s.loop) {
+    // Past the last event (a state played out, holding its pose) there is nothing to look at.
+    if (!After(static_cast<double>(s.events.back().time), w.from, w.inclusive)) return true;
     for (const AnimationEvent& e : s.events) {
       if (!passes(static_cast<double>(e.time))) continue;
       Fire(e);
@@ -337,101 +359,122 @@ void Animator::Fire(const AnimationEvent& e) {
 
 // --- the pose ---
 
-void Animator::ApplyPose() {
-  if (!controller_ || state_ < 0 || !IsActiveAndEnabled()) return;
-  const AnimatorState& s = State();
+double Animator::LoopRemainder(double time, double length, double& passes) {
+  // time - n * length for the whole passes n is exact (fmod's own result), so a fused
+  // multiply-add, rounding once, gives it to the bit; a wrong n shows as a result outside the
+  // length and is corrected.
+  double r = std::fma(-passes, length, time);
+  if (r >= 0.0 && r < length) return r;
+  passes = std::floor(time / length);
+  if (!(passes < 0x1p52)) {  // not finite, or past where whole counts are exact
+    passes = 0.0;
+    return std::fmod(time, length);
+  }
+  // The quotient was rounded, so the count may be one off either way.
+  r = std::fma(-passes, length, time);
+  if (r < 0.0) r = std::fma(-(passes -= 1.0), length, time);
+  if (r >= length) r = std::fma(-(passes += 1.0), length, time);
+  if (r >= 0.0 && r < length) return r;
+  passes = 0.0;
+  return std::fmod(time, length);
+}
+
+double Animator::PoseTime(const AnimatorState& s) {
   const double length = static_cast<double>(s.length);
-  // Within the first pass the remainder is the time itself, exactly; fmod is the slow way there.
-  const double time = s.loop ? (time_ >= 0.0 && time_ < length ? time_ : std::fmod(time_, length)) : std::min(time_, length);
-  for (size_t i = 0; i < s.tracks.size(); ++i) {
-    ApplyTrack(i, s.tracks[i], time);
-    if (!IsActiveAndEnabled()) return;  // the state hid its own object
-  }
+  if (!s.loop) return std::min(time_, length);
+  // Within the first pass the remainder is the time itself.
+  if (time_ >= 0.0 && time_ < length) return time_;
+  return LoopRemainder(time_, length, loops_);
 }
 
-const Animator::TrackTarget& Animator::TargetOf(size_t index, const AnimationTrack& track) {
-  const uint64_t version = GetRoom().HierarchyVersion();
-  if (targetsState_ != state_ || targetsVersion_ != version) {
-    targets_.assign(State().tracks.size(), TrackTarget{});
-    targetsState_ = state_;
-    targetsVersion_ = version;
-  }
-  TrackTarget& t = targets_[index];
-  if (t.resolved) return t;
-  t.resolved = true;
-  t.object = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
-  if (!t.object) return t;
-  switch (track.property) {
-    case AnimatedProperty::Alpha:
-    case AnimatedProperty::Color:
-      t.graphic = t.object->GetComponent<Graphic>();
-      if (!t.graphic) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
-      break;
-    case AnimatedProperty::Sprite:
-      t.image = t.object->GetComponent<Image>();
-      if (!t.image) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
-      break;
-    default: break;
-  }
-  return t;
+void Animator::ApplyPose() {
+  if (controller_ && state_ >= 0 && IsActiveAndEnabled()) WritePose();
 }
 
-void Animator::ApplyTrack(size_t index, const AnimationTrack& track, double time) {
-  // Copied: what the track does may change the hierarchy, and the targets with it.
-  const TrackTarget found = TargetOf(index, track);
-  GameObject* target = found.object;
-  if (!target || target->Destroying()) {
-    Warn("no object at the track path", track.path);
-    return;
+const std::array<float, 4>& Animator::ValueAt(TrackTarget& t, const AnimationTrack& track, double time) {
+  if (track.constant) return track.keys.front().value;
+  if (t.sampledAt != time) {
+    t.value = track.Sample(time, t.hint);
+    t.sampledAt = time;
   }
-  Transform& tf = target->GetTransform();
+  return t.value;
+}
+
+const AnimationKey& Animator::KeyAt(TrackTarget& t, const AnimationTrack& track, double time) {
+  if (track.constant) return track.keys.front();
+  if (t.sampledAt != time || !t.key) {
+    t.key = &track.KeyAt(time, t.hint);
+    t.sampledAt = time;
+  }
+  return *t.key;
+}
+
+namespace {
+// Equal to the bit: such a write would change nothing, and is left out so that it moves no
+// version on (a transform's write may in time invalidate what was worked out from it).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+
+// The colour an alpha or colour track leaves on `current`. The setters change nothing when it
+// is equal, so neither is a call needed then.
+::Color Painted(::Color current, AnimatedProperty property, const std::array<float, 4>& v) {
+  if (property == AnimatedProperty::Alpha) {
+    current.a = v[0];
+    return current;
+  }
+  return {v[0], v[1], v[2], v[3]};
+}
+}  // namespace
+
+// Written into the pose loop: a call per track cost more than most tracks do.
+[[gnu::always_inline]] inline void Animator::ApplyTrack(TrackTarget& found, GameObject& target, const AnimationTrack& track, double time) {
+  Transform& tf = target.GetTransform();
   switch (track.property) {
     case AnimatedProperty::Scale: {
-      const auto v = track.Sample(time);
-      tf.SetLocalScale({v[0], v[1]});
+      const auto& v = ValueAt(found, track, time);
+      const Vec2 scale{v[0], v[1]};
+      if (!Same(tf.LocalScale(), scale)) tf.SetLocalScale(scale);
       return;
     }
     case AnimatedProperty::Position: {
-      const auto v = track.Sample(time);
-      tf.SetLocalPosition({v[0], v[1]});
+      const auto& v = ValueAt(found, track, time);
+      const Vec2 position{v[0], v[1]};
+      if (!Same(tf.LocalPosition(), position)) tf.SetLocalPosition(position);
       return;
     }
-    case AnimatedProperty::Rotation:
-      tf.SetLocalRotation(track.Sample(time)[0]);
+    case AnimatedProperty::Rotation: {
+      const float rotation = ValueAt(found, track, time)[0];
+      if (!Same(tf.LocalRotation(), rotation)) tf.SetLocalRotation(rotation);
       return;
+    }
     case AnimatedProperty::AnchoredPosition: {
-      RectTransform* rect = target->GetRectTransform();
+      RectTransform* rect = target.GetRectTransform();
       if (!rect) {
         Warn("no RectTransform for anchoredPosition at the track path", track.path);
         return;
       }
-      const auto v = track.Sample(time);
+      const auto& v = ValueAt(found, track, time);
       rect->SetAnchoredPosition({v[0], v[1]});
       return;
     }
     case AnimatedProperty::Alpha:
     case AnimatedProperty::Color: {
-      const auto v = track.Sample(time);
+      const auto& v = ValueAt(found, track, time);
       if (Graphic* g = found.graphic) {
-        if (track.property == AnimatedProperty::Alpha)
-          g->SetAlpha(v[0]);
-        else
-          g->SetColor({v[0], v[1], v[2], v[3]});
+        const ::Color c = Painted(g->GetColor(), track.property, v);
+        if (!(g->GetColor() == c)) g->SetColor(c);
       } else if (SpriteRenderer* r = found.spriteRenderer) {
-        if (track.property == AnimatedProperty::Alpha)
-          r->SetAlpha(v[0]);
-        else
-          r->SetColor({v[0], v[1], v[2], v[3]});
+        const ::Color c = Painted(r->GetColor(), track.property, v);
+        if (!(r->GetColor() == c)) r->SetColor(c);
       } else {
         Warn("no Graphic or SpriteRenderer to colour at the track path", track.path);
       }
       return;
     }
-    case AnimatedProperty::Active:
-      target->SetActive(track.KeyAt(time).value[0] > 0.5f);
+    case AnimatedProperty::Active:  // written by WritePose
       return;
     case AnimatedProperty::Sprite: {
-      const std::string& sprite = track.KeyAt(time).sprite;
+      const std::string& sprite = KeyAt(found, track, time).sprite;
       if (Image* image = found.image)
         image->SetSprite(sprite);
       else if (SpriteRenderer* r = found.spriteRenderer)
@@ -440,6 +483,59 @@ void Animator::ApplyTrack(size_t index, const AnimationTrack& track, double time
         Warn("no Image or SpriteRenderer for the sprite at the track path", track.path);
       return;
     }
+  }
+}
+
+void Animator::WritePose() {
+  const AnimatorState& s = State();
+  const size_t count = s.tracks.size();
+  if (count == 0) return;
+  const AnimatorController* controller = controller_;
+  // Constant tracks do not care about the time; a pose of nothing but those skips working it out.
+  const double time = s.animates ? PoseTime(s) : 0.0;
+  const Room& room = GetRoom();
+  // The list stays where it is while the controller does (checked below).
+  TrackTarget* targets = targets_.data() + s.firstTrack;
+  for (size_t i = 0; i < count; ++i) {
+    const AnimationTrack& track = s.tracks[i];
+    TrackTarget& t = targets[i];
+    if (t.version != room.HierarchyVersion()) Resolve(t, track, room.HierarchyVersion());
+    GameObject* target = t.object;
+    if (!target || target->Destroying()) {
+      Warn("no object at the track path", track.path);
+      continue;
+    }
+    if (track.property != AnimatedProperty::Active) {
+      ApplyTrack(t, *target, track, time);
+      continue;
+    }
+    target->SetActive(KeyAt(t, track, time).value[0] > 0.5f);
+    // Only showing and hiding runs the game's code (OnEnable, OnDisable), which may hide this
+    // object, give the animator another controller or change the hierarchy.
+    if (!IsActiveAndEnabled() || controller_ != controller) return;
+  }
+}
+
+void Animator::Resolve(TrackTarget& t, const AnimationTrack& track, uint64_t version) {
+  t.version = version;
+  t.graphic = nullptr;
+  t.image = nullptr;
+  t.spriteRenderer = nullptr;
+  t.object = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
+  if (!t.object) return;
+  // Only an object marked as having a Graphic (an Image is one) is worth searching for one.
+  const bool graphic = t.object->HasMark(GameObject::kMarkGraphic);
+  switch (track.property) {
+    case AnimatedProperty::Alpha:
+    case AnimatedProperty::Color:
+      if (graphic) t.graphic = t.object->GetComponent<Graphic>();
+      if (!t.graphic) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
+      break;
+    case AnimatedProperty::Sprite:
+      if (graphic) t.image = t.object->GetComponent<Image>();
+      if (!t.image) t.spriteRenderer = t.object->GetComponent<SpriteRenderer>();
+      break;
+    default: break;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,11 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
+  // Where `time` (0 or more) falls in a pass of `length`: exactly what std::fmod gives, found
+  // from the count of whole passes `passes` kept from the last call instead of by fmod's long
+  // division, which looping poses paid every frame. Updates `passes`.
+  static double LoopRemainder(double time, double length, double& passes);
+
 protected:
   void OnAttached() override;
 
@@ -114,6 +120,8 @@ private:
   void Step(double dt);
   // Writes the current state's tracks at the current time.
   void ApplyPose();
+  // The same, for a step that knows the animator has a state and is shown.
+  void WritePose();
 
   const AnimatorState& State() const { return controller_->States()[static_cast<size_t>(state_)]; }
   double Rate(const AnimatorState& s) const { return static_cast<double>(speed_) * static_cast<double>(s.speed); }
@@ -123,7 +131,14 @@ private:
   void Leave();
   // The earliest exit point of the state's exit-time transitions (and any state's) in `w`.
   bool FirstExitPoint(const AnimatorState& s, const Window& w, double& at) const;
+  // The same for the current state's step, kept from the last step rather than looked for
+  // through the transitions again each frame.
+  bool KeptExitPoint(const AnimatorState& s, const Window& w, double& at);
   bool ExitPoint(const AnimatorTransition& t, const AnimatorState& s, const Window& w, double& at) const;
+  // The first exit point of `t` after `from` (from `from` itself when `inclusive`).
+  bool PointAfter(const AnimatorTransition& t, const AnimatorState& s, double from, bool inclusive, double& at) const;
+  // The earliest of them over the state's exit-time transitions; infinity when none comes.
+  double NextExitPoint(const AnimatorState& s, double from, bool inclusive) const;
   const AnimatorTransition* Choose(const AnimatorState& s, const Window& w, bool atExit, double exitAt) const;
   bool Allowed(const AnimatorTransition& t) const;
   bool Holds(const AnimatorTransition& t) const;
@@ -131,17 +146,28 @@ private:
   // hidden, a new controller), so the step must end.
   bool FireEvents(const AnimatorState& s, const Window& w, uint32_t entry);
   void Fire(const AnimationEvent& e);
-  void ApplyTrack(size_t index, const AnimationTrack& track, double time);
-  // What track `index` of the current state writes to, found once and kept while the room's
-  // hierarchy stays as it was: a path search and a type search per track and frame added up.
+  // The time the current state's pose is sampled at: within the length, a pass of it looping.
+  double PoseTime(const AnimatorState& s);
+  // What a track writes to, found once and kept while the room's hierarchy stays as it was (a
+  // path search and a type search per track and frame added up), and its last sample, kept for
+  // a pose that holds still (a finished state, time standing still).
   struct TrackTarget {
-    bool resolved = false;
+    uint64_t version = 0;  // the room's hierarchy version it was found in; 0: not yet
     GameObject* object = nullptr;
     Graphic* graphic = nullptr;
     Image* image = nullptr;
     SpriteRenderer* spriteRenderer = nullptr;
+    double sampledAt = -1.0;  // state times are never negative
+    std::array<float, 4> value{};
+    const AnimationKey* key = nullptr;
+    size_t hint = 0;  // the key the last sample fell after
   };
-  const TrackTarget& TargetOf(size_t index, const AnimationTrack& track);
+  // Writes a track other than an active flag on `object`, its found target.
+  void ApplyTrack(TrackTarget& target, GameObject& object, const AnimationTrack& track, double time);
+  void Resolve(TrackTarget& target, const AnimationTrack& track, uint64_t version);
+  // The track's value (blending tracks) or key (stepping ones) at `time`.
+  static const std::array<float, 4>& ValueAt(TrackTarget& target, const AnimationTrack& track, double time);
+  static const AnimationKey& KeyAt(TrackTarget& target, const AnimationTrack& track, double time);
   // The parameter `name` when it is of kind `a` or `b`; -1 (logged once) otherwise.
   int ParameterIndex(std::string_view name, AnimatorParameter::Kind a, AnimatorParameter::Kind b) const;
   // Logs `problem` about `name` once per controller.
@@ -157,9 +183,10 @@ private:
   float speed_ = 1.0f;
   UpdateMode mode_ = UpdateMode::Normal;
   bool enabled_ = true;
-  std::vector<TrackTarget> targets_;  // for the tracks of state targetsState_
-  int targetsState_ = -1;
-  uint64_t targetsVersion_ = 0;       // the room's hierarchy version they were found in
+  std::vector<TrackTarget> targets_;  // one per track of the controller (AnimatorState::firstTrack)
+  double loops_ = 0.0;                // whole passes of the looping state at the last pose
+  double nextExit_ = 0.0;             // KeptExitPoint's, for entry exitEntry_
+  uint32_t exitEntry_ = 0;
   AnimationSystem* system_ = nullptr;  // while in its frame
   uint64_t serial_ = 0;                // creation order, handed out by the system
 };

@@ -34,4 +34,18 @@ void AnimatorController::LinkTransitions() {
     else
       states_[static_cast<size_t>(t.from)].exits.push_back(&t);
   }
+  trackCount_ = 0;
+  for (AnimatorState& s : states_) {
+    s.untimed.clear();
+    s.timed.clear();
+    for (const std::vector<const AnimatorTransition*>* list : {&anyState_, &s.exits})
+      for (const AnimatorTransition* t : *list) (t->hasExitTime ? s.timed : s.untimed).push_back(t);
+    s.animates = false;
+    for (AnimationTrack& track : s.tracks) {
+      track.Prepare();
+      s.animates = s.animates || !track.constant;
+    }
+    s.firstTrack = trackCount_;
+    trackCount_ += s.tracks.size();
+  }
 }

@@ -57,6 +57,16 @@ struct AnimatorState {
   std::vector<AnimationTrack> tracks;
   std::vector<AnimationEvent> events;              // in time order (file order among equals)
   std::vector<const AnimatorTransition*> exits;    // this state's own transitions, in file order
+
+  // Worked out once the controller is read, so that a frame does not have to sort it out again:
+  // the transitions that wait for no exit time, then those that do, each list from any state
+  // first and then the state's own, in file order (the order they are tried in).
+  std::vector<const AnimatorTransition*> untimed;
+  std::vector<const AnimatorTransition*> timed;
+  // Whether some track's value depends on the time (one that is not constant).
+  bool animates = false;
+  // Where this state's tracks begin in a numbering of every track of the controller.
+  size_t firstTrack = 0;
 };
 
 // An animation state machine as authored in data/anim/NAME.json: parameters, states with their
@@ -83,6 +93,8 @@ public:
   // Transitions from any state, in file order; they are tried before a state's own.
   const std::vector<const AnimatorTransition*>& AnyStateTransitions() const { return anyState_; }
   const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
+  // Tracks of every state together.
+  size_t TrackCount() const { return trackCount_; }
 
   // Index of the state or parameter called `name`, or -1.
   int FindState(std::string_view name) const;
@@ -91,7 +103,8 @@ public:
 private:
   friend class AnimatorControllerReader;
   AnimatorController() = default;
-  // Points each state's exits and the any-state list into `transitions_`.
+  // Points each state's exits and the any-state list into `transitions_`, and works out what
+  // each state and track keeps for the frames (see AnimatorState).
   void LinkTransitions();
 
   std::string name_;
@@ -100,4 +113,5 @@ private:
   std::vector<AnimatorTransition> transitions_;
   std::vector<const AnimatorTransition*> anyState_;
   int defaultState_ = 0;
+  size_t trackCount_ = 0;
 };

@@ -258,4 +258,153 @@ TEST_F(AnimatorTracks, TracksFollowTheHierarchyAsItChanges) {
   }
 }
 
+// A pose that holds still (an idle loop of constant keys, a state played to its end, time
+// standing still) is written again every frame, so that game code's own change to an animated
+// value lasts one frame only, as with a pose that moves.
+TEST_F(AnimatorTracks, AHeldPoseStillWinsOverTheGamesOwnWrites) {
+  struct Case {
+    const char* name;
+    std::string track;
+    bool loop;
+    float timeScale;
+    std::function<void(GameObject&)> meddle;
+    std::function<float(GameObject&)> read;
+    float expected;
+  };
+  const auto alpha = [](GameObject& o) { return o.GetComponent<Image>()->GetColor().a; };
+  const auto setAlpha = [](GameObject& o) { o.GetComponent<Image>()->SetAlpha(0.9f); };
+  const auto x = [](GameObject& o) { return o.GetTransform().LocalPosition().x; };
+  const auto setX = [](GameObject& o) { o.GetTransform().SetLocalPosition({7.0f, 7.0f}); };
+  const auto turn = [](GameObject& o) { return o.GetTransform().LocalRotation(); };
+  const auto setTurn = [](GameObject& o) { o.GetTransform().SetLocalRotation(3.0f); };
+  const auto sx = [](GameObject& o) { return o.GetTransform().LocalScale().x; };
+  const auto setSx = [](GameObject& o) { o.GetTransform().SetLocalScale({4.0f, 4.0f}); };
+  const Case cases[] = {
+      {"idle loop, constant alpha", Linear("", "alpha", "0.25", "0.25"), true, 1.0f, setAlpha, alpha, 0.25f},
+      {"idle loop, constant position", Linear("", "position", "[2, 0]", "[2, 0]"), true, 1.0f, setX, x, 2.0f},
+      {"played out, rotation", Linear("", "rotation", "0", "90"), false, 1.0f, setTurn, turn, 90.0f},
+      {"played out, scale", Linear("", "scale", "[1, 1]", "[2, 2]"), false, 1.0f, setSx, sx, 2.0f},
+      {"time stands still, alpha", Linear("", "alpha", "1", "0"), true, 0.0f, setAlpha, alpha, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Animator& a = Animated(Controller(std::string(R"({"states": [{"name": "S", "length": 1.0, "loop": )") +
+                                      (c.loop ? "true" : "false") + R"(, "tracks": [)" + c.track + "]}]}"));
+    GameObject& o = a.GetGameObject();
+    o.AddComponent<Image>();
+    Frames(c.loop ? 90 : 75);
+    ctx.GetTime().SetTimeScale(c.timeScale);
+    Frames(2);
+    const float held = c.read(o);
+    if (c.expected >= 0.0f) {
+      EXPECT_NEAR(held, c.expected, 1e-5);
+    }
+    for (int round = 0; round < 3; ++round) {
+      c.meddle(o);
+      Frames(1);
+      EXPECT_EQ(c.read(o), held) << "round " << round;
+    }
+    ctx.GetTime().SetTimeScale(1.0f);
+    o.SetActive(false);
+  }
+}
+
+// Writing a value an object already has changes nothing, so it must not look like a change:
+// a layout or a graphic's picture worked out again every frame for a pose that stands still
+// is what an idle screen must not cost.
+TEST_F(AnimatorTracks, APoseThatHoldsStillMovesNoVersionOn) {
+  Animator& a = Animated(Controller(R"({"states": [{"name": "S", "length": 0.5,
+      "tracks": [{"property": "scale", "keys": [{"t": 0, "v": [1, 1]}, {"t": 0.5, "v": [2, 2]}]},
+                 {"property": "anchoredPosition", "keys": [{"t": 0, "v": [0, 0]}, {"t": 0.5, "v": [10, 5]}]},
+                 {"property": "position", "keys": [{"t": 0, "v": [0, 0]}, {"t": 0.5, "v": [1, 1]}]},
+                 {"property": "color", "keys": [{"t": 0, "v": [1, 1, 1, 1]}, {"t": 0.5, "v": [1, 0, 0, 0.5]}]},
+                 {"property": "sprite", "keys": [{"t": 0, "v": "a"}, {"t": 0.4, "v": "b"}]}]},
+     {"name": "Idle", "length": 1.0, "loop": true,
+      "tracks": [{"property": "alpha", "keys": [{"t": 0, "v": 0.5}]}, {"property": "scale", "keys": [{"t": 0, "v": [2, 2]}]}]}],
+    "transitions": [{"from": "S", "to": "Idle", "exitTime": 2.0}]})"));
+  Image& image = a.GetGameObject().AddComponent<Image>();
+  Frames(40);
+  ASSERT_TRUE(a.IsInState("S"));
+  EXPECT_EQ(image.Sprite(), "b");
+  EXPECT_EQ(a.GetGameObject().GetRectTransform()->AnchoredPosition(), (Vec2{10.0f, 5.0f}));
+  const uint64_t layout = CurrentRoom().LayoutVersion();
+  const uint32_t drawn = image.Version();
+  Frames(20);
+  EXPECT_EQ(CurrentRoom().LayoutVersion(), layout) << "played out";
+  EXPECT_EQ(image.Version(), drawn) << "played out";
+  Frames(45);
+  ASSERT_TRUE(a.IsInState("Idle"));
+  const uint64_t idleLayout = CurrentRoom().LayoutVersion();
+  const uint32_t idleDrawn = image.Version();
+  Frames(90);
+  EXPECT_EQ(CurrentRoom().LayoutVersion(), idleLayout) << "idle";
+  EXPECT_EQ(image.Version(), idleDrawn) << "idle";
+}
+
+// Targets are kept for every state, not only the current one; a change to the hierarchy
+// while another state plays still sends the first state's tracks to the object a search
+// would find when it comes back.
+TEST_F(AnimatorTracks, AStateComingBackWritesWhereTheHierarchyNowLeads) {
+  Animator& a = Animated(Controller(R"({"parameters": [{"name": "Go", "kind": "trigger"}],
+    "states": [
+      {"name": "A", "length": 1.0, "loop": true,
+       "tracks": [{"path": "Body/Face", "property": "alpha", "keys": [{"t": 0, "v": 0.5}]}]},
+      {"name": "B", "length": 1.0, "loop": true,
+       "tracks": [{"path": "Body", "property": "scale", "keys": [{"t": 0, "v": [3, 3]}]}]}],
+    "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Go"}]}]})"));
+  GameObject& body = CurrentRoom().CreateObject("Body", &a.GetGameObject());
+  GameObject& face = CurrentRoom().CreateObject("Face", &body);
+  Image& old = face.AddComponent<Image>();
+  Frames(2);
+  EXPECT_EQ(old.GetColor().a, 0.5f);
+  a.SetTrigger("Go");
+  Frames(2);
+  ASSERT_TRUE(a.IsInState("B"));
+  face.SetName("Old");
+  GameObject& fresh = CurrentRoom().CreateObject("Face", &body);
+  Image& image = fresh.AddComponent<Image>();
+  image.SetAlpha(1.0f);
+  old.SetAlpha(1.0f);
+  Frames(2);
+  a.Play("A");
+  Frames(1);
+  EXPECT_EQ(image.GetColor().a, 0.5f) << "the object now at the path";
+  EXPECT_EQ(old.GetColor().a, 1.0f) << "the one renamed away is left alone";
+}
+
+// Runs `react` when its object is shown.
+class OnShown : public Component {
+public:
+  void OnEnable() override {
+    if (react) react();
+  }
+  std::function<void()> react;
+};
+
+// Showing an object runs the game's code, which may give the animator another controller in
+// the middle of its pose: the rest of the old pose is dropped (its targets went with the old
+// controller) and the new controller's pose follows on the next frame.
+TEST_F(AnimatorTracks, AControllerGivenWhileThePoseShowsAnObjectTakesOverCleanly) {
+  Animator& a = Animated(Controller(R"({"states": [{"name": "S", "length": 1.0, "loop": true, "tracks": [
+      {"path": "Body", "property": "active", "keys": [{"t": 0, "v": true}]},
+      {"path": "Body/Face", "property": "scale", "keys": [{"t": 0, "v": [2, 2]}]},
+      {"path": "Body/Face", "property": "rotation", "keys": [{"t": 0, "v": 10}]},
+      {"property": "position", "keys": [{"t": 0, "v": [4, 4]}]}]}]})"));
+  const AnimatorController* other = Controller(R"({"states": [{"name": "T", "length": 1.0, "loop": true,
+      "tracks": [{"property": "rotation", "keys": [{"t": 0, "v": 30}]}]}]})");
+  GameObject& body = CurrentRoom().CreateObject("Body", &a.GetGameObject());
+  CurrentRoom().CreateObject("Face", &body);
+  body.SetActive(false);
+  OnShown& shown = body.AddComponent<OnShown>();
+  shown.react = [&] { a.SetController(other); };
+  Frames(1);
+  EXPECT_TRUE(body.ActiveSelf());
+  EXPECT_EQ(a.Controller(), other);
+  EXPECT_EQ(a.GetGameObject().GetTransform().LocalPosition(), (Vec2{0.0f, 0.0f})) << "the old pose stopped there";
+  shown.react = nullptr;
+  Frames(1);
+  EXPECT_TRUE(a.IsInState("T"));
+  EXPECT_EQ(a.GetGameObject().GetTransform().LocalRotation(), 30.0f);
+}
+
 }  // namespace

@@ -199,6 +199,41 @@ TEST_F(AnimatorTransitions, ExitTimeBelowOneComesRoundOnEveryLoop) {
   EXPECT_NEAR(a.StateTime(), 0.0, 1e-9);
 }
 
+// Exit points are looked for once and then kept until the state's time passes them; whichever
+// waits, the next one in time is still the one taken.
+TEST_F(AnimatorTransitions, TheNextExitPointInTimeIsTakenWhicheverTransitionWaits) {
+  struct Case {
+    const char* param;
+    int setAfter;  // frames run before the parameter is set
+    int expectedFrame;
+    const char* state;
+  };
+  // A's exit points: 0.25, 1.25, 2.25 s (frames 15, 75, 135); B's: 0.75, 1.75 s (45, 105).
+  const Case cases[] = {
+      {"A", 0, 15, "ByA"},  {"B", 0, 45, "ByB"},   {"A", 14, 15, "ByA"}, {"A", 15, 75, "ByA"},
+      {"A", 20, 75, "ByA"}, {"B", 50, 105, "ByB"}, {"B", 45, 105, "ByB"}, {"A", 76, 135, "ByA"},
+  };
+  const AnimatorController* c = Controller(R"({
+    "parameters": [{"name": "A", "kind": "bool"}, {"name": "B", "kind": "bool"}],
+    "states": [{"name": "Loop", "length": 1.0, "loop": true}, {"name": "ByA", "length": 1.0}, {"name": "ByB", "length": 1.0}],
+    "transitions": [
+      {"from": "Loop", "to": "ByA", "exitTime": 0.25, "conditions": [{"param": "A", "value": true}]},
+      {"from": "Loop", "to": "ByB", "exitTime": 0.75, "conditions": [{"param": "B", "value": true}]}]})");
+  for (const Case& k : cases) {
+    Animator& a = Animated(c);
+    Frames(k.setAfter);
+    a.SetBool(k.param, true);
+    int frame = k.setAfter;
+    while (a.IsInState("Loop") && frame < 200) {
+      Frames(1);
+      ++frame;
+    }
+    EXPECT_EQ(frame, k.expectedFrame) << k.param << " set after frame " << k.setAfter;
+    EXPECT_EQ(a.CurrentStateName(), k.state) << k.param << " set after frame " << k.setAfter;
+    a.GetGameObject().SetActive(false);
+  }
+}
+
 TEST_F(AnimatorTransitions, NonLoopingStateHoldsItsEndWhileItsTimeGoesOn) {
   Animator& a = Animated(Controller(R"({"states": [{"name": "A", "length": 0.5,
       "tracks": [{"property": "rotation", "keys": [{"t": 0, "v": 0}, {"t": 0.5, "v": 90}]}]}]})"));
