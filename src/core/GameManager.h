@@ -192,6 +192,16 @@ private:
   bool BufCountAbove0_Auto() const;
   bool BufCountAbove0_Cat() const;
   bool BufCountAbove0_Double() const;
+  // The level or flag of record `index` under `prefix`, read through the slot kept for it:
+  // the panel's rows, the tab alerts and the autoplayer read these on every credit.
+  StoredNumber::Int ReadRecord(std::vector<PreferenceStore::Slot>& slots, std::string_view prefix, int index,
+                               int32_t absent, int32_t lo, int32_t hi) const;
+
+  // Slots of the per-record keys by record index, made on first read.
+  mutable std::vector<PreferenceStore::Slot> _Slots_LotteryLevel;
+  mutable std::vector<PreferenceStore::Slot> _Slots_Item;
+  mutable std::vector<PreferenceStore::Slot> _Slots_FriendLevel;
+  mutable std::vector<PreferenceStore::Slot> _Slots_PartTimeLevel;
 
   int _Int_SpoonIndex = 0;
   double _Double_TotalSpend = 0.0;
