@@ -99,16 +99,21 @@ void Cell_PartTime::Init() {
     _Image_Frame->SetSprite(_Arr_FrameSprite[static_cast<size_t>(info._Int_RequireSpoonIndex)]);
   if (_Image_Icon) _Image_Icon->SetSprite(info._Sprite_Icon);
 
-  Put(_Text_Level, "Lv " + std::to_string(_Int_Level));
+  _Label_Level.Show(_Text_Level, _Int_Level, [](double level) { return "Lv " + std::to_string(static_cast<int>(level)); });
   if (_Text_Name && gm._LanguageControl) {
     gm._LanguageControl->SetLanguageToTextComp_1(*_Text_Name, kNameSizeUnit);
     _Text_Name->SetText(gm._LanguageControl->getCurrentLanguageText("JOB_", _Int_Index));
   }
-  Put(_Text_Reward, Util::GetMoenyString(GetReward()));
-  Put(_Text_Cost, Util::GetMoenyString(_Double_Cost));
-  Put(_Text_GemCost, std::to_string(info._Int_CostImdComp));
+  const auto money = [](double amount) { return Util::GetMoenyString(amount); };
+  const auto whole = [](double n) { return std::to_string(static_cast<int>(n)); };
+  _Label_Reward.Show(_Text_Reward, GetReward(), money);
+  _Label_Cost.Show(_Text_Cost, _Double_Cost, money);
+  _Label_GemCost.Show(_Text_GemCost, info._Int_CostImdComp, whole);
   _Int_GemCost = info._Int_CostImdComp;
-  Put(_Text_DecTime, _Int_Level < info._Int_MAXlevel ? DecTimeText(info._Double_TotalWorkSec) : std::string("MAX"));
+  if (_Int_Level < info._Int_MAXlevel)
+    _Label_DecTime.Show(_Text_DecTime, info._Double_TotalWorkSec, [](double base) { return DecTimeText(base); });
+  else
+    Put(_Text_DecTime, std::string("MAX"));
 
   if (_Btn_Upgrade) _Btn_Upgrade->SetInteractable(GetIsCanUpgrade());
   Show(_Btn_Reward, false);
@@ -170,8 +175,10 @@ void Cell_PartTime::InitProgress() {
 }
 
 void Cell_PartTime::InitRemainTime(double seconds) {
-  Put(_Text_RemainTime, RemainTimeText(seconds));
-  Put(_Text_GemCost, std::to_string(_Int_GemCost));
+  // The text shows whole seconds only, so it is composed again once a second at most.
+  const double whole = std::isfinite(seconds) && seconds > 0.0 ? std::floor(seconds) : 0.0;
+  _Label_RemainTime.Show(_Text_RemainTime, whole, [](double w) { return RemainTimeText(w); });
+  _Label_GemCostNow.Show(_Text_GemCost, _Int_GemCost, [](double n) { return std::to_string(static_cast<int>(n)); });
 }
 
 void Cell_PartTime::LevelUp() {
