@@ -561,6 +561,18 @@ StoredNumber::Int GameManager::ReadRecord(std::vector<PreferenceStore::Slot>& sl
     return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(prefix, index), absent, lo, hi);
   const size_t i = static_cast<size_t>(index);
   while (slots.size() <= i) slots.emplace_back(PrefKeys::Indexed(prefix, static_cast<int>(slots.size())));
+  // A level in its range or a key never written needs no more; the rest (other kinds, values
+  // out of range, unreadable rows) is read and reported as any stored value is.
+  int32_t value = 0;
+  switch (Context().Prefs()->QuickInt(slots[i], value)) {
+    case PreferenceStore::QuickRead::Int:
+      if (value >= lo && value <= hi) return {value, StoredNumber::Found::Clean};
+      break;
+    case PreferenceStore::QuickRead::Absent:
+      return {absent, StoredNumber::Found::Absent};
+    case PreferenceStore::QuickRead::Other:
+      break;
+  }
   return StoredNumber::ReadInt(Context(), slots[i], absent, lo, hi);
 }
 
@@ -615,7 +627,28 @@ void GameManager::SavePartTimeLevel(int index, int Level) {
 }
 
 double GameManager::LoadParttimeStartDate(int index) const {
-  return StoredNumber::Read(Context(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+  constexpr int kSlotsKept = 1024;
+  if (index < 0 || index >= kSlotsKept)
+    return StoredNumber::Read(Context(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+  auto& starts = _Stored_PartTimeStart;
+  const size_t i = static_cast<size_t>(index);
+  while (starts.size() <= i)
+    starts.push_back({PreferenceStore::Slot(PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, static_cast<int>(starts.size()))),
+                      {}, 0.0, false});
+  StoredTime& start = starts[i];
+  const PreferenceStore& store = *Context().Prefs();
+  const auto seen = store.Peek(start.slot);
+  if (seen && seen->kind == PreferenceStore::PrefKind::String && start.read && seen->s == start.text) return start.value;
+  // Anything else is read (and, when it is not a time, reported) as any stored number is; a
+  // text that reads cleanly is kept for the reads that follow.
+  const double value = StoredNumber::Read(Context(), start.slot.Key(), "-1");
+  start.read = false;
+  if (seen && seen->kind == PreferenceStore::PrefKind::String && NumberText::Parse(seen->s)) {
+    start.text.assign(seen->s);
+    start.value = value;
+    start.read = true;
+  }
+  return value;
 }
 
 void GameManager::SavePartTimeStartTime(int index) {

@@ -202,6 +202,15 @@ private:
   mutable std::vector<PreferenceStore::Slot> _Slots_Item;
   mutable std::vector<PreferenceStore::Slot> _Slots_FriendLevel;
   mutable std::vector<PreferenceStore::Slot> _Slots_PartTimeLevel;
+  // The stored start of each job, with the last text read there and the time it reads as: the
+  // job rows read their starts on every credit, and the text changes only when a job starts.
+  struct StoredTime {
+    PreferenceStore::Slot slot;
+    std::string text;
+    double value = 0.0;
+    bool read = false;
+  };
+  mutable std::vector<StoredTime> _Stored_PartTimeStart;
 
   int _Int_SpoonIndex = 0;
   double _Double_TotalSpend = 0.0;

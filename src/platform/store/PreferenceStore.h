@@ -80,6 +80,11 @@ public:
   class Slot;
   std::optional<ValueView> Peek(const Slot& slot) const;
   std::string_view UnreadableEntry(const Slot& slot) const;
+  // The two answers a level or flag read nearly always gets, without a call: Int (an integer
+  // entry, its value in `value`) or Absent (no entry and no unreadable row). Other: anything
+  // that needs the closer look of Peek and UnreadableEntry.
+  enum class QuickRead { Int, Absent, Other };
+  QuickRead QuickInt(const Slot& slot, int32_t& value) const;
   // Why the file's row for `key` could not be taken (an unknown kind, an integer beyond 32
   // bits), or empty when there was no such row. Such a key reads as absent until it is
   // written or deleted, and its row stays in the file untouched until then.
@@ -172,3 +177,13 @@ public:
     mutable const std::string* unreadable_ = nullptr;
   };
 };
+
+inline PreferenceStore::QuickRead PreferenceStore::QuickInt(const Slot& slot, int32_t& value) const {
+  if (slot.generation_ != generation_) Find(slot);
+  if (!slot.value_) return slot.unreadable_ ? QuickRead::Other : QuickRead::Absent;
+  if (const auto* i = std::get_if<int32_t>(slot.value_)) {
+    value = *i;
+    return QuickRead::Int;
+  }
+  return QuickRead::Other;
+}
