@@ -102,7 +102,7 @@ void Cell_PartTime::Init() {
   _Label_Level.Show(_Text_Level, _Int_Level, [](double level) { return "Lv " + std::to_string(static_cast<int>(level)); });
   if (_Text_Name && gm._LanguageControl) {
     gm._LanguageControl->SetLanguageToTextComp_1(*_Text_Name, kNameSizeUnit);
-    _Text_Name->SetText(gm._LanguageControl->getCurrentLanguageText("JOB_", _Int_Index));
+    _Text_Name->SetText(gm._LanguageControl->CurrentTextView("JOB_", _Int_Index));
   }
   const auto money = [](double amount) { return Util::GetMoenyString(amount); };
   const auto whole = [](double n) { return std::to_string(static_cast<int>(n)); };
