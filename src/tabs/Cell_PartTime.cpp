@@ -1,7 +1,6 @@
 #include "tabs/Cell_PartTime.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
@@ -41,9 +40,16 @@ std::string Cell_PartTime::RemainTimeText(double seconds) {
   // Whole seconds, as a clock shows them; a day and more shows only what is left past the days.
   const double whole = std::isfinite(seconds) && seconds > 0.0 ? std::floor(seconds) : 0.0;
   const int inDay = static_cast<int>(std::fmod(whole, kSecondsPerDay));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d H %02d M %02d S ", inDay / 3600, inDay / 60 % 60, inDay % 60);
-  return buf;
+  // Each part is below 100 (hours below 24), so two digits always hold it.
+  char text[] = "00 H 00 M 00 S ";
+  const auto put = [&text](size_t at, int v) {
+    text[at] = static_cast<char>('0' + v / 10);
+    text[at + 1] = static_cast<char>('0' + v % 10);
+  };
+  put(0, inDay / 3600);
+  put(5, inDay / 60 % 60);
+  put(10, inDay % 60);
+  return text;
 }
 
 std::string Cell_PartTime::DecTimeText(double baseWorkSec) {
