@@ -553,10 +553,33 @@ bool GameManager::SubCrystal(int value) { return _MoneyControl->Sub_Gem(value); 
 
 // ---------------------------------------------------------------- stored values
 
+StoredNumber::Int GameManager::ReadRecord(std::vector<PreferenceStore::Slot>& slots, std::string_view prefix,
+                                           int index, int32_t absent, int32_t lo, int32_t hi) const {
+  // Indices no record has (a requirement naming a missing record) read by key, as they come.
+  constexpr int kSlotsKept = 1024;
+  if (index < 0 || index >= kSlotsKept)
+    return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(prefix, index), absent, lo, hi);
+  const size_t i = static_cast<size_t>(index);
+  while (slots.size() <= i) slots.emplace_back(PrefKeys::Indexed(prefix, static_cast<int>(slots.size())));
+  // A level in its range or a key never written needs no more; the rest (other kinds, values
+  // out of range, unreadable rows) is read and reported as any stored value is.
+  int32_t value = 0;
+  switch (Context().Prefs()->QuickInt(slots[i], value)) {
+    case PreferenceStore::QuickRead::Int:
+      if (value >= lo && value <= hi) return {value, StoredNumber::Found::Clean};
+      break;
+    case PreferenceStore::QuickRead::Absent:
+      return {absent, StoredNumber::Found::Absent};
+    case PreferenceStore::QuickRead::Other:
+      break;
+  }
+  return StoredNumber::ReadInt(Context(), slots[i], absent, lo, hi);
+}
+
 StoredNumber::Int GameManager::ReadLotteryLevel(int index) const {
   const bool known = index >= 0 && static_cast<size_t>(index) < _Arr_LotteryInfo.size();
   const int top = known ? _Arr_LotteryInfo[static_cast<size_t>(index)]._Int_MAXLevel : INT32_MAX;
-  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::LotteryLevelPrefix, index), 0, 0, top);
+  return ReadRecord(_Slots_LotteryLevel, PrefKeys::LotteryLevelPrefix, index, 0, 0, top);
 }
 
 int GameManager::LoadLotteryLevel(int index) const { return ReadLotteryLevel(index).value; }
@@ -570,7 +593,9 @@ bool GameManager::ReadFlag(std::string_view key, bool absent) const {
   return StoredNumber::ReadInt(Context(), key, absent ? 1 : 0, INT32_MIN, INT32_MAX).value == 1;
 }
 
-bool GameManager::LoadItem(int index) const { return ReadFlag(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), false); }
+bool GameManager::LoadItem(int index) const {
+  return ReadRecord(_Slots_Item, PrefKeys::ItemPrefix, index, 0, INT32_MIN, INT32_MAX).value == 1;
+}
 
 void GameManager::SaveItem(int index, bool value) {
   Context().Prefs()->SetInt(PrefKeys::Indexed(PrefKeys::ItemPrefix, index), value ? 1 : 0);
@@ -580,7 +605,7 @@ void GameManager::SaveItem(int index, bool value) {
 int GameManager::LoadFriendLevel(int index) const {
   const bool known = index >= 0 && static_cast<size_t>(index) < _Arr_FriendInfo.size();
   const int top = known ? _Arr_FriendInfo[static_cast<size_t>(index)]._Int_MaxLevel : INT32_MAX;
-  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::FriendLevelPrefix, index), 0, 0, top).value;
+  return ReadRecord(_Slots_FriendLevel, PrefKeys::FriendLevelPrefix, index, 0, 0, top).value;
 }
 
 void GameManager::SaveFriendLevel(int index, int level) {
@@ -592,7 +617,7 @@ int GameManager::LoadPartTimeLevel(int index) const {
   if (index < 0) return -1;
   const bool known = static_cast<size_t>(index) < _Arr_PartTimeInfo.size();
   const int top = known ? _Arr_PartTimeInfo[static_cast<size_t>(index)]._Int_MAXlevel : INT32_MAX;
-  return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(PrefKeys::PartTimeLevelPrefix, index), 0, 0, top).value;
+  return ReadRecord(_Slots_PartTimeLevel, PrefKeys::PartTimeLevelPrefix, index, 0, 0, top).value;
 }
 
 void GameManager::SavePartTimeLevel(int index, int Level) {
@@ -602,7 +627,28 @@ void GameManager::SavePartTimeLevel(int index, int Level) {
 }
 
 double GameManager::LoadParttimeStartDate(int index) const {
-  return StoredNumber::Read(Context(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+  constexpr int kSlotsKept = 1024;
+  if (index < 0 || index >= kSlotsKept)
+    return StoredNumber::Read(Context(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
+  auto& starts = _Stored_PartTimeStart;
+  const size_t i = static_cast<size_t>(index);
+  while (starts.size() <= i)
+    starts.push_back({PreferenceStore::Slot(PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, static_cast<int>(starts.size()))),
+                      {}, 0.0, false});
+  StoredTime& start = starts[i];
+  const PreferenceStore& store = *Context().Prefs();
+  const auto seen = store.Peek(start.slot);
+  if (seen && seen->kind == PreferenceStore::PrefKind::String && start.read && seen->s == start.text) return start.value;
+  // Anything else is read (and, when it is not a time, reported) as any stored number is; a
+  // text that reads cleanly is kept for the reads that follow.
+  const double value = StoredNumber::Read(Context(), start.slot.Key(), "-1");
+  start.read = false;
+  if (seen && seen->kind == PreferenceStore::PrefKind::String && NumberText::Parse(seen->s)) {
+    start.text.assign(seen->s);
+    start.value = value;
+    start.read = true;
+  }
+  return value;
 }
 
 void GameManager::SavePartTimeStartTime(int index) {

@@ -192,6 +192,25 @@ private:
   bool BufCountAbove0_Auto() const;
   bool BufCountAbove0_Cat() const;
   bool BufCountAbove0_Double() const;
+  // The level or flag of record `index` under `prefix`, read through the slot kept for it:
+  // the panel's rows, the tab alerts and the autoplayer read these on every credit.
+  StoredNumber::Int ReadRecord(std::vector<PreferenceStore::Slot>& slots, std::string_view prefix, int index,
+                               int32_t absent, int32_t lo, int32_t hi) const;
+
+  // Slots of the per-record keys by record index, made on first read.
+  mutable std::vector<PreferenceStore::Slot> _Slots_LotteryLevel;
+  mutable std::vector<PreferenceStore::Slot> _Slots_Item;
+  mutable std::vector<PreferenceStore::Slot> _Slots_FriendLevel;
+  mutable std::vector<PreferenceStore::Slot> _Slots_PartTimeLevel;
+  // The stored start of each job, with the last text read there and the time it reads as: the
+  // job rows read their starts on every credit, and the text changes only when a job starts.
+  struct StoredTime {
+    PreferenceStore::Slot slot;
+    std::string text;
+    double value = 0.0;
+    bool read = false;
+  };
+  mutable std::vector<StoredTime> _Stored_PartTimeStart;
 
   int _Int_SpoonIndex = 0;
   double _Double_TotalSpend = 0.0;

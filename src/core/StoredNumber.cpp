@@ -122,25 +122,40 @@ double StoredNumber::ReadAmount(AppContext& ctx, std::string_view key, std::stri
   return 0.0;
 }
 
-StoredNumber::Int StoredNumber::ReadInt(AppContext& ctx, std::string_view key, int32_t absent, int32_t lo,
-                                        int32_t hi) {
+namespace {
+// `key` is the key itself or a slot of it; the store answers either the same.
+template <typename Key>
+StoredNumber::Int ReadIntOf(AppContext& ctx, const Key& key, std::string_view name, int32_t absent, int32_t lo,
+                            int32_t hi) {
+  using Found = StoredNumber::Found;
   const PreferenceStore& store = *ctx.Prefs();
   const auto value = store.Peek(key);
   if (!value) {
     const std::string_view why = store.UnreadableEntry(key);
     if (why.empty()) return {absent, Found::Absent};
-    Report(ctx, "stored value " + std::string(key) + " could not be read (" + std::string(why) + "); taken as absent");
+    Report(ctx, "stored value " + std::string(name) + " could not be read (" + std::string(why) + "); taken as absent");
     return {absent, Found::Unreadable};
   }
   const std::optional<int32_t> v = IntOf(*value);
   if (!v) {
-    Report(ctx, "stored value " + std::string(key) + " is not a 32-bit integer (" + Shown(store, key) +
+    Report(ctx, "stored value " + std::string(name) + " is not a 32-bit integer (" + Shown(store, name) +
                     "); taken as absent");
     return {absent, Found::Unreadable};
   }
   if (*v >= lo && *v <= hi) return {*v, Found::Clean};
   const int32_t clamped = *v < lo ? lo : hi;
-  Report(ctx, "stored value " + std::string(key) + " = " + std::to_string(*v) + " is outside " + std::to_string(lo) +
+  Report(ctx, "stored value " + std::string(name) + " = " + std::to_string(*v) + " is outside " + std::to_string(lo) +
                   ".." + std::to_string(hi) + "; read as " + std::to_string(clamped));
   return {clamped, Found::Clamped};
+}
+}  // namespace
+
+StoredNumber::Int StoredNumber::ReadInt(AppContext& ctx, std::string_view key, int32_t absent, int32_t lo,
+                                        int32_t hi) {
+  return ReadIntOf(ctx, key, key, absent, lo, hi);
+}
+
+StoredNumber::Int StoredNumber::ReadInt(AppContext& ctx, const PreferenceStore::Slot& key, int32_t absent, int32_t lo,
+                                        int32_t hi) {
+  return ReadIntOf(ctx, key, key.Key(), absent, lo, hi);
 }

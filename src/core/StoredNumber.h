@@ -4,8 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/store/PreferenceStore.h"
+
 class AppContext;
-class PreferenceStore;
 
 // Reading the numbers the game keeps in the store: money and times (number text), levels,
 // counts and switches (integers).
@@ -37,6 +38,8 @@ public:
   // The integer under `key`, brought into [lo, hi] (absent: `absent`, as it is). A row of the
   // file that could not be read, or a value that is no 32-bit integer, reads as absent.
   static Int ReadInt(AppContext& ctx, std::string_view key, int32_t absent, int32_t lo, int32_t hi);
+  // The same reading through a slot of the key, for values read many times a frame.
+  static Int ReadInt(AppContext& ctx, const PreferenceStore::Slot& key, int32_t absent, int32_t lo, int32_t hi);
 
   // The same readings without a word in the log, for the places that only copy values (the
   // save snapshot): none when the key is absent or does not read cleanly as such a number.

@@ -1,5 +1,6 @@
 #include "persistence/JsonManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -83,7 +84,7 @@ void JsonManager::Awake() {
   // The first snapshot of the install (or the first since the file was deleted): what the file
   // would hold goes into the store even when the file cannot be written, so every key is there.
   if (PP2JsonWithInitData())
-    Json2PP();
+    ApplyWritten();
   else
     Apply(KVS::KVList(Context()));
 }
@@ -154,13 +155,38 @@ bool JsonManager::PP2JsonWithInitData() {
   return Write(list);
 }
 
+namespace {
+// Whether the JSON of `list` reads back as exactly `list`. Printable ASCII passes through JSON
+// unchanged; other bytes might not (the writer replaces invalid UTF-8), so they are not vouched
+// for, nor is a text the reader would refuse for its size.
+bool ReadsBackAsIs(const std::vector<KVS>& list, size_t bytes) {
+  if (bytes > JsonHelper::kMaxBytes) return false;
+  const auto plain = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+  };
+  return std::all_of(list.begin(), list.end(),
+                     [&](const KVS& kv) { return plain(kv.Key) && plain(kv.Value) && plain(kv.DataType); });
+}
+}  // namespace
+
 bool JsonManager::Write(std::vector<KVS>& list) {
+  writtenExactly_ = false;
   DataDirectory* files = Context().Files();
   const std::string name = FileName();
-  if (!files || !files->WriteText(name, JsonHelper::ToJson(list, true))) {
+  const std::string text = JsonHelper::ToJson(list, true);
+  if (!files || !files->WriteText(name, text)) {
     Log::Warning("the snapshot " + name + " could not be written; the old one is not applied");
     return false;
   }
+  writtenExactly_ = &list == &KVS::KVList(Context()) && ReadsBackAsIs(list, text.size());
+  return true;
+}
+
+bool JsonManager::ApplyWritten() {
+  if (!writtenExactly_) return Json2PP();
+  writtenExactly_ = false;
+  // The list in hand is what reading the file back would give; applying it is what Json2PP does.
+  Apply(KVS::KVList(Context()));
   return true;
 }
 

@@ -36,6 +36,11 @@ public:
   // snapshot changes nothing: it is moved aside (kept, never deleted) with a log line. False
   // when nothing was applied.
   bool Json2PP();
+  // Applies the snapshot that PP2Json or PP2JsonWithInitData has just written, as Json2PP
+  // reading it back would. When its text is sure to read back as exactly the entries in hand
+  // (plain printable text, within a snapshot's size), those are applied without reading and
+  // parsing the file again; otherwise the file is read back.
+  bool ApplyWritten();
   void PrintAllPP();
   void PrintAllKVList();
 
@@ -49,4 +54,7 @@ private:
   // Applies `entries` to the store and flushes.
   void Apply(const std::vector<KVS>& entries);
   void KeepAside(const std::string& name);
+
+  // The last Write put the entries of the list in the file in a form that reads back as them.
+  bool writtenExactly_ = false;
 };

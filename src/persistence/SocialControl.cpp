@@ -129,7 +129,7 @@ Routine SocialControl::SaveCloudWithInitDataRoutine() {
 
 void SocialControl::UploadSnapshot(JsonManager* json, bool written) {
   if (written) {
-    json->Json2PP();
+    json->ApplyWritten();
     SaveToCloud();
   } else {
     Log::Warning("cloud upload skipped: the snapshot could not be written");

@@ -72,11 +72,15 @@ void Cell_Friend::Init() {
   _image_Icon->SetSprite(_info->_Srite_Basic);
   Show(_image_Icon, true);
   _Imgae_BG->SetSprite(_Sprite_Back);
-  _Text_Level->SetText("Lv " + std::to_string(_Int_Level) + "/" + std::to_string(_info->_Int_MaxLevel));
+  _Label_Level.Show(_Text_Level, _Int_Level, _info->_Int_MaxLevel, [](double level, double top) {
+    return "Lv " + std::to_string(static_cast<int>(level)) + "/" + std::to_string(static_cast<int>(top));
+  });
   _Text_Name->SetText(_info->_Str_Name);
   Show(_Text_Cost, true);
-  _Text_Income->SetText(Util::GetMoenyString(_info->GetMPSWithLevl(_Int_Level) * _info->_Double_WorkDuration) + "/" +
-                        NumberText::Format(_info->_Double_WorkDuration) + "s");
+  _Label_Income.Show(_Text_Income, _info->GetMPSWithLevl(_Int_Level) * _info->_Double_WorkDuration,
+                     _info->_Double_WorkDuration, [](double pay, double duration) {
+                       return Util::GetMoenyString(pay) + "/" + NumberText::Format(duration) + "s";
+                     });
   InitButton();
 }
 
@@ -123,14 +127,17 @@ void Cell_Friend::InitButton() {
   _Btn_Upgrade->SetInteractable(upgrade && interactable);
   _Btn_ClassUp->SetInteractable(classUp && interactable);
 
-  _Text_Cost->SetText(_Int_Level < r._Int_MaxLevel || hasNext ? Util::GetMoenyString(_Double_Cost) : std::string("MAX"));
+  if (_Int_Level < r._Int_MaxLevel || hasNext)
+    _Label_Cost.Show(_Text_Cost, _Double_Cost, [](double cost) { return Util::GetMoenyString(cost); });
+  else
+    _Text_Cost->SetText(std::string("MAX"));
   if (_Int_Level < r._Int_MaxLevel) {
     // Buying the friend earns its whole first-level rate, not the nothing that the step from
     // level 0 to level 1 (both at the base rate) would show.
     const double gain = _Int_Level == 0 ? r.GetMPSWithLevl(1) : r.GetMPSWithLevl(_Int_Level + 1) - r.GetMPSWithLevl(_Int_Level);
-    _Text_IncMPS->SetText("+ " + Util::GetMoenyString(gain) + "/s");
+    _Label_Gain.Show(_Text_IncMPS, gain, [](double g) { return "+ " + Util::GetMoenyString(g) + "/s"; });
   } else if (next) {
-    _Text_IncMPS->SetText(Util::GetMoenyString(next->_Double_BaseMPS) + "/s");
+    _Label_NextRate.Show(_Text_IncMPS, next->_Double_BaseMPS, [](double rate) { return Util::GetMoenyString(rate) + "/s"; });
   } else {
     _Text_IncMPS->SetText("MAX");
   }

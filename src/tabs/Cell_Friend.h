@@ -5,6 +5,7 @@
 
 #include "tabs/Cell.h"
 #include "tabs/FriendInfo.h"
+#include "tabs/NumberLabel.h"
 
 class Button;
 class GameManager;
@@ -88,6 +89,12 @@ private:
   void InitStars();
 
   Action _Action = Action::Locked;
+  // The row's number texts, composed again only when their numbers change.
+  NumberLabel _Label_Level;
+  NumberLabel _Label_Income;
+  NumberLabel _Label_Cost;
+  NumberLabel _Label_Gain;      // "+ x/s": what the next level adds
+  NumberLabel _Label_NextRate;  // "x/s": what the next class earns
 };
 
 template <class LevelOf>

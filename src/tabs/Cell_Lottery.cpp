@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "core/GameManager.h"
@@ -84,10 +85,15 @@ void Cell_Lottery::Init() {
 
   Put(_Text_Level, Line().Add("Lv ").Add(_Int_Level));
   // Levels 0 and 1 show the same first prize: the one the ticket pays once bought.
-  Put(_Text_1stPrize, Line().Add("1st Prize - ").AddMoney(_info->GetFirstPrizeWithLevel(0, std::max(_Int_Level, 1))));
+  // The money texts are composed again only when their amounts change.
+  const auto composed = [](std::string_view head) {
+    return [head](double money) { return std::string(Line().Add(head).AddMoney(money).View()); };
+  };
+  _Label_1stPrize.Show(_Text_1stPrize, _info->GetFirstPrizeWithLevel(0, std::max(_Int_Level, 1)), composed("1st Prize - "));
   if (_Int_Level < _Int_MaxLevel)
-    Put(_Text_MPSInc, Line().Add("+ ").AddMoney(_info->GetFirstPrizeWithLevel(0, _Int_Level + 1) -
-                                                _info->GetFirstPrizeWithLevel(0, _Int_Level)));
+    _Label_MPSInc.Show(_Text_MPSInc,
+                       _info->GetFirstPrizeWithLevel(0, _Int_Level + 1) - _info->GetFirstPrizeWithLevel(0, _Int_Level),
+                       composed("+ "));
   else
     Put(_Text_MPSInc, Line().Add("MAX"));
 
@@ -100,7 +106,7 @@ void Cell_Lottery::Init() {
     price = _info->GetCostWithLevel(0);
   }
   _Double_Cost = price;
-  Put(_Text_Cost, Line().AddMoney(price));
+  _Label_Cost.Show(_Text_Cost, price, composed(""));
   InitButton();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/LotteryInfo.h"
 #include "tabs/Cell.h"
+#include "tabs/NumberLabel.h"
 
 class Button;
 class GameManager;
@@ -76,4 +77,8 @@ private:
   // The ticket whose name the label holds; names change only with the language, which rebuilds
   // the room, so a refill of the same entry skips the lookup.
   int _Int_NamedIndex = -1;
+  // The money texts, composed again only when their amounts change.
+  NumberLabel _Label_1stPrize;
+  NumberLabel _Label_MPSInc;
+  NumberLabel _Label_Cost;
 };

@@ -1,7 +1,6 @@
 #include "tabs/Cell_PartTime.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/GameManager.h"
 #include "core/Lottery.h"
@@ -41,9 +40,16 @@ std::string Cell_PartTime::RemainTimeText(double seconds) {
   // Whole seconds, as a clock shows them; a day and more shows only what is left past the days.
   const double whole = std::isfinite(seconds) && seconds > 0.0 ? std::floor(seconds) : 0.0;
   const int inDay = static_cast<int>(std::fmod(whole, kSecondsPerDay));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d H %02d M %02d S ", inDay / 3600, inDay / 60 % 60, inDay % 60);
-  return buf;
+  // Each part is below 100 (hours below 24), so two digits always hold it.
+  char text[] = "00 H 00 M 00 S ";
+  const auto put = [&text](size_t at, int v) {
+    text[at] = static_cast<char>('0' + v / 10);
+    text[at + 1] = static_cast<char>('0' + v % 10);
+  };
+  put(0, inDay / 3600);
+  put(5, inDay / 60 % 60);
+  put(10, inDay % 60);
+  return text;
 }
 
 std::string Cell_PartTime::DecTimeText(double baseWorkSec) {
@@ -99,16 +105,21 @@ void Cell_PartTime::Init() {
     _Image_Frame->SetSprite(_Arr_FrameSprite[static_cast<size_t>(info._Int_RequireSpoonIndex)]);
   if (_Image_Icon) _Image_Icon->SetSprite(info._Sprite_Icon);
 
-  Put(_Text_Level, "Lv " + std::to_string(_Int_Level));
+  _Label_Level.Show(_Text_Level, _Int_Level, [](double level) { return "Lv " + std::to_string(static_cast<int>(level)); });
   if (_Text_Name && gm._LanguageControl) {
     gm._LanguageControl->SetLanguageToTextComp_1(*_Text_Name, kNameSizeUnit);
-    _Text_Name->SetText(gm._LanguageControl->getCurrentLanguageText("JOB_", _Int_Index));
+    _Text_Name->SetText(gm._LanguageControl->CurrentTextView("JOB_", _Int_Index));
   }
-  Put(_Text_Reward, Util::GetMoenyString(GetReward()));
-  Put(_Text_Cost, Util::GetMoenyString(_Double_Cost));
-  Put(_Text_GemCost, std::to_string(info._Int_CostImdComp));
+  const auto money = [](double amount) { return Util::GetMoenyString(amount); };
+  const auto whole = [](double n) { return std::to_string(static_cast<int>(n)); };
+  _Label_Reward.Show(_Text_Reward, GetReward(), money);
+  _Label_Cost.Show(_Text_Cost, _Double_Cost, money);
+  _Label_GemCost.Show(_Text_GemCost, info._Int_CostImdComp, whole);
   _Int_GemCost = info._Int_CostImdComp;
-  Put(_Text_DecTime, _Int_Level < info._Int_MAXlevel ? DecTimeText(info._Double_TotalWorkSec) : std::string("MAX"));
+  if (_Int_Level < info._Int_MAXlevel)
+    _Label_DecTime.Show(_Text_DecTime, info._Double_TotalWorkSec, [](double base) { return DecTimeText(base); });
+  else
+    Put(_Text_DecTime, std::string("MAX"));
 
   if (_Btn_Upgrade) _Btn_Upgrade->SetInteractable(GetIsCanUpgrade());
   Show(_Btn_Reward, false);
@@ -170,8 +181,10 @@ void Cell_PartTime::InitProgress() {
 }
 
 void Cell_PartTime::InitRemainTime(double seconds) {
-  Put(_Text_RemainTime, RemainTimeText(seconds));
-  Put(_Text_GemCost, std::to_string(_Int_GemCost));
+  // The text shows whole seconds only, so it is composed again once a second at most.
+  const double whole = std::isfinite(seconds) && seconds > 0.0 ? std::floor(seconds) : 0.0;
+  _Label_RemainTime.Show(_Text_RemainTime, whole, [](double w) { return RemainTimeText(w); });
+  _Label_GemCostNow.Show(_Text_GemCost, _Int_GemCost, [](double n) { return std::to_string(static_cast<int>(n)); });
 }
 
 void Cell_PartTime::LevelUp() {

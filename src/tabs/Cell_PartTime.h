@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tabs/Cell.h"
+#include "tabs/NumberLabel.h"
 
 class Button;
 class GameManager;
@@ -85,4 +86,12 @@ public:
 
 private:
   bool _IsComplete = false;
+  // The row's number texts, composed again only when their numbers change.
+  NumberLabel _Label_Level;
+  NumberLabel _Label_Reward;
+  NumberLabel _Label_Cost;
+  NumberLabel _Label_GemCost;     // the full price of finishing at once
+  NumberLabel _Label_GemCostNow;  // what finishing costs with the time left
+  NumberLabel _Label_DecTime;
+  NumberLabel _Label_RemainTime;
 };

@@ -37,6 +37,29 @@ TEST(JsonHelper, TextOutsideAsciiTravelsEscapedAndComesBackWhole) {
   EXPECT_EQ(JsonHelper::FromJson(text, why), items) << why;
 }
 
+// A cloud save applies the entries it has just written without reading the file back when they
+// are plain printable ASCII; that is only sound while such entries read back exactly as written.
+TEST(JsonHelper, PlainPrintableTextReadsBackExactlyAsWritten) {
+  std::string everyPrintable;
+  for (char c = 0x20; c <= 0x7e; ++c) everyPrintable += c;
+  const std::vector<std::vector<KVS>> cases = {
+      {},
+      {{"", "", ""}},
+      {{"KEY_0", "1.5E+15", "S"}, {"_KEY_50", "-1", "S"}, {"KEY_10", "7", "I"}},
+      {{"quote\"d", "back\\slash", "S"}, {"braces{}[]", "a:b,c", "S"}, {"  spaced  ", " ", "F"}},
+      {{everyPrintable, everyPrintable, everyPrintable}},
+      {{"TASK_DATE", "12/24/2026 10:00:00", "S"}, {"SYNCTIME", "3425.10:00:00", "S"}, {"UUID", "0f1e-2d3c", "S"}},
+  };
+  for (const auto& items : cases) {
+    for (const bool pretty : {true, false}) {
+      std::string why;
+      const auto back = JsonHelper::FromJson(JsonHelper::ToJson(items, pretty), why);
+      ASSERT_TRUE(back.has_value()) << why;
+      EXPECT_EQ(*back, items) << JsonHelper::ToJson(items, pretty);
+    }
+  }
+}
+
 TEST(JsonHelper, ReadsAnyWhitespaceAndIgnoresOtherMembers) {
   std::string why;
   const auto items = JsonHelper::FromJson(

@@ -63,6 +63,7 @@ void RefreshContacts(b2Fixture& f) {
 void Collider2D::SetFriction(float friction) {
   friction_ = std::max(friction, 0.0f);
   if (!fixture_) return;
+  if (world_) world_->Touch();
   fixture_->SetFriction(friction_);
   RefreshContacts(*fixture_);
 }
@@ -70,6 +71,7 @@ void Collider2D::SetFriction(float friction) {
 void Collider2D::SetBounciness(float bounciness) {
   bounciness_ = std::max(bounciness, 0.0f);
   if (!fixture_) return;
+  if (world_) world_->Touch();
   fixture_->SetRestitution(bounciness_);
   RefreshContacts(*fixture_);
 }

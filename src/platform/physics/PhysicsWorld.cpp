@@ -199,13 +199,21 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 Vec2 PhysicsWorld::Gravity() const { return FromB2(impl_->world.GetGravity()); }
-void PhysicsWorld::SetGravity(Vec2 gravity) { impl_->world.SetGravity(ToB2(gravity)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  Touch();
+  impl_->world.SetGravity(ToB2(gravity));
+}
 
 // --- bodies ---
 
-void PhysicsWorld::AddBody(Rigidbody2D& rb) { impl_->bodies.push_back(&rb); }
+void PhysicsWorld::AddBody(Rigidbody2D& rb) {
+  Touch();
+  impl_->bodies.push_back(&rb);
+}
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+  Touch();
+  Touch();
   if (rb.body_) {
     // Its shapes go first, so that their colliders do not point into a freed body.
     for (b2Fixture* f = rb.body_->GetFixtureList(); f;) {
@@ -222,6 +230,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
+  Touch();
   Transform& t = rb.GetGameObject().GetTransform();
   if (rb.body_) {
     rb.body_->SetEnabled(true);
@@ -259,6 +268,7 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::DisableBody(Rigidbody2D& rb) {
+  Touch();
   rb.hasMoveTarget_ = false;
   if (rb.body_) rb.body_->SetEnabled(false);
 }
@@ -266,11 +276,13 @@ void PhysicsWorld::DisableBody(Rigidbody2D& rb) {
 // --- colliders ---
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
+  Touch();
   c.serial_ = nextSerial_++;
   impl_->colliders.push_back(&c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
+  Touch();
   DetachCollider(c);
   std::erase(impl_->colliders, &c);
   impl_->Forget(c);
@@ -278,6 +290,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::AttachCollider(Collider2D& c) {
+  Touch();
   DetachCollider(c);
   if (!c.IsActiveAndEnabled()) return;
   GameObject& obj = c.GetGameObject();
@@ -339,6 +352,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::DetachCollider(Collider2D& c) {
+  Touch();
   if (!c.fixture_) return;
   b2Body* body = c.fixture_->GetBody();
   body->DestroyFixture(c.fixture_);
@@ -369,11 +383,13 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     const Vec2 p = t.Position();
     const float r = t.Rotation();
     if (p != rb->syncedPosition_ || r != rb->syncedRotation_) {
+      Touch();
       Teleport(*body, p, r);
       rb->syncedPosition_ = p;
       rb->syncedRotation_ = r;
     }
     if (rb->hasMoveTarget_) {
+      Touch();
       // A kinematic body moves with real velocity so that what it meets is pushed, not overlapped.
       body->SetLinearVelocity(ToB2((rb->moveTarget_ - FromB2(body->GetPosition())) / h));
     }
@@ -383,6 +399,7 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     const Vec2 p = t.Position();
     const float r = t.Rotation();
     if (p != s.syncedPosition || r != s.syncedRotation) {
+      Touch();
       Teleport(*s.body, p, r);
       s.syncedPosition = p;
       s.syncedRotation = r;
@@ -393,7 +410,16 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
   // by a move target (placed on it exactly below), a step would change nothing. Box2D times
   // every part of a step with the wall clock; skipping it spares the clock reads, which cost
   // more than the rest of such a step.
-  if (im.world.GetProxyCount() > 0 || AnyBodyMoving()) im.world.Step(h, kVelocityIterations, kPositionIterations);
+  //
+  // Nor does a step change anything when every body sleeps and nothing was changed since the
+  // last one (of the same length): Box2D only looks at awake bodies, and what the last step
+  // moved it has already sorted into contacts.
+  const bool settled = !touched_ && h == lastStep_ && !AnyBodyAwake();
+  if (!settled && (im.world.GetProxyCount() > 0 || AnyBodyMoving())) {
+    im.world.Step(h, kVelocityIterations, kPositionIterations);
+    touched_ = false;
+    lastStep_ = h;
+  }
   ++stepCount_;
 
   for (Rigidbody2D* rb : im.bodies) {
@@ -401,6 +427,7 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     if (!body || !body->IsEnabled()) continue;
     if (rb->hasMoveTarget_) {
       // Box2D caps a step's travel; the target is where game code asked the body to be.
+      Touch();
       rb->hasMoveTarget_ = false;
       body->SetTransform(ToB2(rb->moveTarget_), body->GetAngle());
       body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
@@ -435,6 +462,14 @@ bool PhysicsWorld::AnyBodyMoving() const {
   return false;
 }
 
+bool PhysicsWorld::AnyBodyAwake() const {
+  for (const Rigidbody2D* rb : impl_->bodies) {
+    const b2Body* body = rb->body_;
+    if (body && body->GetType() != b2_staticBody && body->IsAwake()) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::OnAnimate(double /*dt*/) { DeliverContacts(); }
 
 void PhysicsWorld::DeliverContacts() {
@@ -455,6 +490,7 @@ void PhysicsWorld::DeliverContacts() {
 }
 
 void PhysicsWorld::OnRoomUnloading(Room& room) {
+  Touch();
   Impl& im = *impl_;
   for (Collider2D* c : im.colliders) {
     if (&c->GetRoom() != &room) continue;

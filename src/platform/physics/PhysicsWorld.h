@@ -69,9 +69,17 @@ private:
   // Whether a body moves in a step: a dynamic one awake, a kinematic one with a velocity of its
   // own (not one only heading for its move target).
   bool AnyBodyMoving() const;
+  // Whether any body that moves at all is awake.
+  bool AnyBodyAwake() const;
+  // Something in the world may have changed (a body, a shape, a velocity, a move): the next
+  // step is taken even when every body sleeps.
+  void Touch() { touched_ = true; }
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   int64_t stepCount_ = 0;
   uint64_t nextSerial_ = 1;
+  // Nothing was changed since the last step Box2D took, which was `lastStep_` seconds long.
+  bool touched_ = true;
+  float lastStep_ = 0.0f;
 };

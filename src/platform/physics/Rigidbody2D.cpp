@@ -17,6 +17,11 @@ b2BodyType ToB2(Rigidbody2D::BodyType type) { return Box2DBridge::ToB2(type); }
 b2Vec2 ToB2Vec(Vec2 v) { return Box2DBridge::ToB2(v); }
 }  // namespace
 
+// Every change to the body goes past here, so the world knows its next step has work.
+void Rigidbody2D::Touched() const {
+  if (world_) world_->Touch();
+}
+
 Rigidbody2D::~Rigidbody2D() {
   if (world_) world_->RemoveBody(*this);
 }
@@ -38,6 +43,7 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::SetType(BodyType type) {
   type_ = type;
   if (type != BodyType::Kinematic) hasMoveTarget_ = false;
+  Touched();
   if (body_) body_->SetType(ToB2(type));
   ApplyMassOverride();
 }
@@ -52,6 +58,7 @@ void Rigidbody2D::SetPosition(Vec2 world) {
   Transform& t = GetGameObject().GetTransform();
   t.SetPosition(world);
   if (!body_) return;
+  Touched();
   body_->SetTransform(b2Vec2(world.x, world.y), body_->GetAngle());
   WakeAround(*body_);
   syncedPosition_ = t.Position();
@@ -65,6 +72,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   Transform& t = GetGameObject().GetTransform();
   t.SetRotation(degrees);
   if (!body_) return;
+  Touched();
   body_->SetTransform(body_->GetPosition(), degrees * kDegToRad);
   WakeAround(*body_);
   syncedRotation_ = t.Rotation();
@@ -87,6 +95,7 @@ Vec2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 unitsPerSecond) {
   velocity_ = unitsPerSecond;
+  Touched();
   if (body_) body_->SetLinearVelocity(b2Vec2(unitsPerSecond.x, unitsPerSecond.y));
 }
 
@@ -96,25 +105,30 @@ float Rigidbody2D::AngularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   angularVelocity_ = degreesPerSecond * kDegToRad;
+  Touched();
   if (body_) body_->SetAngularVelocity(angularVelocity_);
 }
 
 void Rigidbody2D::AddTorque(float impulse) {
+  Touched();
   if (body_) body_->ApplyAngularImpulse(impulse, true);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
   drag_ = drag;
+  Touched();
   if (body_) body_->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
   angularDrag_ = drag;
+  Touched();
   if (body_) body_->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
   gravityScale_ = scale;
+  Touched();
   if (body_) {
     body_->SetGravityScale(scale);
     body_->SetAwake(true);
@@ -123,6 +137,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
   freezeRotation_ = freeze;
+  Touched();
   if (body_) body_->SetFixedRotation(freeze);
 }
 
@@ -145,6 +160,7 @@ void Rigidbody2D::SetMassOverride(float mass, Vec2 centerOfMass, float inertia) 
 
 void Rigidbody2D::ApplyMassOverride() {
   if (!massOverride_ || !body_ || body_->GetType() != b2_dynamicBody) return;
+  Touched();
   b2MassData data;
   body_->GetMassData(&data);
   if (massGiven_ > 0.0f) data.mass = massGiven_;

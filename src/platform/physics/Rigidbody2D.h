@@ -79,6 +79,8 @@ private:
   // Puts the hand-given mass on the body, when there is one; Box2D works the mass out again
   // after every change of shape.
   void ApplyMassOverride();
+  // Tells the world that the body changed.
+  void Touched() const;
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -438,6 +439,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db.release(), std::move(entries)));
   store->durability_ = durability;
   store->unreadable_ = std::move(skipped);
+  store->KeysChanged();
   return store;
 }
 
@@ -496,7 +498,9 @@ bool PreferenceStore::BackupTo(const std::filesystem::path& copy, std::string& e
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, sqlite3* db, EntryMap entries)
-    : file_(std::move(file)), db_(db), entries_(std::move(entries)) {}
+    : file_(std::move(file)), db_(db), entries_(std::move(entries)) {
+  KeysChanged();
+}
 
 // Deliberately no flush: what was not flushed is lost, exactly as in a crash, so the game
 // cannot come to rely on a clean shutdown.
@@ -540,6 +544,38 @@ std::optional<PreferenceStore::ValueView> PreferenceStore::Peek(std::string_view
   return v;
 }
 
+namespace {
+// Shared by every store, so that no two of them ever show the same generation.
+std::atomic<uint64_t> lastGeneration{0};
+}  // namespace
+
+void PreferenceStore::KeysChanged() { generation_ = ++lastGeneration; }
+
+void PreferenceStore::Find(const Slot& slot) const {
+  const auto it = entries_.find(slot.key_);
+  slot.value_ = it != entries_.end() ? &it->second : nullptr;
+  const auto bad = slot.value_ || unreadable_.empty() ? unreadable_.end() : unreadable_.find(slot.key_);
+  slot.unreadable_ = bad != unreadable_.end() ? &bad->second : nullptr;
+  slot.generation_ = generation_;
+}
+
+std::optional<PreferenceStore::ValueView> PreferenceStore::Peek(const Slot& slot) const {
+  if (slot.generation_ != generation_) Find(slot);
+  if (!slot.value_) return std::nullopt;
+  const Value& value = *slot.value_;
+  ValueView v;
+  v.kind = static_cast<PrefKind>(value.index());
+  if (const auto* i = std::get_if<int32_t>(&value)) v.i = *i;
+  if (const auto* f = std::get_if<float>(&value)) v.f = *f;
+  if (const auto* t = std::get_if<std::string>(&value)) v.s = *t;
+  return v;
+}
+
+std::string_view PreferenceStore::UnreadableEntry(const Slot& slot) const {
+  if (slot.generation_ != generation_) Find(slot);
+  return slot.unreadable_ ? std::string_view(*slot.unreadable_) : std::string_view();
+}
+
 std::string_view PreferenceStore::UnreadableEntry(std::string_view key) const {
   if (unreadable_.empty()) return {};
   const auto it = unreadable_.find(key);
@@ -549,7 +585,9 @@ std::string_view PreferenceStore::UnreadableEntry(std::string_view key) const {
 void PreferenceStore::ForgetUnreadable(std::string_view key) {
   if (unreadable_.empty()) return;
   const auto it = unreadable_.find(key);
-  if (it != unreadable_.end()) unreadable_.erase(it);
+  if (it == unreadable_.end()) return;
+  unreadable_.erase(it);
+  KeysChanged();
 }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
@@ -576,6 +614,7 @@ void PreferenceStore::Put(std::string_view key, Value value) {
     it->second = std::move(value);
   } else {
     entries_.emplace(std::string(key), std::move(value));
+    KeysChanged();
   }
   MarkDirty(key);
 }
@@ -611,7 +650,10 @@ bool PreferenceStore::HasKey(std::string_view key) const { return entries_.find(
 void PreferenceStore::DeleteKey(std::string_view key) {
   ForgetUnreadable(key);
   const auto it = entries_.find(key);
-  if (it != entries_.end()) entries_.erase(it);
+  if (it != entries_.end()) {
+    entries_.erase(it);
+    KeysChanged();
+  }
   // Marked even when absent here: another store on the file may have written it meanwhile.
   MarkDirty(key);
 }
@@ -619,6 +661,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
   entries_.clear();
   unreadable_.clear();
+  KeysChanged();
   ClearDirty();
   clearAll_ = true;
 }

@@ -75,6 +75,16 @@ public:
     std::string_view s;
   };
   std::optional<ValueView> Peek(std::string_view key) const;
+  // One key remembered for reads that come many times a frame (a level, an ownership flag):
+  // see Slot below. The same answers as Peek and UnreadableEntry with the slot's key.
+  class Slot;
+  std::optional<ValueView> Peek(const Slot& slot) const;
+  std::string_view UnreadableEntry(const Slot& slot) const;
+  // The two answers a level or flag read nearly always gets, without a call: Int (an integer
+  // entry, its value in `value`) or Absent (no entry and no unreadable row). Other: anything
+  // that needs the closer look of Peek and UnreadableEntry.
+  enum class QuickRead { Int, Absent, Other };
+  QuickRead QuickInt(const Slot& slot, int32_t& value) const;
   // Why the file's row for `key` could not be taken (an unknown kind, an integer beyond 32
   // bits), or empty when there was no such row. Such a key reads as absent until it is
   // written or deleted, and its row stays in the file untouched until then.
@@ -142,4 +152,38 @@ private:
   // DeleteAll() ran since the last flush: the table is emptied before dirty_ is written.
   bool clearAll_ = false;
   uint64_t flushes_ = 0;
+  // Changes whenever a key comes or goes here (an entry or an unreadable row); unique across
+  // every store of the process, so a slot filled from another store never matches this one.
+  uint64_t generation_ = 0;
+  void KeysChanged();
+  void Find(const Slot& slot) const;
+
+public:
+  // A key with what its last look-up found: where its entry lives (entries never move while
+  // they exist) and why its row was unreadable, if it was. The look-up is done again only
+  // after a key of the store came or went, or when the slot is read from another store (a
+  // restart opens a new one), so a value written under the key is always the one read.
+  class Slot {
+  public:
+    Slot() = default;
+    explicit Slot(std::string key) : key_(std::move(key)) {}
+    const std::string& Key() const { return key_; }
+
+  private:
+    friend class PreferenceStore;
+    std::string key_;
+    mutable uint64_t generation_ = 0;  // 0: never looked up; stores start at 1
+    mutable const Value* value_ = nullptr;
+    mutable const std::string* unreadable_ = nullptr;
+  };
 };
+
+inline PreferenceStore::QuickRead PreferenceStore::QuickInt(const Slot& slot, int32_t& value) const {
+  if (slot.generation_ != generation_) Find(slot);
+  if (!slot.value_) return slot.unreadable_ ? QuickRead::Other : QuickRead::Absent;
+  if (const auto* i = std::get_if<int32_t>(slot.value_)) {
+    value = *i;
+    return QuickRead::Int;
+  }
+  return QuickRead::Other;
+}

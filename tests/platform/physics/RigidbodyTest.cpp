@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -397,4 +398,70 @@ TEST(RigidbodyShape, ChildColliderTurnsWithItsParentBody) {
   const Vec2 tip = scene.Object("Arm/Tip").GetTransform().Position();
   EXPECT_NEAR(tip.x, 0.0f, 1e-3f);
   EXPECT_NEAR(tip.y, 2.0f, 1e-3f);
+}
+
+// A world whose bodies have all fallen asleep leaves Box2D alone; whatever game code then
+// changes must still reach the next step, exactly as it would in a world that always steps.
+TEST(RigidbodyAsleep, EveryChangeReachesAWorldAtRest) {
+  struct Case {
+    const char* change;
+    std::function<void(PhysicsScene&)> make;
+    int steps;
+    std::function<void(PhysicsScene&, Vec2 restingBox)> check;
+  };
+  auto box = [](PhysicsScene& s) -> Rigidbody2D& { return *s.Object("Box").GetComponent<Rigidbody2D>(); };
+  auto lift = [](PhysicsScene& s) -> Rigidbody2D& { return *s.Object("Lift").GetComponent<Rigidbody2D>(); };
+  const std::vector<Case> cases = {
+      {"a move target", [&](PhysicsScene& s) { lift(s).MovePosition({2.0f, 3.0f}); }, 1,
+       [&](PhysicsScene& s, Vec2) { EXPECT_EQ(lift(s).Position(), (Vec2{2.0f, 3.0f})); }},
+      {"a move target where it stands", [&](PhysicsScene& s) { lift(s).MovePosition({8.0f, 0.0f}); }, 1,
+       [&](PhysicsScene& s, Vec2) { EXPECT_EQ(lift(s).Position(), (Vec2{8.0f, 0.0f})); }},
+      {"a kinematic velocity", [&](PhysicsScene& s) { lift(s).SetVelocity({1.0f, 0.0f}); }, 10,
+       [&](PhysicsScene& s, Vec2) { EXPECT_NEAR(lift(s).Position().x, 8.0f + 10 * kStep, 1e-4f); }},
+      {"a kinematic turn", [&](PhysicsScene& s) { lift(s).SetAngularVelocity(90.0f); }, 10,
+       [&](PhysicsScene& s, Vec2) { EXPECT_NEAR(lift(s).Rotation(), 90.0f * 10 * kStep, 1e-3f); }},
+      {"a push", [&](PhysicsScene& s) { box(s).SetVelocity({0.0f, 3.0f}); }, 5,
+       [&](PhysicsScene& s, Vec2 rest) { EXPECT_GT(box(s).Position().y, rest.y + 0.1f); }},
+      {"a torque", [&](PhysicsScene& s) { box(s).AddTorque(5.0f); }, 3,
+       [&](PhysicsScene& s, Vec2) { EXPECT_NE(box(s).Rotation(), 0.0f); }},
+      {"gravity turned round", [&](PhysicsScene& s) { box(s).SetGravityScale(-1.0f); }, 10,
+       [&](PhysicsScene& s, Vec2 rest) { EXPECT_GT(box(s).Position().y, rest.y + 0.01f); }},
+      {"the object moved", [&](PhysicsScene& s) { s.Object("Box").GetTransform().SetPosition({0.0f, 5.0f}); }, 1,
+       [&](PhysicsScene& s, Vec2) { EXPECT_LT(box(s).Position().y, 5.0f); }},
+      {"a box dropped on it",
+       [](PhysicsScene& s) {
+         GameObject& other = s.engine.CurrentRoom()->CreateObject("Other");
+         other.GetTransform().SetPosition({0.0f, 4.0f});
+         other.AddComponent<BoxCollider2D>();
+         AddBody(other);
+       },
+       120,
+       [&](PhysicsScene& s, Vec2 rest) {
+         EXPECT_NEAR(s.Object("Other").GetComponent<Rigidbody2D>()->Position().y, rest.y + 1.0f, 0.05f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    PhysicsScene scene;
+    scene.Load([](Room& room) {
+      room.CreateObject("Ground").AddComponent<BoxCollider2D>(Vec2{10.0f, 1.0f});
+      GameObject& b = room.CreateObject("Box");
+      b.GetTransform().SetPosition({0.0f, 1.2f});
+      b.AddComponent<BoxCollider2D>();
+      AddBody(b);
+      GameObject& l = room.CreateObject("Lift");
+      l.GetTransform().SetPosition({8.0f, 0.0f});
+      l.AddComponent<BoxCollider2D>();
+      AddBody(l, Rigidbody2D::BodyType::Kinematic);
+    });
+    scene.Steps(200);  // the box lands and settles, and everything falls asleep
+    const Vec2 rest = box(scene).Position();
+    const int64_t before = scene.world.StepCount();
+    scene.Steps(50);
+    ASSERT_EQ(box(scene).Position(), rest) << "a world at rest stays exactly where it is";
+    ASSERT_EQ(scene.world.StepCount(), before + 50) << "and its steps still count";
+    c.make(scene);
+    scene.Steps(c.steps);
+    c.check(scene, rest);
+  }
 }

@@ -190,6 +190,78 @@ TEST_F(PreferenceStoreTest, PeekGivesTheKindAndValueThere) {
   }
 }
 
+// What a read of `key` finds, through the key or through a slot of it, in one comparable line.
+template <typename Key>
+static std::string Found(const PreferenceStore& store, const Key& key) {
+  const auto v = store.Peek(key);
+  const std::string why(store.UnreadableEntry(key));
+  if (!v) return "absent(" + why + ")";
+  switch (v->kind) {
+    case Kind::Int: return "I:" + std::to_string(v->i);
+    case Kind::Float: return "F:" + std::to_string(v->f);
+    case Kind::String: return "S:" + std::string(v->s);
+  }
+  return "?";
+}
+
+// A slot remembers where its key's entry was; whatever happens to the store in between, a read
+// through it must find exactly what a read by the key finds.
+TEST_F(PreferenceStoreTest, ASlotReadsWhatItsKeyHoldsAfterEveryChange) {
+  {
+    auto store = PreferenceStore::Open(Db());
+    store->SetInt("level", 1);
+    ASSERT_TRUE(store->Flush());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs(key, kind, ival) VALUES('future', 9, 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture log;  // the row of an unknown kind is reported at every open
+  std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(Db());
+  const TempDir otherDir{"prefs-other"};
+  std::unique_ptr<PreferenceStore> other;
+  PreferenceStore* now = store.get();
+  const std::vector<std::string> keys = {"level", "future", "never", "flag"};
+  std::vector<PreferenceStore::Slot> slots;
+  for (const std::string& key : keys) slots.emplace_back(key);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"as opened", [] {}},
+      {"a new value", [&] { now->SetInt("level", 2); }},
+      {"another kind", [&] { now->SetString("level", "3"); }},
+      {"a text rewritten", [&] { now->SetString("level", "4"); }},
+      {"a key added", [&] { now->SetInt("flag", 1); }},
+      {"a thousand keys added", [&] { for (int i = 0; i < 1000; ++i) now->SetInt("k" + std::to_string(i), i); }},
+      {"a value after the table grew", [&] { now->SetFloat("level", 0.5f); }},
+      {"an unreadable row written", [&] { now->SetInt("future", 7); }},
+      {"a key deleted", [&] { now->DeleteKey("level"); }},
+      {"the key back", [&] { now->SetInt("level", 5); }},
+      {"another key deleted", [&] { now->DeleteKey("flag"); }},
+      {"everything deleted", [&] { now->DeleteAll(); }},
+      {"written after deleting all", [&] { now->SetInt("flag", 0); }},
+      {"another store", [&] {
+         other = PreferenceStore::Open(otherDir / "prefs.db");
+         other->SetInt("level", 9);
+         now = other.get();
+       }},
+      {"the first store again", [&] { now = store.get(); }},
+      {"the first store reopened", [&] {
+         store.reset();
+         store = PreferenceStore::Open(Db());
+         now = store.get();
+       }},
+  };
+  for (const auto& [what, step] : steps) {
+    step();
+    for (size_t k = 0; k < keys.size(); ++k)
+      EXPECT_EQ(Found(*now, slots[k]), Found(*now, keys[k])) << keys[k] << " after " << what;
+  }
+  // The file's unreadable row is seen through a slot as through the key.
+  EXPECT_NE(Found(*store, slots[1]), "absent()");
+}
+
 TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherKindGivesTheDefault) {
   const std::vector<Entry> cases = {IntEntry("k", 5), FloatEntry("k", 0.25f), StringEntry("k", "text")};
   for (const Entry& e : cases) {
