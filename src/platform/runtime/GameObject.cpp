@@ -10,7 +10,9 @@ GameObject::GameObject(Room& room, std::string name) : room_(&room), name_(std::
 GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {
+  room_->NameChanged(name_);
   name_ = std::move(name);
+  room_->NameChanged(name_);
   ++room_->hierarchyVersion_;
 }
 
@@ -37,6 +39,7 @@ void GameObject::DetachFromParent() {
 void GameObject::SetParent(GameObject* parent) {
   if (parent == this || (parent && parent->IsDescendantOf(this))) return;
   ++room_->hierarchyVersion_;
+  room_->OrderChanged();
   DetachFromParent();
   parent_ = parent;
   if (parent)
@@ -66,7 +69,10 @@ void GameObject::SetSiblingIndex(int index) {
   sib.erase(it);
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
-  if (index != from) ++room_->hierarchyVersion_;  // a search depth first may find another now
+  if (index != from) {
+    ++room_->hierarchyVersion_;  // a search depth first may find another now
+    room_->OrderChanged();
+  }
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
