@@ -85,6 +85,8 @@ public:
   };
   using MinuteObserver = std::function<void(Room&, GameManager&, const Minute&)>;
   void ObserveMinutes(MinuteObserver observer) { observer_ = std::move(observer); }
+  // The readers below read the store afresh at each call; the shelves of KnownShelves() give
+  // the same answers from what they kept since the last change (see OfferBook).
   // The tickets that can be bought or levelled now: open to the player, below their top level
   // and within the wallet.
   static void ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers);

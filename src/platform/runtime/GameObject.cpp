@@ -39,7 +39,7 @@ void GameObject::DetachFromParent() {
 void GameObject::SetParent(GameObject* parent) {
   if (parent == this || (parent && parent->IsDescendantOf(this))) return;
   ++room_->hierarchyVersion_;
-  room_->OrderChanged();
+  room_->SubtreeMoved(*this);
   DetachFromParent();
   parent_ = parent;
   if (parent)
@@ -71,7 +71,7 @@ void GameObject::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, this);
   if (index != from) {
     ++room_->hierarchyVersion_;  // a search depth first may find another now
-    room_->OrderChanged();
+    room_->SubtreeMoved(*this);
   }
 }
 

@@ -89,6 +89,12 @@ const uint64_t* Room::NameChanges(std::string_view name) const {
   return &it->second;
 }
 
+void Room::SubtreeMoved(const GameObject& top) {
+  if (nameChanges_.empty()) return;
+  NameChanged(top.Name());
+  for (const GameObject* c : top.Children()) SubtreeMoved(*c);
+}
+
 uint64_t Room::SumOf(const std::vector<const uint64_t*>& counters) {
   uint64_t sum = 0;
   for (const uint64_t* c : counters) sum += *c;
@@ -99,16 +105,15 @@ GameObject* Room::Find(std::string_view path) const {
   for (FoundPath& f : found_) {
     if (f.path != path) continue;
     // Every counter only grows, so the sum stands still exactly while each of them does.
-    if (f.order != orderVersion_ || f.names != SumOf(f.counters)) {
+    if (f.names != SumOf(f.counters)) {
       f.found = Search(path);
-      f.order = orderVersion_;
       f.names = SumOf(f.counters);
     }
     return f.found;
   }
   GameObject* g = Search(path);
   if (found_.size() < kFoundPaths) {
-    FoundPath f{std::string(path), g, orderVersion_, 0, {}};
+    FoundPath f{std::string(path), g, 0, {}};
     for (size_t from = 0;;) {
       const size_t slash = path.find('/', from);
       f.counters.push_back(NameChanges(path.substr(from, slash == std::string_view::npos ? slash : slash - from)));

@@ -96,20 +96,21 @@ private:
   static GameObject* FirstNamed(GameObject& from, std::string_view name);
   // An object of this name was made, renamed (from or to it), destroyed or taken away.
   void NameChanged(std::string_view name);
-  // A parent or a sibling order changed: depth first, objects may come in another order now.
-  void OrderChanged() { ++orderVersion_; }
+  // `top` moved to another parent or place among its siblings: depth first, it and everything
+  // below it now come at another point (the rest keep their order among themselves).
+  void SubtreeMoved(const GameObject& top);
   // The count of changes to objects of `name`, at an address that stays while the room lives.
   const uint64_t* NameChanges(std::string_view name) const;
 
   // What Find answered for each path asked. The same few paths are asked many times a second,
   // and a search for an object that is not there walks the whole room, while the hierarchy
-  // version moves nearly every frame (coins come and go, components are added). An answer
-  // depends only on the objects bearing the path's names and on the order of the hierarchy, so
-  // it holds while neither changes.
+  // version moves nearly every frame (coins come and go and move between parents, components
+  // are added). An answer depends only on the objects bearing the path's names and where they
+  // stand in the hierarchy, so it holds while nothing of those names is made, renamed, moved or
+  // destroyed.
   struct FoundPath {
     std::string path;
     GameObject* found;
-    uint64_t order;                        // orderVersion_ when found
     uint64_t names;                        // the sum of the counters below when found
     std::vector<const uint64_t*> counters;  // one for each name in the path
   };
@@ -121,7 +122,6 @@ private:
     size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
   };
   mutable std::unordered_map<std::string, uint64_t, NameHash, std::equal_to<>> nameChanges_;
-  uint64_t orderVersion_ = 1;
 
   Engine& engine_;
   int index_;
