@@ -8,7 +8,10 @@
 
 namespace {
 std::atomic<uint64_t> roomsMade{0};
+std::atomic<size_t> instanceSlots{0};
 }  // namespace
+
+size_t Room::NewInstanceSlot() { return instanceSlots++; }
 
 Room::Room(Engine& engine, int index, std::string name)
     : engine_(engine), index_(index), name_(std::move(name)), serial_(++roomsMade) {}
@@ -59,7 +62,7 @@ void Room::Destroy(GameObject& obj) {
     stack.insert(stack.end(), g->children_.begin(), g->children_.end());
   }
   anyDestroyed_ = true;
-  instances_.clear();
+  std::fill(instances_.begin(), instances_.end(), nullptr);
 }
 
 void Room::DeleteDestroyed() {

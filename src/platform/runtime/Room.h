@@ -47,14 +47,19 @@ public:
   // lives (the "Instance" accessors of the game's controllers).
   template <class T>
   T* Instance() {
-    auto it = instances_.find(std::type_index(typeid(T)));
-    if (it != instances_.end()) return static_cast<T*>(it->second);
+    // A slot per type rather than a map by type: hashing a type's name took longer than the
+    // rest of a look-up that the game and the autoplayer make every frame.
+    const size_t slot = InstanceSlot<T>();
+    if (slot < instances_.size() && instances_[slot]) return static_cast<T*>(instances_[slot]);
     T* found = nullptr;
     for (const auto& o : objects_) {
       if (o->Destroying()) continue;
       if ((found = o->template GetComponent<T>())) break;
     }
-    if (found) instances_.emplace(std::type_index(typeid(T)), found);
+    if (found) {
+      if (slot >= instances_.size()) instances_.resize(slot + 1, nullptr);
+      instances_[slot] = found;
+    }
     return found;
   }
   template <class T>
@@ -128,7 +133,14 @@ private:
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::unordered_map<std::type_index, void*> instances_;
+  // By InstanceSlot: the component found, or null when not looked for or not found.
+  std::vector<void*> instances_;
+  template <class T>
+  static size_t InstanceSlot() {
+    static const size_t slot = NewInstanceSlot();
+    return slot;
+  }
+  static size_t NewInstanceSlot();
   int buildDepth_ = 0;
   bool anyDestroyed_ = false;
   uint64_t hierarchyVersion_ = 1;
