@@ -96,7 +96,7 @@ std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
          if (!row) return nullptr;
          return row->IsComplete() ? row->_Btn_Reward : row->_Btn_Upgrade;
        }},
-      {TapView::_INDEX_FRIEND, &AutoPlayer::ReadFriendOffers,
+      {TapView::_INDEX_FRIEND, [book](GameManager& gm, std::vector<Offer>& o) { book->ReadFriends(gm, o); },
        [](Cell& cell) -> Button* {
          auto* row = dynamic_cast<Cell_Friend*>(&cell);
          if (!row) return nullptr;
@@ -191,7 +191,10 @@ bool AutoPlayer::AnswerPurchase(const TapView& view) {
 }
 
 void AutoPlayer::ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers) {
-  const double money = gm.GetMoney();
+  ReadFriendOffers(gm, gm.GetMoney(), offers);
+}
+
+void AutoPlayer::ReadFriendOffers(GameManager& gm, double money, std::vector<Offer>& offers) {
   const int spoon = gm.GetSpoonIndex();
   std::vector<const FriendInfo*> records;
   for (int type = 0; type < Cell_Friend::kTypeCount; ++type) {

@@ -93,6 +93,8 @@ public:
   // The friend types whose row offers a purchase, a level or a class-up the player can pay for
   // now (entry = friend type, the row that shows it).
   static void ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers);
+  // The same for a wallet holding `money`.
+  static void ReadFriendOffers(GameManager& gm, double money, std::vector<Offer>& offers);
   // The items of the store the player can buy now, by money when the wallet covers the price
   // (offered at that price), else by gems when there are enough (offered at no money). Entry e
   // shows item e + 1.

@@ -1,5 +1,7 @@
 #include "app/OfferBook.h"
 
+#include <limits>
+
 #include "core/GameManager.h"
 #include "core/LotteryInfo.h"
 #include "core/PrefKeys.h"
@@ -14,7 +16,7 @@
 
 void OfferBook::Check(GameManager& gm) {
   if (!keep_) {
-    lotteryRead_ = itemsRead_ = jobsRead_ = false;
+    lotteryRead_ = itemsRead_ = jobsRead_ = friendsRead_ = false;
     return;
   }
   const PreferenceStore* store = gm.Context().Prefs();
@@ -30,13 +32,14 @@ void OfferBook::Check(GameManager& gm) {
                                                 std::string(PrefKeys::FriendLevelPrefix),
                                                 std::string(PrefKeys::PartTimeLevelPrefix),
                                                 std::string(PrefKeys::PartTimeStartPrefix)});
-    lotteryRead_ = itemsRead_ = jobsRead_ = false;
+    lotteryRead_ = itemsRead_ = jobsRead_ = friendsRead_ = false;
   }
-  if (*changes_ != seenChanges_ || gm.GetSpoonIndex() != spoon_ || gm.GetPop() != pop_) {
+  if (*changes_ != seenChanges_ || gm.GetSpoonIndex() != spoon_ || gm.GetPop() != pop_ || gm._Int_SceneNum != scene_) {
     seenChanges_ = *changes_;
     spoon_ = gm.GetSpoonIndex();
     pop_ = gm.GetPop();
-    lotteryRead_ = itemsRead_ = jobsRead_ = false;
+    scene_ = gm._Int_SceneNum;
+    lotteryRead_ = itemsRead_ = jobsRead_ = friendsRead_ = false;
   }
 }
 
@@ -115,4 +118,18 @@ void OfferBook::ReadPartTime(GameManager& gm, std::vector<Offer>& offers) {
     if (j.open == Lazy::No || !j.belowTop) continue;
     if (j.cost <= money) offers.push_back({j.index, j.cost});
   }
+}
+
+void OfferBook::ReadFriends(GameManager& gm, std::vector<Offer>& offers) {
+  Check(gm);
+  if (!friendsRead_) {
+    friends_.clear();
+    // The wallet enters the rule only as the price it must cover, so a wallet without end
+    // gives every row on offer with its price.
+    AutoPlayer::ReadFriendOffers(gm, std::numeric_limits<double>::infinity(), friends_);
+    friendsRead_ = true;
+  }
+  const double money = gm.GetMoney();
+  for (const Offer& f : friends_)
+    if (f.cost <= money) offers.push_back({f.entry, f.cost});
 }

@@ -13,7 +13,7 @@ class PreferenceStore;
 // The player glances at the panel several times a second, and reading every ticket's level,
 // every item and every job from the store each time was most of what a glance cost. What a tab
 // could sell, and at what price, changes only when a level, an item, a job's start, the class
-// or the popularity does; the wallet and the clock change all the time. So the book keeps each
+// or the popularity does (or the room); the wallet and the clock change all the time. So the book keeps each
 // tab's rows with their prices, read once per change of what they depend on, and each glance
 // only holds them against the money, the gems and the time. The answers are the same as reading
 // afresh, at every glance, in the same order: the plain readers of AutoPlayer are a book that
@@ -35,6 +35,9 @@ public:
   // A finished job to collect (at no cost), else one open to the player that can be bought or
   // levelled within the wallet.
   void ReadPartTime(GameManager& gm, std::vector<Offer>& offers);
+  // The friend types whose row offers a purchase, a level or a class-up within the wallet, as
+  // AutoPlayer::ReadFriendOffers reads them.
+  void ReadFriends(GameManager& gm, std::vector<Offer>& offers);
 
 private:
   // A condition read from the store only once a row gets that far, as a fresh read would.
@@ -67,9 +70,11 @@ private:
   bool lotteryRead_ = false;
   bool itemsRead_ = false;
   bool jobsRead_ = false;
+  bool friendsRead_ = false;
   std::vector<Ticket> tickets_;
   std::vector<Item> items_;
   std::vector<Job> jobs_;
+  std::vector<Offer> friends_;  // what a wallet without end would be offered
 
   // What the rows were read under.
   const GameManager* gm_ = nullptr;
@@ -79,4 +84,5 @@ private:
   uint64_t seenChanges_ = 0;
   int spoon_ = 0;
   int pop_ = 0;
+  int scene_ = 0;
 };

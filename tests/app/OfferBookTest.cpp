@@ -12,6 +12,7 @@
 #include "persistence/Clock.h"
 #include "platform/time/SimulatedClock.h"
 #include "scratch/ScratchTestRoom.h"
+#include "tabs/FriendInfo.h"
 #include "tabs/ItemInfo.h"
 #include "tabs/PartTimeInfo.h"
 
@@ -25,7 +26,8 @@ std::string Shown(const std::vector<AutoPlayer::Offer>& offers) {
 
 // A room with two tickets (the second opens with item 1 once the first is at its top), five
 // items with one need each (the popularity and the class they wait for are never reached), and
-// two jobs (the second waits for the first and for class 1, never reached).
+// two jobs (the second waits for the first and for class 1, never reached), and a friend of two
+// classes.
 class OfferBookTest : public ScratchTestRoom {
 protected:
   void SetUp() override {
@@ -54,9 +56,18 @@ protected:
     }
     jobs_[1]._Int_RequirementIndex = 0;
     jobs_[1]._Int_RequireSpoonIndex = 1;
+    friends_.resize(2);
+    for (int f = 0; f < 2; ++f) {
+      friends_[f]._Int_Index = f;
+      friends_[f]._Int_Class = f;
+      friends_[f]._Int_MaxLevel = 3;
+      friends_[f]._Double_BaseMPS = 10.0 * (f + 1);  // buying costs 150 (300 the second class), a level 100
+      friends_[f]._Double_CostPerMPS = 10.0;
+    }
     Launch([this](Room&, GameManager& gm) {
       gm._Arr_ItemInfo = items_;
       gm._Arr_PartTimeInfo = jobs_;
+      gm._Arr_FriendInfo = friends_;
     });
   }
 
@@ -64,7 +75,7 @@ protected:
   // What each tab offers, as `book` reads it.
   std::string Offers(OfferBook& book) {
     std::string all;
-    for (Reader read : {&OfferBook::ReadLottery, &OfferBook::ReadItems, &OfferBook::ReadPartTime}) {
+    for (Reader read : {&OfferBook::ReadLottery, &OfferBook::ReadItems, &OfferBook::ReadPartTime, &OfferBook::ReadFriends}) {
       std::vector<AutoPlayer::Offer> offers;
       (book.*read)(*gm_, offers);
       all += Shown(offers) + "| ";
@@ -75,6 +86,7 @@ protected:
   SimulatedClock clock_;
   std::vector<ItemInfo> items_;
   std::vector<PartTimeInfo> jobs_;
+  std::vector<FriendInfo> friends_;
 };
 
 // The book the player keeps gives, after every kind of change, what a fresh read of the store
@@ -98,6 +110,8 @@ TEST_F(OfferBookTest, AKeptBookAnswersAsAFreshReadAfterEveryChange) {
       {"job 0's time runs out", [&] { clock_.Advance(60); }},
       {"job 0 collected", [&] { store.SetString("_KEY_50", "-1"); }},
       {"ticket 0 at its top: ticket 1 and item 5 open", [&] { store.SetInt("KEY_10", 20); }},
+      {"the friend bought: its next level's price", [&] { store.SetInt("KEY_30", 1); }},
+      {"the friend at its top: the next class", [&] { store.SetInt("KEY_30", 3); }},
       {"item 1 deleted from the store: item 2 closes again", [&] { store.DeleteKey("KEY_21"); }},
       {"the store emptied", [&] { store.DeleteAll(); }},
   };
@@ -136,10 +150,13 @@ TEST_F(OfferBookTest, TheShelvesOfThePlayerAnswerAsThePlainReaders) {
     EXPECT_EQ(read(shelfOf(TapView::_INDEX_LOTTERY).read), read(&AutoPlayer::ReadLotteryOffers));
     EXPECT_EQ(read(shelfOf(TapView::_INDEX_ITEMSTORE).read), read(&AutoPlayer::ReadItemOffers));
     EXPECT_EQ(read(shelfOf(TapView::_INDEX_PARTTIME).read), read(&AutoPlayer::ReadPartTimeOffers));
+    EXPECT_EQ(read(shelfOf(TapView::_INDEX_FRIEND).read),
+              read([](GameManager& gm, std::vector<AutoPlayer::Offer>& o) { AutoPlayer::ReadFriendOffers(gm, o); }));
     // Bought through the game between two glances.
     gm_->SaveLotteryLevel(0, 7);
     gm_->SaveItem(1, true);
     gm_->SavePartTimeLevel(0, 2);
+    gm_->SaveFriendLevel(0, 1);
   }
 }
 
