@@ -21,6 +21,8 @@ void OfferBook::Check(GameManager& gm) {
   }
   const PreferenceStore* store = gm.Context().Prefs();
   const uint64_t room = gm.GetRoom().Serial();
+  // Another room or launch first: the count watched belongs to the store of the old one, which
+  // may be gone (a new launch always builds a room of a new serial).
   if (&gm != gm_ || room != room_ || store != store_) {
     gm_ = &gm;
     room_ = room;

@@ -81,6 +81,7 @@ void Room::DeleteDestroyed() {
 }
 
 void Room::NameChanged(std::string_view name) {
+  if (nameChanges_.empty()) return;  // nothing asked yet, as while the room is built
   if (const auto it = nameChanges_.find(name); it != nameChanges_.end()) ++it->second;
   // A name nobody has asked for yet needs no counter: a path that asks for it later starts
   // its own at 0, and finds whatever bears the name then.
