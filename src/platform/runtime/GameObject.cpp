@@ -5,6 +5,15 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
 
+namespace {
+bool AnyMarked(const GameObject& o, uint32_t marks) {
+  if (o.HasMark(marks)) return true;
+  for (const GameObject* c : o.Children())
+    if (AnyMarked(*c, marks)) return true;
+  return false;
+}
+}  // namespace
+
 GameObject::GameObject(Room& room, std::string name) : room_(&room), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
@@ -40,6 +49,7 @@ void GameObject::SetParent(GameObject* parent) {
   if (parent == this || (parent && parent->IsDescendantOf(this))) return;
   ++room_->hierarchyVersion_;
   room_->SubtreeMoved(*this);
+  if (AnyMarked(*this, kMarkTapTarget | kMarkScrollView)) room_->TapTakersChanged();
   DetachFromParent();
   parent_ = parent;
   if (parent)

@@ -86,6 +86,11 @@ public:
   // a list's window. A hit test's answer holds while this stands still.
   uint64_t HitVersion() const { return hierarchyVersion_ + layoutVersion_ + hitVersion_; }
   void HitTargetsChanged() { ++hitVersion_; }
+  // Moves on whenever something that may take a tap (a graphic that stops taps, a list) comes
+  // into a part of the hierarchy: one attached or switched on, or moved with its branch. What a
+  // canvas holds of them can only have grown while this moved on.
+  uint64_t TapTakersVersion() const { return tapTakersVersion_; }
+  void TapTakersChanged() { ++tapTakersVersion_; }
   // Unique to this room among every room of the run, even one built where an old one stood.
   uint64_t Serial() const { return serial_; }
 
@@ -146,5 +151,6 @@ private:
   uint64_t hierarchyVersion_ = 1;
   uint64_t layoutVersion_ = 1;
   uint64_t hitVersion_ = 0;
+  uint64_t tapTakersVersion_ = 1;
   uint64_t serial_;
 };
