@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 #include "app/Application.h"
+#include "app/OfferBook.h"
 #include "core/GameManager.h"
 #include "core/LotteryInfo.h"
 #include "core/Util.h"
@@ -80,19 +82,21 @@ AutoPlayer::AutoPlayer(std::function<Engine*()> engine, std::function<void(long 
 AutoPlayer::~AutoPlayer() = default;
 
 std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
+  // One book for the shelves of one player: what it read stays between its glances.
+  const auto book = std::make_shared<OfferBook>();
   return {
-      {TapView::_INDEX_LOTTERY, &AutoPlayer::ReadLotteryOffers,
+      {TapView::_INDEX_LOTTERY, [book](GameManager& gm, std::vector<Offer>& o) { book->ReadLottery(gm, o); },
        [](Cell& cell) -> Button* {
          auto* row = dynamic_cast<Cell_Lottery*>(&cell);
          return row ? row->_Btn_Upgrade : nullptr;
        }},
-      {TapView::_INDEX_PARTTIME, &AutoPlayer::ReadPartTimeOffers,
+      {TapView::_INDEX_PARTTIME, [book](GameManager& gm, std::vector<Offer>& o) { book->ReadPartTime(gm, o); },
        [](Cell& cell) -> Button* {
          auto* row = dynamic_cast<Cell_PartTime*>(&cell);
          if (!row) return nullptr;
          return row->IsComplete() ? row->_Btn_Reward : row->_Btn_Upgrade;
        }},
-      {TapView::_INDEX_FRIEND, &AutoPlayer::ReadFriendOffers,
+      {TapView::_INDEX_FRIEND, [book](GameManager& gm, std::vector<Offer>& o) { book->ReadFriends(gm, o); },
        [](Cell& cell) -> Button* {
          auto* row = dynamic_cast<Cell_Friend*>(&cell);
          if (!row) return nullptr;
@@ -104,7 +108,7 @@ std::vector<AutoPlayer::Shelf> AutoPlayer::KnownShelves() {
            default: return nullptr;
          }
        }},
-      {TapView::_INDEX_ITEMSTORE, &AutoPlayer::ReadItemOffers,
+      {TapView::_INDEX_ITEMSTORE, [book](GameManager& gm, std::vector<Offer>& o) { book->ReadItems(gm, o); },
        [](Cell& cell) -> Button* {
          auto* row = dynamic_cast<Cell_Item*>(&cell);
          return row ? row->_Btn_Buy : nullptr;
@@ -158,20 +162,7 @@ void AutoPlayer::ReadRoomOffers(GameManager& gm, std::vector<Offer>& offers) {
   if (best) offers.push_back({best->_Int_Index, 0.0});
 }
 
-void AutoPlayer::ReadItemOffers(GameManager& gm, std::vector<Offer>& offers) {
-  const double money = gm.GetMoney();
-  const int gems = gm.GetCrystal();
-  const int count = static_cast<int>(gm._Arr_ItemInfo.size());
-  // Item 0 is the outfit the player starts in and is never sold.
-  for (int i = 1; i < count; ++i) {
-    const ItemInfo& item = gm._Arr_ItemInfo[static_cast<size_t>(i)];
-    if (gm.LoadItem(i)) continue;
-    const bool byMoney = item._Double_Cost <= money;
-    if (!byMoney && gems < item._Int_CrystalCost) continue;
-    if (!Cell_Item::MeetsNeeds(gm, item)) continue;
-    offers.push_back({i - 1, byMoney ? item._Double_Cost : 0.0});
-  }
-}
+void AutoPlayer::ReadItemOffers(GameManager& gm, std::vector<Offer>& offers) { OfferBook(false).ReadItems(gm, offers); }
 
 bool AutoPlayer::AnswerPurchase(const TapView& view) {
   const size_t tab = static_cast<size_t>(TapView::_INDEX_ITEMSTORE);
@@ -200,7 +191,10 @@ bool AutoPlayer::AnswerPurchase(const TapView& view) {
 }
 
 void AutoPlayer::ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers) {
-  const double money = gm.GetMoney();
+  ReadFriendOffers(gm, gm.GetMoney(), offers);
+}
+
+void AutoPlayer::ReadFriendOffers(GameManager& gm, double money, std::vector<Offer>& offers) {
   const int spoon = gm.GetSpoonIndex();
   std::vector<const FriendInfo*> records;
   for (int type = 0; type < Cell_Friend::kTypeCount; ++type) {
@@ -222,39 +216,10 @@ void AutoPlayer::ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers) {
 }
 
 void AutoPlayer::ReadPartTimeOffers(GameManager& gm, std::vector<Offer>& offers) {
-  const double money = gm.GetMoney();
-  const double now = Clock::TotalSecondOf(gm.Context());
-  const int count = static_cast<int>(gm._Arr_PartTimeInfo.size());
-  for (int i = 0; i < count; ++i) {
-    const PartTimeInfo& job = gm._Arr_PartTimeInfo[static_cast<size_t>(i)];
-    const int level = gm.LoadPartTimeLevel(i);
-    const double start = gm.LoadParttimeStartDate(i);
-    // Finished by the row's own rule: the level's shorter time has passed.
-    if (level > 0 && start >= 0.0 && now - start >= job.GetTotalWorkSecWithLevel(level)) {
-      offers.push_back({i, 0.0});
-      continue;
-    }
-    const bool open = i == 0 || (gm.LoadPartTimeLevel(job._Int_RequirementIndex) > 0 &&
-                                 gm.GetSpoonIndex() >= job._Int_RequireSpoonIndex);
-    if (!open || level >= job._Int_MAXlevel) continue;
-    const double cost = job.GetCostWithLevel(level);
-    if (cost <= money) offers.push_back({i, cost});
-  }
+  OfferBook(false).ReadPartTime(gm, offers);
 }
 
-void AutoPlayer::ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers) {
-  const double money = gm.GetMoney();
-  const int count = static_cast<int>(gm._Arr_LotteryInfo.size());
-  for (int i = 0; i < count; ++i) {
-    const LotteryInfo& ticket = gm._Arr_LotteryInfo[static_cast<size_t>(i)];
-    const int level = gm.LoadLotteryLevel(i);
-    if (level >= ticket._Int_MAXLevel) continue;
-    const double cost = ticket.GetCostWithLevel(level);
-    // The price first: most tickets are out of reach, and whether one is open takes reading
-    // the levels and items it waits for.
-    if (cost <= money && Cell_Lottery::GetIsUnlocked(gm, i)) offers.push_back({i, cost});
-  }
-}
+void AutoPlayer::ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers) { OfferBook(false).ReadLottery(gm, offers); }
 
 std::optional<Vec2> AutoPlayer::Reachable(const GameObject& obj) {
   const RectTransform* rect = obj.GetRectTransform();

@@ -85,12 +85,16 @@ public:
   };
   using MinuteObserver = std::function<void(Room&, GameManager&, const Minute&)>;
   void ObserveMinutes(MinuteObserver observer) { observer_ = std::move(observer); }
+  // The readers below read the store afresh at each call; the shelves of KnownShelves() give
+  // the same answers from what they kept since the last change (see OfferBook).
   // The tickets that can be bought or levelled now: open to the player, below their top level
   // and within the wallet.
   static void ReadLotteryOffers(GameManager& gm, std::vector<Offer>& offers);
   // The friend types whose row offers a purchase, a level or a class-up the player can pay for
   // now (entry = friend type, the row that shows it).
   static void ReadFriendOffers(GameManager& gm, std::vector<Offer>& offers);
+  // The same for a wallet holding `money`.
+  static void ReadFriendOffers(GameManager& gm, double money, std::vector<Offer>& offers);
   // The items of the store the player can buy now, by money when the wallet covers the price
   // (offered at that price), else by gems when there are enough (offered at no money). Entry e
   // shows item e + 1.

@@ -34,6 +34,7 @@ bool Component::IsRoutineRunning(std::string_view name) const {
 }
 
 void Component::MarkObject(uint32_t mark) { gameObject_->marks_ |= mark; }
+void Component::UnmarkObject(uint32_t mark) { gameObject_->marks_ &= ~mark; }
 
 RoutinePool* Component::RoutineFramePool() const {
   return engine_ ? &engine_->Pool() : nullptr;

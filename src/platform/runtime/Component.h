@@ -71,6 +71,7 @@ protected:
   virtual void OnAttached() {}
   // Notes on the object that it carries a component of a marked kind (GameObject::Mark).
   void MarkObject(uint32_t mark);
+  void UnmarkObject(uint32_t mark);
 
 private:
   friend class GameObject;

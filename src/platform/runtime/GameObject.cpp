@@ -5,12 +5,23 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
 
+namespace {
+bool AnyMarked(const GameObject& o, uint32_t marks) {
+  if (o.HasMark(marks)) return true;
+  for (const GameObject* c : o.Children())
+    if (AnyMarked(*c, marks)) return true;
+  return false;
+}
+}  // namespace
+
 GameObject::GameObject(Room& room, std::string name) : room_(&room), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {
+  room_->NameChanged(name_);
   name_ = std::move(name);
+  room_->NameChanged(name_);
   ++room_->hierarchyVersion_;
 }
 
@@ -37,6 +48,8 @@ void GameObject::DetachFromParent() {
 void GameObject::SetParent(GameObject* parent) {
   if (parent == this || (parent && parent->IsDescendantOf(this))) return;
   ++room_->hierarchyVersion_;
+  room_->SubtreeMoved(*this);
+  if (AnyMarked(*this, kMarkTapTarget | kMarkScrollView)) room_->TapTakersChanged();
   DetachFromParent();
   parent_ = parent;
   if (parent)
@@ -66,7 +79,10 @@ void GameObject::SetSiblingIndex(int index) {
   sib.erase(it);
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
-  if (index != from) ++room_->hierarchyVersion_;  // a search depth first may find another now
+  if (index != from) {
+    ++room_->hierarchyVersion_;  // a search depth first may find another now
+    room_->SubtreeMoved(*this);
+  }
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

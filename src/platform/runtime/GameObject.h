@@ -94,7 +94,15 @@ public:
 
   // Kinds of component an object carries, noted when they are attached, so the walks that run on
   // every tap or drawn frame can skip the type searches on the objects that have none.
-  enum Mark : uint32_t { kMarkCanvas = 1u << 0, kMarkMask = 1u << 1, kMarkScrollView = 1u << 2, kMarkGraphic = 1u << 3 };
+  // kMarkTapTarget: a graphic of the object stops taps now (it comes and goes with the graphic's
+  // RaycastTarget).
+  enum Mark : uint32_t {
+    kMarkCanvas = 1u << 0,
+    kMarkMask = 1u << 1,
+    kMarkScrollView = 1u << 2,
+    kMarkGraphic = 1u << 3,
+    kMarkTapTarget = 1u << 4,
+  };
   bool HasMark(uint32_t mark) const { return (marks_ & mark) != 0; }
 
 private:

@@ -8,7 +8,10 @@
 
 namespace {
 std::atomic<uint64_t> roomsMade{0};
+std::atomic<size_t> instanceSlots{0};
 }  // namespace
+
+size_t Room::NewInstanceSlot() { return instanceSlots++; }
 
 Room::Room(Engine& engine, int index, std::string name)
     : engine_(engine), index_(index), name_(std::move(name)), serial_(++roomsMade) {}
@@ -25,6 +28,7 @@ Room::~Room() {
 
 GameObject& Room::CreateObject(std::string name, GameObject* parent) {
   ++hierarchyVersion_;
+  NameChanged(name);
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject& o = *objects_.back();
   if (parent) {
@@ -46,6 +50,7 @@ void Room::Destroy(GameObject& obj) {
   if (obj.destroying_) return;
   obj.destroying_ = true;
   ++hierarchyVersion_;
+  NameChanged(obj.Name());
   obj.RefreshActiveInHierarchy(false);
   // Everything below shares the fate of its parent.
   std::vector<GameObject*> stack(obj.children_.begin(), obj.children_.end());
@@ -53,10 +58,11 @@ void Room::Destroy(GameObject& obj) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->destroying_ = true;
+    NameChanged(g->Name());
     stack.insert(stack.end(), g->children_.begin(), g->children_.end());
   }
   anyDestroyed_ = true;
-  instances_.clear();
+  std::fill(instances_.begin(), instances_.end(), nullptr);
 }
 
 void Room::DeleteDestroyed() {
@@ -65,6 +71,7 @@ void Room::DeleteDestroyed() {
   ++hierarchyVersion_;
   for (auto& o : objects_) {
     if (!o->destroying_) continue;
+    NameChanged(o->Name());
     for (auto& c : o->components_) engine_.UnregisterComponent(*c);
   }
   for (auto& o : objects_) {
@@ -73,17 +80,53 @@ void Room::DeleteDestroyed() {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
 }
 
+void Room::NameChanged(std::string_view name) {
+  if (nameChanges_.empty()) return;  // nothing asked yet, as while the room is built
+  if (const auto it = nameChanges_.find(name); it != nameChanges_.end()) ++it->second;
+  // A name nobody has asked for yet needs no counter: a path that asks for it later starts
+  // its own at 0, and finds whatever bears the name then.
+}
+
+const uint64_t* Room::NameChanges(std::string_view name) const {
+  auto it = nameChanges_.find(name);
+  if (it == nameChanges_.end()) it = nameChanges_.emplace(std::string(name), 0).first;
+  return &it->second;
+}
+
+void Room::SubtreeMoved(const GameObject& top) {
+  if (nameChanges_.empty()) return;
+  NameChanged(top.Name());
+  for (const GameObject* c : top.Children()) SubtreeMoved(*c);
+}
+
+uint64_t Room::SumOf(const std::vector<const uint64_t*>& counters) {
+  uint64_t sum = 0;
+  for (const uint64_t* c : counters) sum += *c;
+  return sum;
+}
+
 GameObject* Room::Find(std::string_view path) const {
   for (FoundPath& f : found_) {
     if (f.path != path) continue;
-    if (f.version != hierarchyVersion_) {
+    // Every counter only grows, so the sum stands still exactly while each of them does.
+    if (f.names != SumOf(f.counters)) {
       f.found = Search(path);
-      f.version = hierarchyVersion_;
+      f.names = SumOf(f.counters);
     }
     return f.found;
   }
   GameObject* g = Search(path);
-  if (found_.size() < kFoundPaths) found_.push_back({std::string(path), g, hierarchyVersion_});
+  if (found_.size() < kFoundPaths) {
+    FoundPath f{std::string(path), g, 0, {}};
+    for (size_t from = 0;;) {
+      const size_t slash = path.find('/', from);
+      f.counters.push_back(NameChanges(path.substr(from, slash == std::string_view::npos ? slash : slash - from)));
+      if (slash == std::string_view::npos) break;
+      from = slash + 1;
+    }
+    f.names = SumOf(f.counters);
+    found_.push_back(std::move(f));
+  }
   return g;
 }
 
@@ -92,13 +135,15 @@ GameObject* Room::Search(std::string_view path) const {
   const std::string_view first = path.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   // The first name is searched depth first over the whole room, in hierarchy order.
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    if (g->Name() == first && !g->Destroying()) return rest.empty() ? g : g->Find(rest);
-    stack.insert(stack.end(), g->Children().rbegin(), g->Children().rend());
-  }
+  for (GameObject* root : roots_)
+    if (GameObject* g = FirstNamed(*root, first)) return rest.empty() ? g : g->Find(rest);
+  return nullptr;
+}
+
+GameObject* Room::FirstNamed(GameObject& from, std::string_view name) {
+  if (from.Name() == name && !from.Destroying()) return &from;
+  for (GameObject* c : from.Children())
+    if (GameObject* g = FirstNamed(*c, name)) return g;
   return nullptr;
 }
 

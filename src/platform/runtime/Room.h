@@ -47,14 +47,19 @@ public:
   // lives (the "Instance" accessors of the game's controllers).
   template <class T>
   T* Instance() {
-    auto it = instances_.find(std::type_index(typeid(T)));
-    if (it != instances_.end()) return static_cast<T*>(it->second);
+    // A slot per type rather than a map by type: hashing a type's name took longer than the
+    // rest of a look-up that the game and the autoplayer make every frame.
+    const size_t slot = InstanceSlot<T>();
+    if (slot < instances_.size() && instances_[slot]) return static_cast<T*>(instances_[slot]);
     T* found = nullptr;
     for (const auto& o : objects_) {
       if (o->Destroying()) continue;
       if ((found = o->template GetComponent<T>())) break;
     }
-    if (found) instances_.emplace(std::type_index(typeid(T)), found);
+    if (found) {
+      if (slot >= instances_.size()) instances_.resize(slot + 1, nullptr);
+      instances_[slot] = found;
+    }
     return found;
   }
   template <class T>
@@ -81,6 +86,11 @@ public:
   // a list's window. A hit test's answer holds while this stands still.
   uint64_t HitVersion() const { return hierarchyVersion_ + layoutVersion_ + hitVersion_; }
   void HitTargetsChanged() { ++hitVersion_; }
+  // Moves on whenever something that may take a tap (a graphic that stops taps, a list) comes
+  // into a part of the hierarchy: one attached or switched on, or moved with its branch. What a
+  // canvas holds of them can only have grown while this moved on.
+  uint64_t TapTakersVersion() const { return tapTakersVersion_; }
+  void TapTakersChanged() { ++tapTakersVersion_; }
   // Unique to this room among every room of the run, even one built where an old one stood.
   uint64_t Serial() const { return serial_; }
 
@@ -92,28 +102,55 @@ private:
   // Removes objects marked for destruction; called by the engine at the end of a frame.
   void DeleteDestroyed();
   GameObject* Search(std::string_view path) const;
+  // The first object of `name` in `from`'s subtree, depth first, that is not being destroyed.
+  static GameObject* FirstNamed(GameObject& from, std::string_view name);
+  // An object of this name was made, renamed (from or to it), destroyed or taken away.
+  void NameChanged(std::string_view name);
+  // `top` moved to another parent or place among its siblings: depth first, it and everything
+  // below it now come at another point (the rest keep their order among themselves).
+  void SubtreeMoved(const GameObject& top);
+  // The count of changes to objects of `name`, at an address that stays while the room lives.
+  const uint64_t* NameChanges(std::string_view name) const;
 
-  // What Find answered for each path asked, and under which hierarchy version: the same few
-  // paths are asked many times a second, and a search for an object that is not there walks
-  // the whole room. An answer holds while the hierarchy stands still.
+  // What Find answered for each path asked. The same few paths are asked many times a second,
+  // and a search for an object that is not there walks the whole room, while the hierarchy
+  // version moves nearly every frame (coins come and go and move between parents, components
+  // are added). An answer depends only on the objects bearing the path's names and where they
+  // stand in the hierarchy, so it holds while nothing of those names is made, renamed, moved or
+  // destroyed.
   struct FoundPath {
     std::string path;
     GameObject* found;
-    uint64_t version;
+    uint64_t names;                        // the sum of the counters below when found
+    std::vector<const uint64_t*> counters;  // one for each name in the path
   };
+  static uint64_t SumOf(const std::vector<const uint64_t*>& counters);
   static constexpr size_t kFoundPaths = 64;
   mutable std::vector<FoundPath> found_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, uint64_t, NameHash, std::equal_to<>> nameChanges_;
 
   Engine& engine_;
   int index_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::unordered_map<std::type_index, void*> instances_;
+  // By InstanceSlot: the component found, or null when not looked for or not found.
+  std::vector<void*> instances_;
+  template <class T>
+  static size_t InstanceSlot() {
+    static const size_t slot = NewInstanceSlot();
+    return slot;
+  }
+  static size_t NewInstanceSlot();
   int buildDepth_ = 0;
   bool anyDestroyed_ = false;
   uint64_t hierarchyVersion_ = 1;
   uint64_t layoutVersion_ = 1;
   uint64_t hitVersion_ = 0;
+  uint64_t tapTakersVersion_ = 1;
   uint64_t serial_;
 };

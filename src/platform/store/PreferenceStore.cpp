@@ -619,7 +619,22 @@ void PreferenceStore::Put(std::string_view key, Value value) {
   MarkDirty(key);
 }
 
+const uint64_t* PreferenceStore::WatchKeys(std::vector<std::string> prefixes) {
+  watches_.push_back(std::make_unique<KeyWatch>(KeyWatch{std::move(prefixes), 0}));
+  return &watches_.back()->changes;
+}
+
+void PreferenceStore::Watched(std::string_view key) {
+  for (const auto& w : watches_)
+    for (const std::string& prefix : w->prefixes)
+      if (key.starts_with(prefix)) {
+        ++w->changes;
+        break;
+      }
+}
+
 void PreferenceStore::MarkDirty(std::string_view key) {
+  Watched(key);
   // Looked up first so that rewriting a key that is already pending allocates nothing.
   if (dirty_.find(key) != dirty_.end()) return;
   if (spareDirty_.empty()) {
@@ -664,6 +679,7 @@ void PreferenceStore::DeleteAll() {
   KeysChanged();
   ClearDirty();
   clearAll_ = true;
+  for (const auto& w : watches_) ++w->changes;
 }
 
 std::vector<PreferenceStore::PrefEntry> PreferenceStore::Entries() const {

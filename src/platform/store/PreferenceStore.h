@@ -95,6 +95,11 @@ public:
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
+  // A count that moves on with every write or deletion of a key beginning with one of
+  // `prefixes`, and with DeleteAll: whoever keeps what it worked out from such keys knows from
+  // it when to read them again. The count lives as long as the store.
+  const uint64_t* WatchKeys(std::vector<std::string> prefixes);
+
   // Whether `key` holds a value of any kind.
   bool HasKey(std::string_view key) const;
   // Removes `key`; pending until the next Flush().
@@ -176,6 +181,12 @@ public:
     mutable const Value* value_ = nullptr;
     mutable const std::string* unreadable_ = nullptr;
   };
+  struct KeyWatch {
+    std::vector<std::string> prefixes;
+    uint64_t changes = 0;
+  };
+  std::vector<std::unique_ptr<KeyWatch>> watches_;
+  void Watched(std::string_view key);
 };
 
 inline PreferenceStore::QuickRead PreferenceStore::QuickInt(const Slot& slot, int32_t& value) const {

@@ -54,6 +54,26 @@ void Canvas::SetSortingOrder(int order) {
   GetRoom().HitTargetsChanged();
 }
 
+namespace {
+bool AnyTapTaker(const GameObject& o) {
+  if (o.HasMark(GameObject::kMarkTapTarget | GameObject::kMarkScrollView)) return true;
+  for (const GameObject* c : o.Children())
+    if (!c->HasMark(GameObject::kMarkCanvas) && AnyTapTaker(*c)) return true;
+  return false;
+}
+}  // namespace
+
+bool Canvas::MayTakeTaps() const {
+  // Nothing can start taking taps without the version moving on, so an answer of "none" holds
+  // while it stands still; "some" may be stale once they have gone, which only costs a walk.
+  const uint64_t now = GetRoom().TapTakersVersion();
+  if (tapTakersSeen_ != now) {
+    mayTakeTaps_ = AnyTapTaker(GetGameObject());
+    tapTakersSeen_ = now;
+  }
+  return mayTakeTaps_;
+}
+
 bool Canvas::Shown() const {
   const GameObject& o = GetGameObject();
   return o.ActiveInHierarchy() && !o.Destroying();

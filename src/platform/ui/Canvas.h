@@ -22,6 +22,10 @@ public:
   uint64_t CreationNumber() const { return creationNumber_; }
   // Active in the hierarchy and not being destroyed.
   bool Shown() const;
+  // False when nothing in the canvas's own tree (nested canvases apart) could take a tap: no
+  // graphic that stops taps, no list, shown or not. A tap is not tried there at all. (Coin
+  // bursts fill a canvas with a hundred rectangles that never take one.)
+  bool MayTakeTaps() const;
 
   // Fills `out` with the room's canvases that are shown, back to front. Reuses out's storage.
   static void InDrawOrder(const Room& room, std::vector<Canvas*>& out);
@@ -37,5 +41,7 @@ private:
   struct Registry;
   int sortingOrder_ = 0;
   uint64_t creationNumber_ = 0;
+  mutable uint64_t tapTakersSeen_ = 0;  // Room::TapTakersVersion() when worked out; 0: never
+  mutable bool mayTakeTaps_ = true;
   Registry* registry_ = nullptr;
 };

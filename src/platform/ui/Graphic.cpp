@@ -9,12 +9,22 @@ void Graphic::OnAttached() {
   MarkObject(GameObject::kMarkGraphic);
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
   owner.GetRectTransform()->graphics_.push_back(this);
+  if (raycastTarget_) {
+    MarkObject(GameObject::kMarkTapTarget);
+    GetRoom().TapTakersChanged();
+  }
 }
 
 void Graphic::SetRaycastTarget(bool r) {
   if (raycastTarget_ == r) return;
   raycastTarget_ = r;
   GetRoom().HitTargetsChanged();
+  if (GetGameObject().GetRectTransform()->StopsTaps()) {
+    MarkObject(GameObject::kMarkTapTarget);
+    GetRoom().TapTakersChanged();
+  } else {
+    UnmarkObject(GameObject::kMarkTapTarget);
+  }
 }
 
 void Graphic::SetColor(::Color c) { Assign(color_, c); }

@@ -21,6 +21,7 @@ ScrollView::~ScrollView() { ReleaseDrag(); }
 void ScrollView::OnAttached() {
   GameObject& owner = GetGameObject();
   MarkObject(GameObject::kMarkScrollView);
+  GetRoom().TapTakersChanged();
   if (!owner.GetRectTransform()) owner.AddComponent<RectTransform>();
   // The first list of an object is the one taps and the wheel reach.
   if (!owner.GetRectTransform()->list_) owner.GetRectTransform()->list_ = this;

@@ -104,7 +104,7 @@ void UiInput::Walk(Vec2 p, bool /*wantCatcher*/, GameObject*& stop, GameObject*&
   const std::span<Canvas* const> canvases = Canvas::AllInDrawOrder(*room);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const Canvas& c = **it;
-    if (&c.GetRoom() != room || !c.Shown()) continue;
+    if (&c.GetRoom() != room || !c.Shown() || !c.MayTakeTaps()) continue;
     if (HitBelow(c.GetGameObject(), nullptr, hits)) break;
   }
   stop = hits.stop;

@@ -532,6 +532,11 @@ TEST(GameObjectHierarchy, FindAnswersAgainAfterEveryKindOfHierarchyChange) {
          second.Parent()->SetAsFirstSibling();
          return &second;
        }},
+      {"the branch holding the object found is destroyed",
+       [](Room& room, GameObject& first, GameObject& second) {
+         room.Destroy(*first.Parent()->Parent());
+         return &second;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -552,6 +557,82 @@ TEST(GameObjectHierarchy, FindAnswersAgainAfterEveryKindOfHierarchyChange) {
     EXPECT_EQ(room.Find("Target"), expected);
     engine.RunFrame(kFrame);
     EXPECT_EQ(room.Find("Target"), expected);
+  }
+}
+
+// A path of several names: a change to an object bearing any of them, or to the order of the
+// hierarchy, is seen by the next search; an object of some other name coming or going is not a
+// change to the answer.
+TEST(GameObjectHierarchy, FindFollowsEveryNameOfAPath) {
+  struct Case {
+    const char* change;
+    // The object expected after, given Top/A/Target (first) and B/Target (second).
+    std::function<GameObject*(Room&, GameObject& a, GameObject& first, GameObject& second)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"the first name's object is renamed",
+       [](Room&, GameObject& a, GameObject&, GameObject&) {
+         a.SetName("Other");
+         return nullptr;
+       }},
+      {"an object takes the first name in front",
+       [](Room&, GameObject&, GameObject&, GameObject& second) {
+         second.Parent()->SetName("A");
+         second.Parent()->SetAsFirstSibling();
+         return &second;
+       }},
+      {"an object of the last name is made in front below the first",
+       [](Room& room, GameObject& a, GameObject&, GameObject&) {
+         GameObject& made = room.CreateObject("Target", &a);
+         made.SetAsFirstSibling();
+         return &made;
+       }},
+      {"an object of the last name is made deeper, in front",
+       [](Room& room, GameObject& a, GameObject&, GameObject&) {
+         GameObject& holder = room.CreateObject("Holder", &a);
+         holder.SetAsFirstSibling();
+         return &room.CreateObject("Target", &holder);
+       }},
+      {"the first name's object is destroyed",
+       [](Room& room, GameObject& a, GameObject&, GameObject&) {
+         room.Destroy(a);
+         return nullptr;
+       }},
+      {"the object found is moved away",
+       [](Room&, GameObject&, GameObject& first, GameObject& second) {
+         first.SetParent(second.Parent());
+         return nullptr;
+       }},
+      {"another branch is moved in under the first name's object, in front",
+       [](Room&, GameObject& a, GameObject&, GameObject& second) {
+         second.Parent()->SetParent(&a);
+         second.Parent()->SetAsFirstSibling();
+         return &second;
+       }},
+      {"objects of other names come and go",
+       [](Room& room, GameObject& a, GameObject& first, GameObject&) {
+         room.Destroy(room.CreateObject("Coin", &a));
+         room.CreateObject("Coin").SetName("Spark");
+         return &first;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    AppContext ctx;
+    Engine engine(ctx);
+    engine.LoadRoomNow(0);
+    Room& room = *engine.CurrentRoom();
+    GameObject& top = room.CreateObject("Top");
+    GameObject& a = room.CreateObject("A", &top);
+    GameObject& first = room.CreateObject("Target", &a);
+    GameObject& b = room.CreateObject("B");
+    GameObject& second = room.CreateObject("Target", &b);
+    ASSERT_EQ(room.Find("A/Target"), &first);
+    ASSERT_EQ(room.Find("B/Target"), &second);
+    GameObject* expected = c.apply(room, a, first, second);
+    EXPECT_EQ(room.Find("A/Target"), expected);
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(room.Find("A/Target"), expected);
   }
 }
 

@@ -382,6 +382,38 @@ TEST_F(PreferenceStoreTest, HasPendingWritesUntilTheNextFlush) {
   }
 }
 
+// A watch counts every change to the keys it names by prefix, however the key is written (a
+// string rewritten in place, a key written again before a flush) and only those.
+TEST_F(PreferenceStoreTest, AWatchCountsTheChangesToItsKeysAlone) {
+  auto store = PreferenceStore::Open(Db());
+  store->SetString("lvl.text", "a");
+  const uint64_t* levels = store->WatchKeys({"lvl.", "item"});
+  const uint64_t* money = store->WatchKeys({"money"});
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    uint64_t levels, money;  // the counts after it
+  } cases[] = {
+      {"a watched int", [&] { store->SetInt("lvl.1", 2); }, 1, 0},
+      {"the same key again before a flush", [&] { store->SetInt("lvl.1", 3); }, 2, 0},
+      {"a watched string rewritten in place", [&] { store->SetString("lvl.text", "b"); }, 3, 0},
+      {"a float under the second prefix", [&] { store->SetFloat("item7", 1.0f); }, 4, 0},
+      {"a key of the other watch", [&] { store->SetString("money", "5"); }, 4, 1},
+      {"a key nobody watches", [&] { store->SetInt("other", 1); }, 4, 1},
+      {"a prefix that is only part of the key's start", [&] { store->SetInt("lvl", 1); }, 4, 1},
+      {"a flush", [&] { ASSERT_TRUE(store->Flush()); }, 4, 1},
+      {"a watched key deleted", [&] { store->DeleteKey("lvl.1"); }, 5, 1},
+      {"an absent watched key deleted", [&] { store->DeleteKey("item9"); }, 6, 1},
+      {"everything deleted", [&] { store->DeleteAll(); }, 7, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    EXPECT_EQ(*levels, c.levels);
+    EXPECT_EQ(*money, c.money);
+  }
+}
+
 // A game killed after a flush leaves the database and its write-ahead log, not yet merged,
 // on disk; opening them must bring back everything flushed.
 // Whatever the store waits for on a flush, a flush survives the program being killed, and a

@@ -31,6 +31,8 @@ struct ChangeCase {
 //     Loose (image)          laid out on the canvas: (500, 100) 50 x 50
 // Canvas "Back" (order -1):
 //   Under (image)            (100, 100) 50 x 50, behind everything of Main
+// Canvas "Shower" (order 5), in front of everything and taking no taps, as a coin burst:
+//   Drop (image, stops no taps) (100, 100) 50 x 50
 struct Scene {
   GameObject* main = nullptr;
   GameObject* back = nullptr;
@@ -40,6 +42,8 @@ struct Scene {
   GameObject* other = nullptr;
   GameObject* between = nullptr;
   GameObject* loose = nullptr;
+  GameObject* shower = nullptr;
+  GameObject* drop = nullptr;
 };
 
 }  // namespace
@@ -62,6 +66,9 @@ protected:
     s.loose = &MakeImage(*s.between, "Loose", {500, 100, 50, 50});
     s.back = &MakeCanvas(-1, "Back");
     MakeImage(*s.back, "Under", {100, 100, 50, 50});
+    s.shower = &MakeCanvas(5, "Shower");
+    s.drop = &MakeImage(*s.shower, "Drop", {100, 100, 50, 50});
+    s.drop->GetComponent<Image>()->SetRaycastTarget(false);
   }
 
   std::string HitAt(Vec2 p) {
@@ -184,6 +191,26 @@ const ChangeCase kChanges[] = {
        tile.GetRectTransform()->SetSizeDelta({720, 1280});
      },
      {{{120, 120}, "Button"}, {{360, 640}, "Tile"}}},
+    // The canvas in front that took no taps starts taking them.
+    {"DropStopsTaps", [](Scene& s) { s.drop->GetComponent<Image>()->SetRaycastTarget(true); },
+     {{{120, 120}, "Drop"}}},
+    {"ImageAddedToTheShower",
+     [](Scene& s) {
+       GameObject& splash = s.drop->GetRoom().CreateObject("Splash", s.drop);
+       splash.AddComponent<Image>();
+       splash.GetRectTransform()->SetSizeDelta({50, 50});  // on the drop's centre
+     },
+     {{{125, 125}, "Splash"}, {{520, 120}, "Loose"}}},
+    {"ButtonMovedIntoTheShower", [](Scene& s) { s.button->SetParent(s.drop); },  // the drop's top-left
+     {{{120, 120}, "Button"}, {{220, 270}, ""}}},
+    {"PanelMovedIntoTheShower", [](Scene& s) { s.panel->SetParent(s.shower); },  // the same place
+     {{{120, 120}, "Button"}, {{520, 120}, "Loose"}}},
+    {"DropStopsTapsAndNoMore",
+     [](Scene& s) {
+       s.drop->GetComponent<Image>()->SetRaycastTarget(true);
+       s.drop->GetComponent<Image>()->SetRaycastTarget(false);
+     },
+     {{{120, 120}, "Button"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(UiCache, UiHitAfterChange, testing::ValuesIn(kChanges),
