@@ -9,8 +9,6 @@
 #include "platform/ui/RectTransform.h"
 
 namespace {
-bool IsPlusZero(float v) { return std::bit_cast<uint32_t>(v) == 0u; }
-
 // Turning by `degrees`: its cosine and sine.
 void Turn(float degrees, float& c, float& s) {
   const float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -30,6 +28,10 @@ void Transform::Invalidate() {
   // Everything below a stale transform is stale already.
   if (stale_) return;
   stale_ = true;
+  InvalidateBelow();
+}
+
+void Transform::InvalidateBelow() {
   for (GameObject* child : owner_.Children()) child->GetTransform().Invalidate();
 }
 
@@ -61,12 +63,18 @@ void Transform::TurnChanged() {
 void Transform::Recompute() const {
   const Transform* p = ParentTransform();
   if (p) p->Refresh();
-  const bool plainHere = localScale_.x == 1.0f && localScale_.y == 1.0f && localRotation_ == 0.0f &&
-                         IsPlusZero(localPosition_.x) && IsPlusZero(localPosition_.y);
-  world_.position = p ? p->TransformPoint(localPosition_) : localPosition_;
-  world_.rotation = p ? p->world_.rotation + localRotation_ : localRotation_;
-  world_.scale = p ? Vec2{p->world_.scale.x * localScale_.x, p->world_.scale.y * localScale_.y} : localScale_;
-  world_.plain = plainHere && (!p || p->world_.plain);
+  if (!p) {
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+    world_.plain = PlainHere();
+  } else {
+    world_.position = p->world_.plain ? Vec2{localPosition_.x + 0.0f, localPosition_.y + 0.0f}
+                                      : p->TransformPoint(localPosition_);
+    world_.rotation = p->world_.rotation + localRotation_;
+    world_.scale = {p->world_.scale.x * localScale_.x, p->world_.scale.y * localScale_.y};
+    world_.plain = p->world_.plain && PlainHere();
+  }
   stale_ = false;
 }
 
@@ -93,7 +101,24 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 
 void Transform::SetPosition(Vec2 world) {
   const Transform* p = ParentTransform();
-  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+  if (p) p->Refresh();
+  if (p && !p->world_.plain) {
+    SetLocalPosition(p->InverseTransformPoint(world));
+    return;
+  }
+  // At the top, or under a plain chain (which leaves a point where it is on the way down), the
+  // new world place costs a step: it is kept now, as the next question comes soon (a flying coin
+  // asks every frame before it moves on).
+  if (stale_) {
+    localPosition_ = world;
+    Recompute();
+    return;
+  }
+  if (SameBits(localPosition_, world)) return;
+  localPosition_ = world;
+  InvalidateBelow();
+  world_.position = p ? Vec2{world.x + 0.0f, world.y + 0.0f} : world;
+  world_.plain = PlainHere();
 }
 
 void Transform::SetRotation(float degrees) {

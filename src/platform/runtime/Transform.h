@@ -65,6 +65,13 @@ private:
   static bool SameBits(Vec2 a, Vec2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
   const Transform* ParentTransform() const;
   void Invalidate();
+  void InvalidateBelow();
+  // This level leaves points where they are: no offset (not even -0, which a sum would turn
+  // into 0), no turn, no scale.
+  bool PlainHere() const {
+    return std::bit_cast<uint32_t>(localPosition_.x) == 0u && std::bit_cast<uint32_t>(localPosition_.y) == 0u &&
+           localRotation_ == 0.0f && localScale_.x == 1.0f && localScale_.y == 1.0f;
+  }
   // Brings the kept world values up to date, the parent's first.
   void Refresh() const {
     if (stale_) Recompute();

@@ -65,6 +65,7 @@ uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 //     Inner   (plain)
 //       Dot   (-0, -0)
 // Loose       (5, -6) at the top level
+//   Moon      (1, 0)
 struct Tree {
   GameObject* turned;
   GameObject* mid;
@@ -74,6 +75,7 @@ struct Tree {
   GameObject* inner;
   GameObject* dot;
   GameObject* loose;
+  GameObject* moon;
 };
 
 struct WorldCase {
@@ -103,6 +105,8 @@ protected:
     t.dot->GetTransform().SetLocalPosition({-0.0f, -0.0f});
     t.loose = &room.CreateObject("Loose");
     t.loose->GetTransform().SetLocalPosition({5, -6});
+    t.moon = &room.CreateObject("Moon", t.loose);
+    t.moon->GetTransform().SetLocalPosition({1, 0});
   }
 
   std::vector<GameObject*> All() {
@@ -158,6 +162,13 @@ const WorldCase kWorldChanges[] = {
     {"PlainChainMovedUnder", [](Tree& t) { t.plain->SetParent(t.leaf); }},
     {"PlainChainGetsAnOffset", [](Tree& t) { t.plain->GetTransform().SetLocalPosition({0.5f, 0}); }},
     {"PlainChainGetsANegativeZero", [](Tree& t) { t.inner->GetTransform().SetLocalPosition({-0.0f, 0}); }},
+    {"PlainChainPlacedInTheWorld", [](Tree& t) { t.inner->GetTransform().SetPosition({4, 4}); }},
+    {"TopLevelPlacedInTheWorld", [](Tree& t) { t.loose->GetTransform().SetPosition({-2, 3}); }},
+    {"NegativeZerosAllTheWayUp",
+     [](Tree& t) {
+       t.loose->GetTransform().SetLocalPosition({-0.0f, -0.0f});
+       t.moon->GetTransform().SetLocalPosition({-0.0f, -0.0f});
+     }},
     {"PlainChainTurned", [](Tree& t) { t.inner->GetTransform().SetLocalRotation(90); }},
     {"PlainChainScaled", [](Tree& t) { t.plain->GetTransform().SetLocalScale({3, 3}); }},
     {"OffsetTakenOffAgain",
