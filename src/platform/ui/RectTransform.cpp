@@ -28,7 +28,15 @@ void RectTransform::LayoutChanged() {
     // A second rectangle on one object lays nothing out; it is only kept up to date itself.
     stale_ = true;
   }
-  if (TouchesHits(owner)) room.HitTargetsChanged();
+  // The answer holds while nothing a tap looks at changes (the version below moves with every
+  // child, component, shown object and graphic that starts or stops taking taps), so a coin that
+  // moves every frame asks its subtree once.
+  const uint64_t hits = room.HitVersion();
+  if (touchesSeen_ != hits) {
+    touches_ = TouchesHits(owner);
+    touchesSeen_ = hits;
+  }
+  if (touches_) room.HitTargetsChanged();
 }
 
 bool RectTransform::Stale() const { return stale_ || layoutSeen_ != GetGameObject().GetRoom().FramesVersion(); }
