@@ -80,6 +80,9 @@ private:
   void TurnChanged();
 
   GameObject& owner_;
+  // Set while world_ may be out of date; if set, it is set on every transform below as well.
+  // Next to the local place, which every setter of it reads along.
+  mutable bool stale_ = true;
   Vec2 localPosition_{};
   float localZ_ = 0.0f;
   Vec2 localScale_{1.0f, 1.0f};
@@ -98,6 +101,4 @@ private:
     bool plain = false;
   };
   mutable World world_;
-  // Set while world_ may be out of date; if set, it is set on every transform below as well.
-  mutable bool stale_ = true;
 };

@@ -13,6 +13,9 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 void RectTransform::OnAttached() {
   GameObject& owner = GetGameObject();
   if (!owner.rect_) owner.rect_ = this;
+  // A second rectangle on one object lays nothing out and is marked by no change above it, so it
+  // keeps nothing and works its frame out at every question.
+  spare_ = owner.rect_ != this;
   if (owner.GetComponent<Canvas>()) canvasRoot_ = true;
   // The objects below may have been laid out in a farther ancestor's rectangle until now.
   owner.GetRoom().LayoutChanged();
@@ -22,12 +25,7 @@ void RectTransform::LayoutChanged() {
   GameObject& owner = GetGameObject();
   Room& room = owner.GetRoom();
   room.LayoutMovedLocally();
-  if (owner.rect_ == this) {
-    MarkStale(owner);
-  } else {
-    // A second rectangle on one object lays nothing out; it is only kept up to date itself.
-    stale_ = true;
-  }
+  if (!spare_) MarkStale(owner);
   // The answer holds while nothing a tap looks at changes (the version below moves with every
   // child, component, shown object and graphic that starts or stops taking taps), so a coin that
   // moves every frame asks its subtree once.
@@ -104,7 +102,7 @@ const RectTransform::Frame& RectTransform::CachedFrame() const {
   const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
   canvas_ = {x0, y0, x1 - x0, y1 - y0};
   layoutSeen_ = now;
-  stale_ = false;
+  stale_ = spare_;
   return frame_;
 }
 

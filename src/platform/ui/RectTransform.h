@@ -134,6 +134,7 @@ private:
   mutable Rect canvas_;
   mutable uint64_t layoutSeen_ = 0;
   mutable bool stale_ = false;
+  bool spare_ = false;
   // What TouchesHits answered for this element, under the room's hit version `touchesSeen_`.
   uint64_t touchesSeen_ = 0;
   bool touches_ = false;

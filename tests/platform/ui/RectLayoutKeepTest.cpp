@@ -178,3 +178,17 @@ const KeepCase kKeepChanges[] = {
 INSTANTIATE_TEST_SUITE_P(Layout, RectLayoutKeep, testing::ValuesIn(kKeepChanges),
                          [](const testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
 }  // namespace
+
+// A second rectangle added to an element lays nothing out, yet its own frame still follows the
+// rectangle it lies in (here it fills the panel, the row's own parent).
+TEST_F(RectLayoutKeep, ASecondRectangleOnAnElementFollowsTheOneItLiesIn) {
+  Build();
+  RectTransform& spare = s.row->AddComponent<RectTransform>();
+  spare.SetAnchors({0, 0}, {1, 1});
+  const Rect before = spare.ScreenRect();
+  EXPECT_EQ(RectOf(s.panel).ScreenRect(), before);
+  RectOf(s.panel).SetAnchoredPosition({150, -120});
+  RectOf(s.panel).SetSizeDelta({400, 300});
+  EXPECT_NE(before, spare.ScreenRect());
+  EXPECT_EQ(RectOf(s.panel).ScreenRect(), spare.ScreenRect());
+}
