@@ -25,7 +25,7 @@ void RectTransform::LayoutChanged() {
   GameObject& owner = GetGameObject();
   Room& room = owner.GetRoom();
   room.LayoutMovedLocally();
-  if (!spare_) MarkStale(owner);
+  if (owner.rect_ == this) MarkStale(owner);
   // The answer holds while nothing a tap looks at changes (the version below moves with every
   // child, component, shown object and graphic that starts or stops taking taps), so a coin that
   // moves every frame asks its subtree once.
