@@ -101,14 +101,26 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 
 void Transform::SetPosition(Vec2 world) {
   const Transform* p = ParentTransform();
-  if (p) p->Refresh();
-  if (p && !p->world_.plain) {
-    SetLocalPosition(p->InverseTransformPoint(world));
+  // A transform that is not stale has every transform above it up to date.
+  if (stale_ || (p && !p->world_.plain) || !owner_.Children().empty()) {
+    SetPositionOnTheWay(p, world);
     return;
   }
   // At the top, or under a plain chain (which leaves a point where it is on the way down), the
   // new world place costs a step: it is kept now, as the next question comes soon (a flying coin
   // asks every frame before it moves on).
+  if (SameBits(localPosition_, world)) return;
+  localPosition_ = world;
+  world_.position = p ? Vec2{world.x + 0.0f, world.y + 0.0f} : world;
+  world_.plain = PlainHere();
+}
+
+void Transform::SetPositionOnTheWay(const Transform* p, Vec2 world) {
+  if (p) p->Refresh();
+  if (p && !p->world_.plain) {
+    SetLocalPosition(p->InverseTransformPoint(world));
+    return;
+  }
   if (stale_) {
     localPosition_ = world;
     Recompute();

@@ -77,6 +77,9 @@ private:
     if (stale_) Recompute();
   }
   void Recompute() const;
+  // SetPosition under a chain that is stale or not plain, on a stale transform or on one with
+  // children.
+  void SetPositionOnTheWay(const Transform* parent, Vec2 world);
   void TurnChanged();
 
   GameObject& owner_;

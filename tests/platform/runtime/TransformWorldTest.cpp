@@ -163,6 +163,7 @@ const WorldCase kWorldChanges[] = {
     {"PlainChainGetsAnOffset", [](Tree& t) { t.plain->GetTransform().SetLocalPosition({0.5f, 0}); }},
     {"PlainChainGetsANegativeZero", [](Tree& t) { t.inner->GetTransform().SetLocalPosition({-0.0f, 0}); }},
     {"PlainChainPlacedInTheWorld", [](Tree& t) { t.inner->GetTransform().SetPosition({4, 4}); }},
+    {"LeafOfAPlainChainPlacedInTheWorld", [](Tree& t) { t.dot->GetTransform().SetPosition({-0.0f, 2}); }},
     {"TopLevelPlacedInTheWorld", [](Tree& t) { t.loose->GetTransform().SetPosition({-2, 3}); }},
     {"NegativeZerosAllTheWayUp",
      [](Tree& t) {
