@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Room.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 bool AnyMarked(const GameObject& o, uint32_t marks) {
@@ -56,8 +57,9 @@ void GameObject::SetParent(GameObject* parent) {
     parent->children_.push_back(this);
   else
     room_->AddRoot(this);
-  // Every rectangle below now lays out in another parent's.
-  room_->LayoutChanged();
+  // Every rectangle below now lays out in another parent's, and the world places follow it.
+  transform_.ParentChanged();
+  RectTransform::HierarchyMoved(*this);
   RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
 

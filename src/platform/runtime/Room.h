@@ -80,11 +80,21 @@ public:
   // Moves on whenever a UI rectangle may have changed place or size (its own fields, a scale,
   // a re-parenting), so that the rectangles worked out since are known to be stale.
   uint64_t LayoutVersion() const { return layoutVersion_; }
-  void LayoutChanged() { ++layoutVersion_; }
+  // A change that may move any rectangle of the room: every one is worked out again.
+  void LayoutChanged() {
+    ++layoutVersion_;
+    ++framesVersion_;
+  }
+  // A change whose rectangles have marked themselves (and those inside them) as stale.
+  void LayoutMovedLocally() { ++layoutVersion_; }
+  // Moves on with every LayoutChanged: the rectangles worked out before are all stale.
+  uint64_t FramesVersion() const { return framesVersion_; }
   // Moves on whenever what a tap would hit may have changed: the hierarchy or the layout above,
   // an object shown or hidden, a graphic that starts or stops taking taps, a canvas's order or
-  // a list's window. A hit test's answer holds while this stands still.
-  uint64_t HitVersion() const { return hierarchyVersion_ + layoutVersion_ + hitVersion_; }
+  // a list's window. A hit test's answer holds while this stands still. A rectangle that moves
+  // with nothing inside it that takes taps, clips them or catches a list's drag (a flying coin)
+  // leaves it where it is.
+  uint64_t HitVersion() const { return hierarchyVersion_ + framesVersion_ + hitVersion_; }
   void HitTargetsChanged() { ++hitVersion_; }
   // Moves on whenever something that may take a tap (a graphic that stops taps, a list) comes
   // into a part of the hierarchy: one attached or switched on, or moved with its branch. What a
@@ -150,6 +160,7 @@ private:
   bool anyDestroyed_ = false;
   uint64_t hierarchyVersion_ = 1;
   uint64_t layoutVersion_ = 1;
+  uint64_t framesVersion_ = 1;
   uint64_t hitVersion_ = 0;
   uint64_t tapTakersVersion_ = 1;
   uint64_t serial_;

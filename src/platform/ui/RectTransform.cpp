@@ -13,12 +13,55 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 void RectTransform::OnAttached() {
   GameObject& owner = GetGameObject();
   if (!owner.rect_) owner.rect_ = this;
+  // A second rectangle on one object lays nothing out and is marked by no change above it, so it
+  // keeps nothing and works its frame out at every question.
+  spare_ = owner.rect_ != this;
   if (owner.GetComponent<Canvas>()) canvasRoot_ = true;
   // The objects below may have been laid out in a farther ancestor's rectangle until now.
-  LayoutChanged();
+  owner.GetRoom().LayoutChanged();
 }
 
-void RectTransform::LayoutChanged() { GetGameObject().GetRoom().LayoutChanged(); }
+void RectTransform::LayoutChanged() {
+  GameObject& owner = GetGameObject();
+  Room& room = owner.GetRoom();
+  room.LayoutMovedLocally();
+  if (owner.rect_ == this) MarkStale(owner);
+  // The answer holds while nothing a tap looks at changes (the version below moves with every
+  // child, component, shown object and graphic that starts or stops taking taps), so a coin that
+  // moves every frame asks its subtree once.
+  const uint64_t hits = room.HitVersion();
+  if (touchesSeen_ != hits) {
+    touches_ = TouchesHits(owner);
+    touchesSeen_ = hits;
+  }
+  if (touches_) room.HitTargetsChanged();
+}
+
+bool RectTransform::Stale() const { return stale_ || layoutSeen_ != GetGameObject().GetRoom().FramesVersion(); }
+
+void RectTransform::MarkStale(GameObject& o) {
+  if (RectTransform* r = o.rect_) {
+    if (r->Stale()) return;
+    r->stale_ = true;
+  }
+  MarkStaleBelow(o);
+}
+
+void RectTransform::MarkStaleBelow(GameObject& o) {
+  for (GameObject* child : o.Children()) MarkStale(*child);
+}
+
+void RectTransform::HierarchyMoved(GameObject& moved) {
+  moved.GetRoom().LayoutMovedLocally();
+  MarkStale(moved);
+}
+
+bool RectTransform::TouchesHits(const GameObject& o) {
+  if (const RectTransform* r = o.rect_; r && (r->StopsTaps() || r->list_ || r->mask_ || r->viewsList_)) return true;
+  for (const GameObject* child : o.Children())
+    if (TouchesHits(*child)) return true;
+  return false;
+}
 
 const RectTransform* RectTransform::ParentRect() const {
   // Plain objects between two UI elements add nothing to the layout.
@@ -46,8 +89,8 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
 }
 
 const RectTransform::Frame& RectTransform::CachedFrame() const {
-  const uint64_t now = GetGameObject().GetRoom().LayoutVersion();
-  if (layoutSeen_ == now) return frame_;
+  const uint64_t now = GetGameObject().GetRoom().FramesVersion();
+  if (layoutSeen_ == now && !stale_) return frame_;
   // The parent's frame is brought up to date first, inside ComputeFrame, so a walk down the tree
   // works each rectangle out once however deep it sits.
   frame_ = ComputeFrame();
@@ -59,6 +102,7 @@ const RectTransform::Frame& RectTransform::CachedFrame() const {
   const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
   canvas_ = {x0, y0, x1 - x0, y1 - y0};
   layoutSeen_ = now;
+  stale_ = spare_;
   return frame_;
 }
 

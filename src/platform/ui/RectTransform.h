@@ -72,6 +72,11 @@ public:
   ScrollView* List() const { return list_; }
   bool HasMask() const { return mask_; }
 
+  // The object's Transform scale changed: this rectangle and those inside it are resized.
+  void ScaleChanged() { LayoutChanged(); }
+  // `moved` went under another parent: the rectangles in it now lay out in another one's.
+  static void HierarchyMoved(GameObject& moved);
+
 protected:
   void OnAttached() override;
 
@@ -99,7 +104,17 @@ private:
     field = value;
     LayoutChanged();
   }
+  // This rectangle's own fields or scale changed: it and those laid out inside it are stale, and
+  // taps are looked for again if anything in it takes part in them.
   void LayoutChanged();
+  // Whether the kept frame is out of date.
+  bool Stale() const;
+  // Marks the rectangles of `o` and below as stale, stopping where they are stale already.
+  static void MarkStale(GameObject& o);
+  static void MarkStaleBelow(GameObject& o);
+  // Whether anything in `o`'s subtree takes taps, clips them or is the window of a list: only
+  // then can moving it change what a tap hits.
+  static bool TouchesHits(const GameObject& o);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -108,10 +123,19 @@ private:
   Vec2 sizeDelta_{};
   bool canvasRoot_ = false;
   bool mask_ = false;
+  // The window a list shows its rows in (a list's drag may start anywhere inside it).
+  bool viewsList_ = false;
   ScrollView* list_ = nullptr;
   std::vector<Graphic*> graphics_;
-  // The frame and the canvas rectangle hold for the room's layout version `layoutSeen_`.
+  // The frame and the canvas rectangle hold for the room's frames version `layoutSeen_`, until
+  // a change of this rectangle or of one it lies in marks them stale. A stale rectangle's
+  // rectangles inside are stale too, so marking stops at the first one that already is.
   mutable Frame frame_;
   mutable Rect canvas_;
   mutable uint64_t layoutSeen_ = 0;
+  mutable bool stale_ = false;
+  bool spare_ = false;
+  // What TouchesHits answered for this element, under the room's hit version `touchesSeen_`.
+  uint64_t touchesSeen_ = 0;
+  bool touches_ = false;
 };

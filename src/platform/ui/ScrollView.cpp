@@ -29,6 +29,7 @@ void ScrollView::OnAttached() {
 
 void ScrollView::SetViewport(RectTransform* viewport) {
   viewport_ = viewport;
+  if (viewport) viewport->viewsList_ = true;  // moving it moves where the list catches a drag
   GetRoom().HitTargetsChanged();  // taps are clipped to the list's window
 }
 
