@@ -8,8 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/runtime/Time.h"
+
 class Component;
-class Engine;
 class RoutinePool;
 
 // What a suspended routine is waiting for. Every wait is checked only on frames after the one
@@ -34,7 +35,7 @@ public:
 
   struct promise_type {
     RoutineWait wait;
-    Engine* engine = nullptr;
+    const Time* time = nullptr;  // the engine's clock, which every wait reads
     Handle parent;  // the routine awaiting this one
     Handle child;   // the routine this one awaits
     std::exception_ptr error;
@@ -100,7 +101,7 @@ public:
   // continues in the same frame the awaited one ends.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
   std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
-    h_.promise().engine = awaiting.promise().engine;
+    h_.promise().time = awaiting.promise().time;
     h_.promise().parent = awaiting;
     awaiting.promise().child = h_;
     awaiting.promise().wait.kind = RoutineWait::Kind::Child;
@@ -120,8 +121,20 @@ private:
 // --- awaitables ---
 
 namespace routine_detail {
-// Records the wait in the suspending routine's promise; the engine fills in the frame and time.
-void BeginWait(Routine::Handle h, RoutineWait::Kind kind, int64_t frames, double seconds);
+// Records the wait in the suspending routine's promise, with the frame and time it began. Inline:
+// every wait of every routine passes here, and the kind is known where it is called.
+inline void BeginWait(Routine::Handle h, RoutineWait::Kind kind, int64_t frames, double seconds) {
+  RoutineWait& w = h.promise().wait;
+  w.kind = kind;
+  w.frames = frames;
+  w.predicate = nullptr;
+  w.predicateObject = nullptr;
+  const Time* t = h.promise().time;
+  if (!t) return;
+  w.sinceFrame = t->FrameCount();
+  if (kind == RoutineWait::Kind::GameSeconds) w.until = t->GameTime() + seconds;
+  if (kind == RoutineWait::Kind::RealSeconds) w.until = t->RealTime() + seconds;
+}
 }  // namespace routine_detail
 
 struct NextFrame {
