@@ -21,11 +21,16 @@ void ComponentList::Add(Component& c) {
     ++live_;
     return;
   }
+  // Everything from `at` on moves one place; the entry being visited must stay under the walk.
+  size_t cursor = walking_ ? static_cast<size_t>(at_ - entries_.data()) : 0;
   entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), Entry{c.serial_, &c});
   ++live_;
   ++changes_;
-  // Everything from `at` on moved one place; the entry under the cursor must stay under it.
-  if (walking_ && at <= cursor_) ++cursor_;
+  if (walking_) {
+    if (at <= cursor) ++cursor;
+    // After a clear the walk's place may lie past the end: it then stops there.
+    at_ = entries_.data() + std::min(cursor, entries_.size());
+  }
 }
 
 void ComponentList::Remove(Component& c) {
