@@ -21,8 +21,9 @@ public:
   ComponentList(const ComponentList&) = delete;
   ComponentList& operator=(const ComponentList&) = delete;
 
-  // Adds `c` at its place by creation number; does nothing when it is listed already.
-  void Add(Component& c);
+  // Adds `c` at its place by creation number; does nothing when it is listed already. `call` is
+  // what CallEach calls it with.
+  void Add(Component& c, void (*call)(Component*) = nullptr);
   // Takes `c` out (a hole until the walk ends); does nothing when it is not listed.
   void Remove(Component& c);
   bool Contains(const Component& c) const;
@@ -66,12 +67,40 @@ public:
     }
   }
 
+  // Calls each listed component's `call`, in creation order; the calls may add and remove
+  // components, as in Walk. The frame's update walks: the tightest loop of the engine.
+  void CallEach() {
+    struct Guard {
+      ComponentList& list;
+      ~Guard() { list.EndWalk(); }
+    } guard{*this};
+    walking_ = true;
+    const Entry* p = entries_.data();
+    const Entry* end = p + entries_.size();
+    const Entry* lookAheadEnd = LookAheadEnd();
+    uint64_t seen = changes_;
+    for (; p < end; ++p) {
+      if (p < lookAheadEnd) __builtin_prefetch(p[kLookAhead].component);
+      at_ = p;
+      p->call(p->component);  // a hole calls SkipHole: no test for one here
+      if (changes_ != seen) {
+        seen = changes_;
+        p = at_;
+        end = entries_.data() + entries_.size();
+        lookAheadEnd = LookAheadEnd();
+        if (p >= end) break;
+      }
+    }
+  }
+
 private:
   static constexpr size_t kLookAhead = 8;
   struct Entry {
     uint64_t serial;
     Component* component;  // null: a hole left by a removal during a walk
+    void (*call)(Component*);  // SkipHole in a hole
   };
+  static void SkipHole(Component*) {}
   // The end of the entries that have one kLookAhead places after them.
   const Entry* LookAheadEnd() const {
     return entries_.data() + (entries_.size() > kLookAhead ? entries_.size() - kLookAhead : 0);

@@ -42,7 +42,6 @@ Engine::Engine(AppContext& context) : context_(context), time_(context.GetTime()
   components_.reserve(4096);
   pendingAwake_.reserve(1024);
   routines_.reserve(1024);
-  routineNames_.reserve(1024);
   polled_.reserve(16);
   due_.reserve(16);
   pointerQueue_.reserve(64);
@@ -95,8 +94,8 @@ void Engine::ActivityChanged(Component& c, bool active) {
     return;
   }
   if (active) {
-    if (c.wantsUpdate_) updates_.Add(c);
-    if (c.wantsFixedUpdate_) fixedUpdates_.Add(c);
+    if (c.wantsUpdate_) updates_.Add(c, FrameCallsAt(c.frameCalls_).update);
+    if (c.wantsFixedUpdate_) fixedUpdates_.Add(c, FrameCallsAt(c.frameCalls_).fixedUpdate);
   } else {
     if (c.wantsUpdate_) updates_.Remove(c);
     if (c.wantsFixedUpdate_) fixedUpdates_.Remove(c);
@@ -247,7 +246,7 @@ void Engine::DispatchPointers() {
 void Engine::RunFixedSteps() {
   Time& time = GetTime();
   while (time.TakeFixedStep()) {
-    fixedUpdates_.Walk([](Component& c) { c.FixedUpdate(); });
+    fixedUpdates_.CallEach();
     for (FrameHook* h : hooks_) h->OnPhysicsStep(Time::kFixedDeltaTime);
   }
 }
@@ -266,8 +265,8 @@ void Engine::RunStarts() {
           startedAny = true;
           // It joins the frame's lists before its Start, so a Start that hides its own object
           // takes it out again.
-          if (c.wantsUpdate_) updates_.Add(c);
-          if (c.wantsFixedUpdate_) fixedUpdates_.Add(c);
+          if (c.wantsUpdate_) updates_.Add(c, FrameCallsAt(c.frameCalls_).update);
+          if (c.wantsFixedUpdate_) fixedUpdates_.Add(c, FrameCallsAt(c.frameCalls_).fixedUpdate);
           c.Start();
         },
         nextSerial_ - 1);
@@ -276,7 +275,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  updates_.Walk([](Component& c) { c.Update(); });
+  updates_.CallEach();
 }
 
 // --- routines ---
@@ -418,6 +417,8 @@ bool Engine::HasRoutine(const Component& owner, std::string_view name) const {
   const Time& t = GetTime();
   const int64_t frame = t.FrameCount();
   if (frame <= w.sinceFrame) return false;
+  // The common wait first, ahead of the table of the others.
+  if (w.kind == RoutineWait::Kind::GameSeconds) return t.GameTime() + kTimeSlack >= w.until;
   switch (w.kind) {
     case RoutineWait::Kind::None:
     case RoutineWait::Kind::NextFrame:

@@ -32,8 +32,9 @@ public:
       free_ = nodes_[n].next;
     else
       n = NewNode();
-    nodes_[n] = Node{when, sinceFrame, index, kNone};
-    Push(static_cast<size_t>(TickOf(when)) & mask_, n);
+    uint32_t& head = heads_[static_cast<size_t>(TickOf(when)) & mask_];
+    nodes_[n] = Node{when, sinceFrame, index, head};
+    head = n;
     ++size_;
   }
   // Hands every entry whose moment is at or before `now` to `take(index, sinceFrame)`; an entry
