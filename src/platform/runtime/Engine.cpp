@@ -364,7 +364,6 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
   return true;
 }
 
-
 void Engine::MarkDead(RoutineRecord& r) {
   if (r.dead) return;
   r.dead = true;
@@ -392,7 +391,6 @@ void Engine::FileRoutine(size_t index) {
   while (leaf.promise().child) leaf = leaf.promise().child;
   FileRoutine(index, leaf);
 }
-
 
 void Engine::StopRoutines(Component& owner, const std::string_view* name) {
   for (size_t i = 0; i < routines_.size(); ++i) {
