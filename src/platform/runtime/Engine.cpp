@@ -428,9 +428,9 @@ bool Engine::HasRoutine(const Component& owner, std::string_view name) const {
     case RoutineWait::Kind::RealSeconds:
       return t.RealTime() + kTimeSlack >= w.until;
     case RoutineWait::Kind::Until:
-      return w.predicate && w.predicate(w.predicateObject);
+      return w.condition && w.condition->test(w.condition);
     case RoutineWait::Kind::While:
-      return !w.predicate || !w.predicate(w.predicateObject);
+      return !w.condition || !w.condition->test(w.condition);
     case RoutineWait::Kind::Child:
       return false;  // resumed by the awaited routine when it ends
   }
