@@ -15,6 +15,14 @@ class RoutinePool;
 class Time;
 struct PointerEvent;
 
+// How the frame calls a component type's own Update and FixedUpdate: through functions made for
+// the type when it is added (see FrameCallsIndexOf below), kept beside each listed component, so the
+// walk over a thousand components reads neither their virtual tables nor asks what they are.
+struct FrameCalls {
+  void (*update)(Component*);
+  void (*fixedUpdate)(Component*);
+};
+
 // Behaviour attached to a GameObject. The engine calls the callbacks in the frame order:
 // Awake when the object is created, Start on the first frame the component is active, then
 // FixedUpdate per physics step and Update per frame while its object is active in the hierarchy.
@@ -77,8 +85,6 @@ private:
   friend class GameObject;
   friend class Engine;
   friend class ComponentList;
-  GameObject* gameObject_ = nullptr;
-  Engine* engine_ = nullptr;  // its room's, the same for its whole life
   uint64_t serial_ = 0;    // creation number, the order of every walk over components
   int slot_ = -1;          // index in the engine's list of every component
   int routineCount_ = 0;   // routines running for this component
@@ -86,6 +92,11 @@ private:
   bool started_ = false;
   bool wantsUpdate_ = true;       // see OverridesUpdate below
   bool wantsFixedUpdate_ = true;
+  uint32_t frameCalls_ = 0;  // its type's, by FrameCallsIndexOf; set when it is added
+  // Last, next to the fields of the component's own type: an Update mostly reads those and its
+  // object, and so touches one line of memory more seldom than two.
+  Engine* engine_ = nullptr;  // its room's, the same for its whole life
+  GameObject* gameObject_ = nullptr;
 };
 
 // Whether a component type has an Update (FixedUpdate) of its own, decided when it is added, so
@@ -103,3 +114,38 @@ template <class T>
 constexpr bool OverridesFixedUpdate() {
   return !requires { { &T::FixedUpdate } -> std::same_as<void (Component::*)()>; };
 }
+
+namespace frame_calls_detail {
+// A call qualified with the type itself is not virtual, and the compiler may inline the body
+// into the function the frame calls. A component's type is the one it was added as, so this is
+// the call a virtual one would reach. Where the type's member cannot be named from here, the
+// virtual call it is.
+template <class T>
+void Update(Component* c) {
+  if constexpr (requires(T& t) { t.T::Update(); })
+    static_cast<T*>(c)->T::Update();
+  else
+    c->Update();
+}
+template <class T>
+void FixedUpdate(Component* c) {
+  if constexpr (requires(T& t) { t.T::FixedUpdate(); })
+    static_cast<T*>(c)->T::FixedUpdate();
+  else
+    c->FixedUpdate();
+}
+template <class T>
+inline constexpr FrameCalls kCalls{&Update<T>, &FixedUpdate<T>};
+// The table of every type's calls. Entry 0 is the plain virtual calls, for a component added by
+// other means, and for the types past the table's end.
+uint32_t Register(const FrameCalls& calls);
+}  // namespace frame_calls_detail
+
+// The calls of component type T, by their place in the table (a small number, so that it fits
+// in the room a component has to spare).
+template <class T>
+uint32_t FrameCallsIndexOf() {
+  static const uint32_t index = frame_calls_detail::Register(frame_calls_detail::kCalls<T>);
+  return index;
+}
+const FrameCalls& FrameCallsAt(uint32_t index);

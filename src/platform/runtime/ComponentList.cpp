@@ -12,26 +12,33 @@ size_t ComponentList::LowerBound(uint64_t serial) const {
   return static_cast<size_t>(it - entries_.begin());
 }
 
-void ComponentList::Add(Component& c) {
+void ComponentList::Add(Component& c, void (*call)(Component*)) {
   const size_t at = LowerBound(c.serial_);
   if (at < entries_.size() && entries_[at].serial == c.serial_) {
     if (entries_[at].component) return;
     // Back into its own hole: the cursor does not move.
     entries_[at].component = &c;
+    entries_[at].call = call;
     ++live_;
     return;
   }
-  entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), Entry{c.serial_, &c});
+  // Everything from `at` on moves one place; the entry being visited must stay under the walk.
+  size_t cursor = walking_ ? static_cast<size_t>(at_ - entries_.data()) : 0;
+  entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), Entry{c.serial_, &c, call});
   ++live_;
   ++changes_;
-  // Everything from `at` on moved one place; the entry under the cursor must stay under it.
-  if (walking_ && at <= cursor_) ++cursor_;
+  if (walking_) {
+    if (at <= cursor) ++cursor;
+    // After a clear the walk's place may lie past the end: it then stops there.
+    at_ = entries_.data() + std::min(cursor, entries_.size());
+  }
 }
 
 void ComponentList::Remove(Component& c) {
   const size_t at = LowerBound(c.serial_);
   if (at >= entries_.size() || entries_[at].serial != c.serial_ || entries_[at].component != &c) return;
   entries_[at].component = nullptr;
+  entries_[at].call = &SkipHole;
   --live_;
   holes_ = true;
 }

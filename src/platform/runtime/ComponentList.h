@@ -21,8 +21,9 @@ public:
   ComponentList(const ComponentList&) = delete;
   ComponentList& operator=(const ComponentList&) = delete;
 
-  // Adds `c` at its place by creation number; does nothing when it is listed already.
-  void Add(Component& c);
+  // Adds `c` at its place by creation number; does nothing when it is listed already. `call` is
+  // what CallEach calls it with.
+  void Add(Component& c, void (*call)(Component*) = nullptr);
   // Takes `c` out (a hole until the walk ends); does nothing when it is not listed.
   void Remove(Component& c);
   bool Contains(const Component& c) const;
@@ -40,26 +41,54 @@ public:
       ~Guard() { list.EndWalk(); }
     } guard{*this};
     walking_ = true;
-    // The entries' place and count stay in registers; an addition or a clear, the changes that
-    // move them, are counted, and only then are they read back (with the index, which an
-    // addition may move).
-    const Entry* data = entries_.data();
-    size_t n = entries_.size();
+    // The walk runs on a pointer kept in a register, with the end of the entries; an addition or
+    // a clear, the changes that move them, are counted, and only then are both read back (the
+    // pointer from the one an addition moves with the entries).
+    const Entry* p = entries_.data();
+    const Entry* end = p + entries_.size();
+    const Entry* lookAheadEnd = LookAheadEnd();
     uint64_t seen = changes_;
-    for (size_t i = 0; i < n; ++i) {
-      const Entry e = data[i];
+    for (; p < end; ++p) {
+      const Entry e = *p;
       if (e.serial > lastSerial) break;
       if (!e.component) continue;
       // The components lie wherever they were allocated: asking for one a few places ahead
       // while this one runs hides most of the wait for its memory.
-      if (i + kLookAhead < n) __builtin_prefetch(data[i + kLookAhead].component);
-      cursor_ = i;
+      if (p < lookAheadEnd) __builtin_prefetch(p[kLookAhead].component);
+      at_ = p;
       visit(*e.component);
       if (changes_ != seen) {
         seen = changes_;
-        data = entries_.data();
-        n = entries_.size();
-        i = cursor_;
+        p = at_;
+        end = entries_.data() + entries_.size();
+        lookAheadEnd = LookAheadEnd();
+        if (p >= end) break;
+      }
+    }
+  }
+
+  // Calls each listed component's `call`, in creation order; the calls may add and remove
+  // components, as in Walk. The frame's update walks: the tightest loop of the engine.
+  void CallEach() {
+    struct Guard {
+      ComponentList& list;
+      ~Guard() { list.EndWalk(); }
+    } guard{*this};
+    walking_ = true;
+    const Entry* p = entries_.data();
+    const Entry* end = p + entries_.size();
+    const Entry* lookAheadEnd = LookAheadEnd();
+    uint64_t seen = changes_;
+    for (; p < end; ++p) {
+      if (p < lookAheadEnd) __builtin_prefetch(p[kLookAhead].component);
+      at_ = p;
+      p->call(p->component);  // a hole calls SkipHole: no test for one here
+      if (changes_ != seen) {
+        seen = changes_;
+        p = at_;
+        end = entries_.data() + entries_.size();
+        lookAheadEnd = LookAheadEnd();
+        if (p >= end) break;
       }
     }
   }
@@ -69,7 +98,13 @@ private:
   struct Entry {
     uint64_t serial;
     Component* component;  // null: a hole left by a removal during a walk
+    void (*call)(Component*);  // SkipHole in a hole
   };
+  static void SkipHole(Component*) {}
+  // The end of the entries that have one kLookAhead places after them.
+  const Entry* LookAheadEnd() const {
+    return entries_.data() + (entries_.size() > kLookAhead ? entries_.size() - kLookAhead : 0);
+  }
   // The first entry whose creation number is not below `serial`.
   size_t LowerBound(uint64_t serial) const;
   void EndWalk();
@@ -77,7 +112,7 @@ private:
 
   std::vector<Entry> entries_;
   size_t live_ = 0;
-  size_t cursor_ = 0;  // the entry being visited, during a walk
+  const Entry* at_ = nullptr;  // the entry being visited, during a walk
   uint64_t changes_ = 0;  // additions and clears so far, so a walk knows when its entries moved
   bool walking_ = false;
   bool holes_ = false;

@@ -31,13 +31,6 @@ constexpr double kTimeSlack = 1e-6;  // see Time.cpp: whole-frame waits must not
   return {};
 }
 
-// Asked after every step of every routine, so the plain look stays apart from the report.
-bool ChainFailed(Routine::Handle h) {
-  for (; h; h = h.promise().child)
-    if (h.promise().error) return true;
-  return false;
-}
-
 // A routine that threw has lost the rest of its work: that is a fault in the game, not a note.
 void ReportFailure(std::string_view name, Routine::Handle root) {
   const std::string what = FailureOf(root);
@@ -101,8 +94,8 @@ void Engine::ActivityChanged(Component& c, bool active) {
     return;
   }
   if (active) {
-    if (c.wantsUpdate_) updates_.Add(c);
-    if (c.wantsFixedUpdate_) fixedUpdates_.Add(c);
+    if (c.wantsUpdate_) updates_.Add(c, FrameCallsAt(c.frameCalls_).update);
+    if (c.wantsFixedUpdate_) fixedUpdates_.Add(c, FrameCallsAt(c.frameCalls_).fixedUpdate);
   } else {
     if (c.wantsUpdate_) updates_.Remove(c);
     if (c.wantsFixedUpdate_) fixedUpdates_.Remove(c);
@@ -144,6 +137,7 @@ void Engine::UnloadRoom() {
     if (routines_[i].root) FinishRoutine(i);
   }
   routines_.clear();
+  routineNames_.clear();
   deadRoutines_ = 0;
   gameWakes_.Clear();
   realWakes_.Clear();
@@ -252,7 +246,7 @@ void Engine::DispatchPointers() {
 void Engine::RunFixedSteps() {
   Time& time = GetTime();
   while (time.TakeFixedStep()) {
-    fixedUpdates_.Walk([](Component& c) { c.FixedUpdate(); });
+    fixedUpdates_.CallEach();
     for (FrameHook* h : hooks_) h->OnPhysicsStep(Time::kFixedDeltaTime);
   }
 }
@@ -271,8 +265,8 @@ void Engine::RunStarts() {
           startedAny = true;
           // It joins the frame's lists before its Start, so a Start that hides its own object
           // takes it out again.
-          if (c.wantsUpdate_) updates_.Add(c);
-          if (c.wantsFixedUpdate_) fixedUpdates_.Add(c);
+          if (c.wantsUpdate_) updates_.Add(c, FrameCallsAt(c.frameCalls_).update);
+          if (c.wantsFixedUpdate_) fixedUpdates_.Add(c, FrameCallsAt(c.frameCalls_).fixedUpdate);
           c.Start();
         },
         nextSerial_ - 1);
@@ -281,7 +275,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  updates_.Walk([](Component& c) { c.Update(); });
+  updates_.CallEach();
 }
 
 // --- routines ---
@@ -291,6 +285,54 @@ void SetBit(std::vector<uint64_t>& bits, size_t i) { bits[i >> 6] |= uint64_t{1}
 void ClearBit(std::vector<uint64_t>& bits, size_t i) { bits[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
 }  // namespace
 
+[[gnu::always_inline]] inline void Engine::FileRoutine(size_t index, Routine::Handle leaf) {
+  RoutineRecord& r = routines_[index];
+  r.leaf = leaf;
+  const RoutineWait& w = leaf.promise().wait;
+  const auto sleep = [&](WakeWheel& wheel, double when) {
+    if (r.polled) {
+      r.polled = false;
+      ClearBit(polled_, index);
+    }
+    wheel.Add(when, static_cast<uint32_t>(index), w.sinceFrame);
+  };
+  switch (w.kind) {
+    case RoutineWait::Kind::GameSeconds: sleep(gameWakes_, w.until); break;
+    case RoutineWait::Kind::RealSeconds: sleep(realWakes_, w.until); break;
+    case RoutineWait::Kind::Frames: sleep(frameWakes_, static_cast<double>(w.sinceFrame + w.frames)); break;
+    default:  // the next frame, or a condition asked every frame
+      if (!r.polled) {
+        r.polled = true;
+        SetBit(polled_, index);
+      }
+      break;
+  }
+}
+
+[[gnu::always_inline]] inline void Engine::AfterStep(size_t index) {
+  RoutineRecord& r = routines_[index];
+  // One walk down the chain of awaited routines finds both a failure and the innermost one,
+  // whose wait is the one that counts.
+  Routine::Handle leaf = r.root;
+  bool failed = static_cast<bool>(leaf.promise().error);
+  while (Routine::Handle child = leaf.promise().child) {
+    leaf = child;
+    failed |= static_cast<bool>(leaf.promise().error);
+  }
+  if (failed) [[unlikely]]
+    DropFailed(index);
+  if (r.dead || r.root.done())
+    FinishRoutine(index);
+  else
+    FileRoutine(index, leaf);
+}
+
+[[gnu::noinline, gnu::cold]] void Engine::DropFailed(size_t index) {
+  RoutineRecord& r = routines_[index];
+  ReportFailure(routineNames_[index].View(), r.root);
+  MarkDead(r);
+}
+
 bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routine) {
   if (!routine.Valid()) return false;
   if (!owner.IsActiveAndEnabled()) {
@@ -299,15 +341,16 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
     return false;
   }
   Routine::Handle h = routine.Release();
-  h.promise().engine = this;
+  h.promise().time = &time_;
   RoutineRecord rec;
   rec.owner = &owner;
   rec.root = h;
   rec.leaf = h;
-  rec.nameLength = static_cast<unsigned char>(std::min(name.size(), sizeof(rec.name)));
-  std::memcpy(rec.name, name.data(), rec.nameLength);
   rec.running = true;
   routines_.push_back(rec);
+  RoutineName& stored = routineNames_.emplace_back();
+  stored.length = static_cast<unsigned char>(std::min(name.size(), sizeof(stored.text)));
+  std::memcpy(stored.text, name.data(), stored.length);
   const size_t words = (routines_.size() + 63) / 64;
   if (polled_.size() < words) {
     polled_.resize(words, 0);
@@ -316,16 +359,8 @@ bool Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
   ++owner.routineCount_;
   const size_t index = routines_.size() - 1;
   h.resume();  // the first step runs inside the start call
-  RoutineRecord& r = routines_[index];
-  r.running = false;
-  if (ChainFailed(r.root)) {
-    ReportFailure(r.Name(), r.root);
-    MarkDead(r);
-  }
-  if (r.dead || r.root.done())
-    FinishRoutine(index);
-  else
-    FileRoutine(index);
+  routines_[index].running = false;
+  AfterStep(index);
   return true;
 }
 
@@ -345,32 +380,23 @@ void Engine::FinishRoutine(size_t index) {
   if (r.owner) --r.owner->routineCount_;
   r.owner = nullptr;
   MarkDead(r);
-  ClearBit(polled_, index);
+  if (r.polled) {
+    r.polled = false;
+    ClearBit(polled_, index);
+  }
 }
 
 void Engine::FileRoutine(size_t index) {
-  RoutineRecord& r = routines_[index];
-  Routine::Handle leaf = r.root;
+  Routine::Handle leaf = routines_[index].root;
   while (leaf.promise().child) leaf = leaf.promise().child;
-  r.leaf = leaf;
-  const RoutineWait& w = leaf.promise().wait;
-  const auto sleep = [&](WakeWheel& wheel, double when) {
-    ClearBit(polled_, index);
-    wheel.Add(when, static_cast<uint32_t>(index), w.sinceFrame);
-  };
-  switch (w.kind) {
-    case RoutineWait::Kind::GameSeconds: sleep(gameWakes_, w.until); break;
-    case RoutineWait::Kind::RealSeconds: sleep(realWakes_, w.until); break;
-    case RoutineWait::Kind::Frames: sleep(frameWakes_, static_cast<double>(w.sinceFrame + w.frames)); break;
-    default: SetBit(polled_, index); break;  // the next frame, or a condition asked every frame
-  }
+  FileRoutine(index, leaf);
 }
 
 void Engine::StopRoutines(Component& owner, const std::string_view* name) {
   for (size_t i = 0; i < routines_.size(); ++i) {
     RoutineRecord& r = routines_[i];
     if (r.owner != &owner || r.dead) continue;
-    if (name && r.Name() != *name) continue;
+    if (name && routineNames_[i].View() != *name) continue;
     MarkDead(r);
     // A routine that stops itself is destroyed once it has suspended again.
     if (!r.running) FinishRoutine(i);
@@ -378,15 +404,19 @@ void Engine::StopRoutines(Component& owner, const std::string_view* name) {
 }
 
 bool Engine::HasRoutine(const Component& owner, std::string_view name) const {
-  for (const auto& r : routines_)
-    if (r.owner == &owner && !r.dead && r.Name() == name) return true;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    const RoutineRecord& r = routines_[i];
+    if (r.owner == &owner && !r.dead && routineNames_[i].View() == name) return true;
+  }
   return false;
 }
 
-bool Engine::WaitMet(const RoutineWait& w) const {
+[[gnu::always_inline]] inline bool Engine::WaitMet(const RoutineWait& w) const {
   const Time& t = GetTime();
   const int64_t frame = t.FrameCount();
   if (frame <= w.sinceFrame) return false;
+  // The common wait first, ahead of the table of the others.
+  if (w.kind == RoutineWait::Kind::GameSeconds) return t.GameTime() + kTimeSlack >= w.until;
   switch (w.kind) {
     case RoutineWait::Kind::None:
     case RoutineWait::Kind::NextFrame:
@@ -398,9 +428,9 @@ bool Engine::WaitMet(const RoutineWait& w) const {
     case RoutineWait::Kind::RealSeconds:
       return t.RealTime() + kTimeSlack >= w.until;
     case RoutineWait::Kind::Until:
-      return w.predicate && w.predicate(w.predicateObject);
+      return w.condition && w.condition->test(w.condition);
     case RoutineWait::Kind::While:
-      return !w.predicate || !w.predicate(w.predicateObject);
+      return !w.condition || !w.condition->test(w.condition);
     case RoutineWait::Kind::Child:
       return false;  // resumed by the awaited routine when it ends
   }
@@ -409,10 +439,11 @@ bool Engine::WaitMet(const RoutineWait& w) const {
 
 void Engine::WakeDue(WakeWheel& wheel, double now, int64_t frame) {
   // A routine stopped while it slept still has its entry here; the resume step skips it.
-  wheel.TakeDue(now, [&](uint32_t index, int64_t sinceFrame) {
+  uint64_t* const due = due_.data();
+  wheel.TakeDue(now, [due, frame](uint32_t index, int64_t sinceFrame) {
     // A wait begun in this very frame is met at the earliest in the next one.
     if (sinceFrame >= frame) return true;
-    SetBit(due_, index);
+    due[index >> 6] |= uint64_t{1} << (index & 63);
     return false;
   });
 }
@@ -433,25 +464,20 @@ void Engine::ResumeRoutines() {
     while (bits) {
       const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
       bits &= bits - 1;
+      // The frame of the next routine due is asked for while this one runs: the frames lie
+      // wherever they were allocated.
+      if (bits) __builtin_prefetch(routines_[word * 64 + static_cast<size_t>(std::countr_zero(bits))].leaf.address());
       if (routines_[i].dead) continue;
       Routine::Handle leaf = routines_[i].leaf;
       if (!WaitMet(leaf.promise().wait)) {
         // Woken early (it should not be): back to sleep rather than lost.
-        if (!(polled_[word] >> (i & 63) & 1)) FileRoutine(i);
+        if (!routines_[i].polled) FileRoutine(i, leaf);
         continue;
       }
       routines_[i].running = true;
       leaf.resume();
-      RoutineRecord& r = routines_[i];
-      r.running = false;
-      if (ChainFailed(r.root)) {
-        ReportFailure(r.Name(), r.root);
-        MarkDead(r);
-      }
-      if (r.dead || r.root.done())
-        FinishRoutine(i);
-      else
-        FileRoutine(i);
+      routines_[i].running = false;
+      AfterStep(i);
     }
   }
   CompactRoutines();
@@ -461,7 +487,15 @@ void Engine::CompactRoutines() {
   // Dead records are dropped once they are a good share of the list; the survivors keep their
   // order and are filed again under their new places.
   if (deadRoutines_ < 16 || deadRoutines_ * 4 < routines_.size()) return;
-  std::erase_if(routines_, [](const RoutineRecord& r) { return r.dead && !r.root; });
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i].dead && !routines_[i].root) continue;
+    routines_[kept] = routines_[i];
+    routineNames_[kept] = routineNames_[i];
+    ++kept;
+  }
+  routines_.resize(kept);
+  routineNames_.resize(kept);
   deadRoutines_ = 0;
   for (const RoutineRecord& r : routines_) deadRoutines_ += r.dead;
   gameWakes_.Clear();
@@ -469,6 +503,7 @@ void Engine::CompactRoutines() {
   frameWakes_.Clear();
   std::fill(polled_.begin(), polled_.end(), 0);
   std::fill(due_.begin(), due_.end(), 0);
+  for (RoutineRecord& r : routines_) r.polled = false;
   for (size_t i = 0; i < routines_.size(); ++i)
     if (!routines_[i].dead) FileRoutine(i);
 }

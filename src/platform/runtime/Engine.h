@@ -87,11 +87,15 @@ private:
     Component* owner = nullptr;
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost awaited routine, whose wait is the one that counts
-    char name[48] = {};
-    unsigned char nameLength = 0;
     bool running = false;
     bool dead = false;
-    std::string_view Name() const { return {name, nameLength}; }
+    bool polled = false;  // its bit in polled_ is set
+  };
+  // Kept apart from the records, which every frame's resumption reads, so that those stay small.
+  struct RoutineName {
+    char text[48] = {};
+    unsigned char length = 0;
+    std::string_view View() const { return {text, length}; }
   };
   void DispatchPointers();
   void RunFixedSteps();
@@ -103,6 +107,11 @@ private:
   // Puts the routine at `index` where its new wait will find it: a wake queue, or the routines
   // looked at every frame.
   void FileRoutine(size_t index);
+  void FileRoutine(size_t index, Routine::Handle leaf);
+  // After a step of the routine at `index`: reports a failure, and ends the routine or files it
+  // under its new wait.
+  void AfterStep(size_t index);
+  void DropFailed(size_t index);
   void WakeDue(WakeWheel& wheel, double now, int64_t frame);
   void CompactRoutines();
   bool WaitMet(const RoutineWait& w) const;
@@ -127,6 +136,7 @@ private:
   std::vector<Component*> pendingAwake_;
   // Every routine in the order it was started; dead ones are taken out now and then.
   std::vector<RoutineRecord> routines_;
+  std::vector<RoutineName> routineNames_;  // indexed like routines_
   size_t deadRoutines_ = 0;
   // Routines waiting on a number of seconds or frames sleep in these wheels, so that a waiting
   // routine costs nothing until its frame comes; the rest (next frame, a condition) are looked

@@ -67,6 +67,7 @@ public:
     Component& base = ref;
     base.wantsUpdate_ = OverridesUpdate<T>();
     base.wantsFixedUpdate_ = OverridesFixedUpdate<T>();
+    base.frameCalls_ = FrameCallsIndexOf<T>();
     Attach(std::move(owned));
     return ref;
   }

@@ -3,9 +3,7 @@
 #include <new>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/RoutinePool.h"
-#include "platform/runtime/Time.h"
 
 namespace {
 // Each frame starts with a small header naming the pool it came from (null: the general heap).
@@ -32,19 +30,3 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
   else
     ::operator delete(raw);
 }
-
-namespace routine_detail {
-void BeginWait(Routine::Handle h, RoutineWait::Kind kind, int64_t frames, double seconds) {
-  RoutineWait& w = h.promise().wait;
-  w.kind = kind;
-  w.frames = frames;
-  w.predicate = nullptr;
-  w.predicateObject = nullptr;
-  Engine* e = h.promise().engine;
-  if (!e) return;
-  const Time& t = e->GetTime();
-  w.sinceFrame = t.FrameCount();
-  if (kind == RoutineWait::Kind::GameSeconds) w.until = t.GameTime() + seconds;
-  if (kind == RoutineWait::Kind::RealSeconds) w.until = t.RealTime() + seconds;
-}
-}  // namespace routine_detail

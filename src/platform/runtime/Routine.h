@@ -8,9 +8,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/runtime/Time.h"
+
 class Component;
-class Engine;
 class RoutinePool;
+struct RoutineCondition;
 
 // What a suspended routine is waiting for. Every wait is checked only on frames after the one
 // in which it began, so a routine never runs twice in one frame by waiting.
@@ -18,10 +20,19 @@ struct RoutineWait {
   enum class Kind : uint8_t { None, NextFrame, Frames, GameSeconds, RealSeconds, Until, While, Child };
   Kind kind = Kind::None;
   int64_t sinceFrame = 0;   // frame in which the wait began
-  int64_t frames = 0;       // Frames: how many frames to wait
-  double until = 0.0;       // GameSeconds / RealSeconds: the time to reach
-  bool (*predicate)(void*) = nullptr;  // Until / While, type-erased without allocating
-  void* predicateObject = nullptr;
+  // What it waits for, by its kind. Only one at a time, so they share their room: the wait lives
+  // in every routine's frame, which a small wait keeps to fewer lines of memory.
+  union {
+    int64_t frames = 0;                 // Frames: how many frames to wait
+    double until;                       // GameSeconds / RealSeconds: the time to reach
+    RoutineCondition* condition;  // Until / While; null: none
+  };
+};
+
+// The test of an Until / While wait, type-erased without allocating: the awaiter itself, which
+// lives in the routine's frame while it waits.
+struct RoutineCondition {
+  bool (*test)(RoutineCondition*);
 };
 
 // A timed routine: a coroutine owned by a component and resumed by the engine once per frame
@@ -34,7 +45,7 @@ public:
 
   struct promise_type {
     RoutineWait wait;
-    Engine* engine = nullptr;
+    const Time* time = nullptr;  // the engine's clock, which every wait reads
     Handle parent;  // the routine awaiting this one
     Handle child;   // the routine this one awaits
     std::exception_ptr error;
@@ -100,7 +111,7 @@ public:
   // continues in the same frame the awaited one ends.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
   std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
-    h_.promise().engine = awaiting.promise().engine;
+    h_.promise().time = awaiting.promise().time;
     h_.promise().parent = awaiting;
     awaiting.promise().child = h_;
     awaiting.promise().wait.kind = RoutineWait::Kind::Child;
@@ -120,8 +131,18 @@ private:
 // --- awaitables ---
 
 namespace routine_detail {
-// Records the wait in the suspending routine's promise; the engine fills in the frame and time.
-void BeginWait(Routine::Handle h, RoutineWait::Kind kind, int64_t frames, double seconds);
+// Records the wait in the suspending routine's promise, with the frame and time it began. Inline:
+// every wait of every routine passes here, and the kind is known where it is called.
+inline void BeginWait(Routine::Handle h, RoutineWait::Kind kind, int64_t frames, double seconds) {
+  RoutineWait& w = h.promise().wait;
+  w.kind = kind;
+  w.frames = frames;
+  const Time* t = h.promise().time;
+  if (!t) return;
+  w.sinceFrame = t->FrameCount();
+  if (kind == RoutineWait::Kind::GameSeconds) w.until = t->GameTime() + seconds;
+  if (kind == RoutineWait::Kind::RealSeconds) w.until = t->RealTime() + seconds;
+}
 }  // namespace routine_detail
 
 struct NextFrame {
@@ -167,13 +188,14 @@ struct RealSeconds {
 
 namespace routine_detail {
 template <class Pred, bool kResumeWhen>
-struct ConditionWait {
+struct ConditionWait : RoutineCondition {
+  explicit ConditionWait(Pred p) : RoutineCondition{&Test}, pred(std::move(p)) {}
   Pred pred;
+  static bool Test(RoutineCondition* c) { return static_cast<bool>(static_cast<ConditionWait*>(c)->pred()); }
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) noexcept {
     BeginWait(h, kResumeWhen ? RoutineWait::Kind::Until : RoutineWait::Kind::While, 0, 0.0);
-    h.promise().wait.predicate = [](void* p) { return static_cast<bool>((*static_cast<Pred*>(p))()); };
-    h.promise().wait.predicateObject = &pred;
+    h.promise().wait.condition = this;
   }
   void await_resume() const noexcept {}
 };
@@ -182,10 +204,10 @@ struct ConditionWait {
 // Resumes on the first later frame on which pred() is true.
 template <class Pred>
 auto Until(Pred pred) {
-  return routine_detail::ConditionWait<Pred, true>{std::move(pred)};
+  return routine_detail::ConditionWait<Pred, true>(std::move(pred));
 }
 // Resumes on the first later frame on which pred() is false.
 template <class Pred>
 auto While(Pred pred) {
-  return routine_detail::ConditionWait<Pred, false>{std::move(pred)};
+  return routine_detail::ConditionWait<Pred, false>(std::move(pred));
 }

@@ -32,8 +32,9 @@ public:
       free_ = nodes_[n].next;
     else
       n = NewNode();
-    nodes_[n] = Node{when, sinceFrame, index, kNone};
-    Push(static_cast<size_t>(TickOf(when)) & mask_, n);
+    uint32_t& head = heads_[static_cast<size_t>(TickOf(when)) & mask_];
+    nodes_[n] = Node{when, sinceFrame, index, head};
+    head = n;
     ++size_;
   }
   // Hands every entry whose moment is at or before `now` to `take(index, sinceFrame)`; an entry
@@ -84,12 +85,18 @@ void WakeWheel::TakeDue(double now, Take&& take) {
   const int64_t nowTick = TickOf(now);
   const int64_t buckets = static_cast<int64_t>(mask_) + 1;
   const int64_t last = nowTick - lastTick_ >= buckets ? lastTick_ + buckets - 1 : nowTick;
+  // The pool, the free list and the count stay in locals while the buckets are emptied: `take`
+  // writes to memory the compiler could not otherwise tell apart from them.
+  Node* const nodes = nodes_.data();
+  uint32_t* const heads = heads_.data();
+  uint32_t freeList = free_;
+  size_t size = size_;
   uint32_t held = kNone;
   for (int64_t tick = lastTick_; tick <= last; ++tick) {
-    uint32_t* link = &heads_[static_cast<size_t>(tick) & mask_];
+    uint32_t* link = &heads[static_cast<size_t>(tick) & mask_];
     while (*link != kNone) {
       const uint32_t n = *link;
-      Node& node = nodes_[n];
+      Node& node = nodes[n];
       if (!(node.when <= now)) {
         link = &node.next;  // a later tick, or a later turn of the wheel
         continue;
@@ -99,17 +106,19 @@ void WakeWheel::TakeDue(double now, Take&& take) {
         node.next = held;
         held = n;
       } else {
-        node.next = free_;
-        free_ = n;
-        --size_;
+        node.next = freeList;
+        freeList = n;
+        --size;
       }
     }
   }
+  free_ = freeList;
+  size_ = size;
   lastTick_ = nowTick;
   // What must wait a little longer goes where the next call looks first.
   while (held != kNone) {
     const uint32_t n = held;
-    held = nodes_[n].next;
+    held = nodes[n].next;
     Push(static_cast<size_t>(lastTick_) & mask_, n);
   }
 }

@@ -63,6 +63,15 @@ public:
   void Update() override { ++updates; }
 };
 class Leaf : public Middle {};
+// Overrides again what a base in between overrides, and hands on to it.
+class Outer : public Middle {
+public:
+  int outerUpdates = 0;
+  void Update() override {
+    ++outerUpdates;
+    Middle::Update();
+  }
+};
 
 struct UpdateList : ::testing::Test {
   AppContext ctx;
@@ -198,6 +207,45 @@ TEST_F(UpdateList, OnlyComponentsWithTheirOwnCallbacksAreListed) {
   EXPECT_EQ(engine.UpdateListSize(), 3u);
   // Only the counter has a FixedUpdate of its own.
   EXPECT_EQ(engine.FixedUpdateListSize(), 1u);
+}
+
+// The frame calls each type's own override, whatever stands between it and Component; a hole
+// left by a component hidden in the middle of the walk calls nothing, and one shown again before
+// the walk reaches it is called there, once.
+TEST_F(UpdateList, EachTypeGetsItsOwnOverrideOncePerFrame) {
+  Counter* first = nullptr;
+  Outer* outer = nullptr;
+  Leaf* leaf = nullptr;
+  GameObject* leafObject = nullptr;
+  engine.Rooms().Register(0, "R", [&](Room& room) {
+    first = &room.CreateObject("a").AddComponent<Counter>(log, "a");
+    outer = &room.CreateObject("b").AddComponent<Outer>();
+    leafObject = &room.CreateObject("c");
+    leaf = &leafObject->AddComponent<Leaf>();
+  });
+  engine.LoadRoomNow(0);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(outer->outerUpdates, 1);
+  EXPECT_EQ(outer->updates, 1);
+  EXPECT_EQ(leaf->updates, 1);
+  // Hidden ahead of the walk: skipped.
+  first->onUpdate = [&] { leafObject->SetActive(false); };
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(leaf->updates, 1);
+  // Shown, hidden and shown again ahead of the walk, within one frame: called once.
+  first->onUpdate = [&] {
+    leafObject->SetActive(true);
+    leafObject->SetActive(false);
+    leafObject->SetActive(true);
+  };
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(leaf->updates, 2);
+  first->onUpdate = nullptr;
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(leaf->updates, 3);
+  EXPECT_EQ(outer->outerUpdates, 4);
+  EXPECT_EQ(outer->updates, 4);
+  EXPECT_EQ(engine.UpdateListSize(), 3u);
 }
 
 TEST_F(UpdateList, DestroyedComponentsLeaveTheListAtOnce) {
