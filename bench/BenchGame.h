@@ -9,14 +9,22 @@
 #include "app/Application.h"
 #include "platform/net/ScriptedNetwork.h"
 #include "platform/services/ScriptedShell.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/time/SimulatedClock.h"
 
 // The real game, headless on a fresh data folder of its own, started and past its first frame;
-// the folder goes when the benchmark is done with it.
+// the folder goes when the benchmark is done with it. `pastTutorial` starts it as a player who
+// has seen the first start's tutorial (item 0 owned), so that nothing covers the room.
 class BenchGame {
 public:
-  explicit BenchGame(const std::string& folder) : dir_(Folder(folder)) {
+  explicit BenchGame(const std::string& folder, bool pastTutorial = false) : dir_(Folder(folder)) {
     std::filesystem::remove_all(dir_);
+    if (pastTutorial) {
+      std::filesystem::create_directories(dir_);
+      auto store = PreferenceStore::Open(dir_ / "prefs.db");
+      store->SetInt("KEY_20", 1);
+      store->Flush();
+    }
     options_.headless = true;
     options_.dataDir = dir_;
     app_ = std::make_unique<Application>(options_, clock_, network_, shell_, 1);

@@ -22,7 +22,7 @@ struct TapRig {
   Vec2 point{};
   int clicks = 0;
 
-  explicit TapRig(const char* folder) : game(folder), input(game.App().GetEngine()) {}
+  explicit TapRig(const char* folder) : game(folder, true), input(game.App().GetEngine()) {}
 
   bool Aim(benchmark::State& state) {
     Room& room = *game.App().GetEngine().CurrentRoom();
