@@ -44,6 +44,20 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
+// A body that a step would only carry toward the move target it is put on right afterwards,
+// with no shape to meet anything on the way, no turn, and too fast for Box2D to count it as
+// resting: the step changes nothing for it that the move does not set again, and nothing else
+// can feel it. (A walker in the room, led by MovePosition.)
+bool OnlyLed(const b2Body& body, bool hasMoveTarget) {
+  if (!hasMoveTarget || body.GetType() != b2_kinematicBody || body.GetFixtureList() != nullptr) return false;
+  if (body.GetAngularVelocity() != 0.0f) return false;
+  // A step writes the angle back as angle + 0, which turns -0 into +0.
+  if (body.GetAngle() == 0.0f && std::signbit(body.GetAngle())) return false;
+  // Slower than this, Box2D counts the body's time at rest toward putting it to sleep.
+  const b2Vec2 v = body.GetLinearVelocity();
+  return b2Dot(v, v) > b2_linearSleepTolerance * b2_linearSleepTolerance;
+}
+
 // Puts `body` where its object now is. Box2D leaves contacts between two resting bodies alone,
 // so whatever sleeps against it is woken to notice the move.
 void Teleport(b2Body& body, Vec2 position, float degrees) {
@@ -400,7 +414,8 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
       rb->syncedRotation_ = r;
     }
     if (rb->hasMoveTarget_) {
-      Touch();
+      // Without a shape it meets nothing: the world need not step for its sake.
+      if (body->GetFixtureList()) Touch();
       // A kinematic body moves with real velocity so that what it meets is pushed, not overlapped.
       body->SetLinearVelocity(ToB2((rb->moveTarget_ - FromB2(body->GetPosition())) / h));
     }
@@ -429,7 +444,9 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
   //
   // Nor does a step change anything when every body sleeps and nothing was changed since the
   // last one (of the same length): Box2D only looks at awake bodies, and what the last step
-  // moved it has already sorted into contacts.
+  // moved it has already sorted into contacts. A walker without a shape, led by its move
+  // target, counts as asleep here: the step would move it only to where the target puts it
+  // below, and keep its time at rest at zero as its velocity already did.
   const bool settled = !touched_ && h == lastStep_ && !AnyBodyAwake();
   if (!settled && (im.world.GetProxyCount() > 0 || AnyBodyMoving())) {
     im.world.Step(h, kVelocityIterations, kPositionIterations);
@@ -443,7 +460,7 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     if (!body || !body->IsEnabled()) continue;
     if (rb->hasMoveTarget_) {
       // Box2D caps a step's travel; the target is where game code asked the body to be.
-      Touch();
+      if (body->GetFixtureList()) Touch();
       rb->hasMoveTarget_ = false;
       body->SetTransform(ToB2(rb->moveTarget_), body->GetAngle());
       body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
@@ -482,7 +499,8 @@ bool PhysicsWorld::AnyBodyMoving() const {
 bool PhysicsWorld::AnyBodyAwake() const {
   for (const Rigidbody2D* rb : impl_->bodies) {
     const b2Body* body = rb->body_;
-    if (body && body->GetType() != b2_staticBody && body->IsAwake()) return true;
+    if (body && body->GetType() != b2_staticBody && body->IsAwake() && !OnlyLed(*body, rb->hasMoveTarget_))
+      return true;
   }
   return false;
 }

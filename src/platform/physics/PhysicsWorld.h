@@ -75,7 +75,8 @@ private:
   // Whether a body moves in a step: a dynamic one awake, a kinematic one with a velocity of its
   // own (not one only heading for its move target).
   bool AnyBodyMoving() const;
-  // Whether any body that moves at all is awake.
+  // Whether any body that moves at all is awake, leaving out shapeless walkers led by their
+  // move targets.
   bool AnyBodyAwake() const;
   // Something in the world may have changed (a body, a shape, a velocity, a move): the next
   // step is taken even when every body sleeps.
