@@ -18,7 +18,13 @@ void Stopper::Awake() {
 
 void Stopper::FixedUpdate() {
   if (!tr) return;
-  PhysicsWorld* world = Context().Service<PhysicsWorld>();
+  const AppContext& ctx = Context();
+  if (!looked_ || ctx.ServicesVersion() != servicesSeen_) {
+    world_ = ctx.Service<PhysicsWorld>();
+    servicesSeen_ = ctx.ServicesVersion();
+    looked_ = true;
+  }
+  PhysicsWorld* world = world_;
   const Vec2 center = tr->Position();
   const uint64_t version = world ? world->LayersVersion(layerMask) : 0;
   if (!asked_ || world != askedWorld_ || version != askedVersion_ || center != askedCenter_ ||

@@ -36,6 +36,10 @@ private:
   int indexStopper = -1;
   bool isStay = false;
   std::vector<Collider2D*> found_;  // kept between steps: nothing is allocated once it has grown
+  // The physics world, looked up again only when the application's services change.
+  PhysicsWorld* world_ = nullptr;
+  uint64_t servicesSeen_ = 0;
+  bool looked_ = false;
   // What `found_` answered: the world, its marker layers' version, where and which layers.
   bool asked_ = false;
   const PhysicsWorld* askedWorld_ = nullptr;

@@ -68,7 +68,10 @@ TEST(Stopper, SeesEveryChangeToTheMarkersAndItself) {
     std::function<void(Room&)> change;
     Answer expected;
   };
+  PhysicsScene* current = nullptr;  // for the cases that change the application, not the room
   const Case cases[] = {
+      {"the world taken out of the application",
+       [&](Room&) { current->ctx.SetService<PhysicsWorld>(nullptr); }, {false, 1}},
       {"the wheel turned by game code", [](Room& r) { r.Find("Wheel")->GetTransform().SetRotation(90.0f); },
        {true, 2}},
       {"the wheel's body turned",
@@ -98,6 +101,7 @@ TEST(Stopper, SeesEveryChangeToTheMarkersAndItself) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     PhysicsScene scene({0.0f, 0.0f});
+    current = &scene;
     Room& room = scene.Load(BuildWheel);
     const Stopper& stopper = *room.Find("Flap")->GetComponent<Stopper>();
     scene.Steps(3);
