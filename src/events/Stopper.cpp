@@ -6,6 +6,8 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 
@@ -16,7 +18,25 @@ void Stopper::Awake() {
 
 void Stopper::FixedUpdate() {
   if (!tr) return;
-  Physics2D::OverlapCircleAll(*this, tr->Position(), kRadius, layerMask, found_);
+  const AppContext& ctx = Context();
+  if (!looked_ || ctx.ServicesVersion() != servicesSeen_) {
+    world_ = ctx.Service<PhysicsWorld>();
+    servicesSeen_ = ctx.ServicesVersion();
+    looked_ = true;
+  }
+  PhysicsWorld* world = world_;
+  const Vec2 center = tr->Position();
+  const uint64_t version = world ? world->LayersVersion(layerMask) : 0;
+  if (!asked_ || world != askedWorld_ || version != askedVersion_ || center != askedCenter_ ||
+      layerMask != askedMask_) {
+    found_.clear();
+    if (world) Physics2D::OverlapCircleAll(*world, center, kRadius, layerMask, found_);
+    asked_ = true;
+    askedWorld_ = world;
+    askedVersion_ = version;
+    askedCenter_ = center;
+    askedMask_ = layerMask;
+  }
   isStay = !found_.empty();
   for (const Collider2D* c : found_) {
     // Markers are named after their segment; another name on the layer is not a segment.

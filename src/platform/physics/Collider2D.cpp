@@ -29,7 +29,12 @@ void Collider2D::RebuildShape() {
   if (world_ && fixture_) world_->AttachCollider(*this);
 }
 
-void Collider2D::SetLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
+void Collider2D::SetLayer(int layer) {
+  const int before = layer_;
+  layer_ = std::clamp(layer, 0, kLayerCount - 1);
+  // Queries on either layer now find something else.
+  if (world_ && fixture_ && layer_ != before) world_->MarkLayers((1u << before) | (1u << layer_));
+}
 
 void Collider2D::SetIsTrigger(bool trigger) {
   if (trigger_ == trigger) return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -26,6 +27,9 @@ constexpr float kRadToDeg = Box2DBridge::kRadToDeg;
 constexpr size_t kEventCapacity = 256;
 // Fingers tracked at once for world taps.
 constexpr size_t kMaxPointers = 10;
+// Stamps for changed layers. One count for every world: a number kept from one world never
+// matches a later world's by chance.
+uint64_t layerClock = 0;
 
 b2Vec2 ToB2(Vec2 v) { return Box2DBridge::ToB2(v); }
 b2BodyType ToB2(Rigidbody2D::BodyType t) { return Box2DBridge::ToB2(t); }
@@ -39,6 +43,20 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// A body that a step would only carry toward the move target it is put on right afterwards,
+// with no shape to meet anything on the way, no turn, and too fast for Box2D to count it as
+// resting: the step changes nothing for it that the move does not set again, and nothing else
+// can feel it. (A walker in the room, led by MovePosition.)
+bool OnlyLed(const b2Body& body, bool hasMoveTarget) {
+  if (!hasMoveTarget || body.GetType() != b2_kinematicBody || body.GetFixtureList() != nullptr) return false;
+  if (body.GetAngularVelocity() != 0.0f) return false;
+  // A step writes the angle back as angle + 0, which turns -0 into +0.
+  if (body.GetAngle() == 0.0f && std::signbit(body.GetAngle())) return false;
+  // Slower than this, Box2D counts the body's time at rest toward putting it to sleep.
+  const b2Vec2 v = body.GetLinearVelocity();
+  return b2Dot(v, v) > b2_linearSleepTolerance * b2_linearSleepTolerance;
+}
 
 // Puts `body` where its object now is. Box2D leaves contacts between two resting bodies alone,
 // so whatever sleeps against it is woken to notice the move.
@@ -242,6 +260,7 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
       rb.syncedPosition_ = p;
       rb.syncedRotation_ = r;
     }
+    MarkBody(*rb.body_);
     return;
   }
   b2BodyDef def;
@@ -270,7 +289,10 @@ void PhysicsWorld::EnableBody(Rigidbody2D& rb) {
 void PhysicsWorld::DisableBody(Rigidbody2D& rb) {
   Touch();
   rb.hasMoveTarget_ = false;
-  if (rb.body_) rb.body_->SetEnabled(false);
+  if (rb.body_) {
+    rb.body_->SetEnabled(false);
+    MarkBody(*rb.body_);
+  }
 }
 
 // --- colliders ---
@@ -340,6 +362,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = c.CreateFixture(*body, def, center, angle, own.LossyScale());
   c.attachedBody_ = rb;
+  if (c.fixture_) MarkLayers(1u << c.layer_);
   if (rb) rb->ApplyMassOverride();
   if (!c.fixture_ && !rb) {
     // Nothing was made: give back the static body's share.
@@ -357,6 +380,7 @@ void PhysicsWorld::DetachCollider(Collider2D& c) {
   b2Body* body = c.fixture_->GetBody();
   body->DestroyFixture(c.fixture_);
   c.fixture_ = nullptr;
+  MarkLayers(1u << c.layer_);
   if (c.attachedBody_) c.attachedBody_->ApplyMassOverride();
   if (!c.attachedBody_) {
     Impl::StaticBody* s = impl_->FindStatic(body);
@@ -385,14 +409,20 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     if (p != rb->syncedPosition_ || r != rb->syncedRotation_) {
       Touch();
       Teleport(*body, p, r);
+      MarkBody(*body);
       rb->syncedPosition_ = p;
       rb->syncedRotation_ = r;
     }
     if (rb->hasMoveTarget_) {
-      Touch();
+      // Without a shape it meets nothing: the world need not step for its sake.
+      if (body->GetFixtureList()) Touch();
       // A kinematic body moves with real velocity so that what it meets is pushed, not overlapped.
       body->SetLinearVelocity(ToB2((rb->moveTarget_ - FromB2(body->GetPosition())) / h));
     }
+    // Kept to see afterwards whether the step moved the body, which sleeping bodies it touches
+    // may be too.
+    rb->stepPosition_ = FromB2(body->GetPosition());
+    rb->stepAngle_ = body->GetAngle();
   }
   for (Impl::StaticBody& s : im.statics) {
     const Transform& t = s.object->GetTransform();
@@ -401,6 +431,7 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     if (p != s.syncedPosition || r != s.syncedRotation) {
       Touch();
       Teleport(*s.body, p, r);
+      MarkBody(*s.body);
       s.syncedPosition = p;
       s.syncedRotation = r;
     }
@@ -413,7 +444,9 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
   //
   // Nor does a step change anything when every body sleeps and nothing was changed since the
   // last one (of the same length): Box2D only looks at awake bodies, and what the last step
-  // moved it has already sorted into contacts.
+  // moved it has already sorted into contacts. A walker without a shape, led by its move
+  // target, counts as asleep here: the step would move it only to where the target puts it
+  // below, and keep its time at rest at zero as its velocity already did.
   const bool settled = !touched_ && h == lastStep_ && !AnyBodyAwake();
   if (!settled && (im.world.GetProxyCount() > 0 || AnyBodyMoving())) {
     im.world.Step(h, kVelocityIterations, kPositionIterations);
@@ -427,11 +460,12 @@ void PhysicsWorld::OnPhysicsStep(double dt) {
     if (!body || !body->IsEnabled()) continue;
     if (rb->hasMoveTarget_) {
       // Box2D caps a step's travel; the target is where game code asked the body to be.
-      Touch();
+      if (body->GetFixtureList()) Touch();
       rb->hasMoveTarget_ = false;
       body->SetTransform(ToB2(rb->moveTarget_), body->GetAngle());
       body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }
+    if (FromB2(body->GetPosition()) != rb->stepPosition_ || body->GetAngle() != rb->stepAngle_) MarkBody(*body);
     if (body->GetType() == b2_staticBody) continue;
     Transform& t = rb->GetGameObject().GetTransform();
     t.SetPosition(FromB2(body->GetPosition()));
@@ -465,7 +499,8 @@ bool PhysicsWorld::AnyBodyMoving() const {
 bool PhysicsWorld::AnyBodyAwake() const {
   for (const Rigidbody2D* rb : impl_->bodies) {
     const b2Body* body = rb->body_;
-    if (body && body->GetType() != b2_staticBody && body->IsAwake()) return true;
+    if (body && body->GetType() != b2_staticBody && body->IsAwake() && !OnlyLed(*body, rb->hasMoveTarget_))
+      return true;
   }
   return false;
 }
@@ -491,6 +526,8 @@ void PhysicsWorld::DeliverContacts() {
 
 void PhysicsWorld::OnRoomUnloading(Room& room) {
   Touch();
+  // Bodies go with their shapes, whatever layers those were on.
+  MarkLayers(~0u);
   Impl& im = *impl_;
   for (Collider2D* c : im.colliders) {
     if (&c->GetRoom() != &room) continue;
@@ -514,6 +551,25 @@ void PhysicsWorld::OnRoomUnloading(Room& room) {
 }
 
 // --- queries ---
+
+void PhysicsWorld::MarkLayers(uint32_t layerMask) {
+  if (layerMask == 0) return;
+  const uint64_t stamp = ++layerClock;
+  for (uint32_t m = layerMask; m != 0; m &= m - 1) layerStamps_[std::countr_zero(m)] = stamp;
+}
+
+void PhysicsWorld::MarkBody(b2Body& body) {
+  uint32_t layers = 0;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    if (const Collider2D* c = ColliderOf(f)) layers |= 1u << c->layer_;
+  MarkLayers(layers);
+}
+
+uint64_t PhysicsWorld::LayersVersion(uint32_t layerMask) const {
+  uint64_t version = 0;
+  for (uint32_t m = layerMask; m != 0; m &= m - 1) version = std::max(version, layerStamps_[std::countr_zero(m)]);
+  return version;
+}
 
 void PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) const {
   out.clear();

@@ -10,6 +10,7 @@
 class Collider2D;
 class Engine;
 class Rigidbody2D;
+class b2Body;
 
 // The application's single 2D physics simulation. The application makes it after the engine,
 // adds it as a frame hook and registers it as the PhysicsWorld service before the first room
@@ -39,6 +40,11 @@ public:
   void OverlapCircle(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) const;
   // The top-most collider containing the world point: the one made last; null when none does.
   Collider2D* ColliderAt(Vec2 world) const;
+  // A number that stays the same for as long as an overlap query on layers in `layerMask` would
+  // find the same: no shape on those layers was made, removed, hidden, shown or moved since.
+  // Numbers only grow, across worlds too, so a caller may keep one with its last answer and ask
+  // again only when the number differs.
+  uint64_t LayersVersion(uint32_t layerMask) const;
 
   // --- frame hook ---
   bool OnPointer(const PointerEvent& e) override;
@@ -69,11 +75,16 @@ private:
   // Whether a body moves in a step: a dynamic one awake, a kinematic one with a velocity of its
   // own (not one only heading for its move target).
   bool AnyBodyMoving() const;
-  // Whether any body that moves at all is awake.
+  // Whether any body that moves at all is awake, leaving out shapeless walkers led by their
+  // move targets.
   bool AnyBodyAwake() const;
   // Something in the world may have changed (a body, a shape, a velocity, a move): the next
   // step is taken even when every body sleeps.
   void Touch() { touched_ = true; }
+  // What an overlap query on these layers finds may have changed.
+  void MarkLayers(uint32_t layerMask);
+  // The same for every layer `body` has shapes on: it moved, or its shapes came or went.
+  void MarkBody(b2Body& body);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
@@ -82,4 +93,6 @@ private:
   // Nothing was changed since the last step Box2D took, which was `lastStep_` seconds long.
   bool touched_ = true;
   float lastStep_ = 0.0f;
+  // When each layer's shapes last changed, from a count shared by every world.
+  uint64_t layerStamps_[32] = {};
 };

@@ -44,7 +44,10 @@ void Rigidbody2D::SetType(BodyType type) {
   type_ = type;
   if (type != BodyType::Kinematic) hasMoveTarget_ = false;
   Touched();
-  if (body_) body_->SetType(ToB2(type));
+  if (body_) {
+    body_->SetType(ToB2(type));
+    if (world_) world_->MarkBody(*body_);
+  }
   ApplyMassOverride();
 }
 
@@ -61,6 +64,7 @@ void Rigidbody2D::SetPosition(Vec2 world) {
   Touched();
   body_->SetTransform(b2Vec2(world.x, world.y), body_->GetAngle());
   WakeAround(*body_);
+  if (world_) world_->MarkBody(*body_);
   syncedPosition_ = t.Position();
 }
 
@@ -75,6 +79,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   Touched();
   body_->SetTransform(body_->GetPosition(), degrees * kDegToRad);
   WakeAround(*body_);
+  if (world_) world_->MarkBody(*body_);
   syncedRotation_ = t.Rotation();
 }
 

@@ -102,4 +102,7 @@ private:
   // next step means game code moved the object.
   Vec2 syncedPosition_{};
   float syncedRotation_ = 0.0f;
+  // The body's pose going into the current step.
+  Vec2 stepPosition_{};
+  float stepAngle_ = 0.0f;
 };

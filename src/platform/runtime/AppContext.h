@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <typeindex>
@@ -47,11 +48,16 @@ public:
   }
   template <class T>
   void SetService(T* service) {
+    ++servicesVersion_;
     if (service)
       services_[std::type_index(typeid(T))] = service;
     else
       services_.erase(std::type_index(typeid(T)));
   }
+
+  // Changes with every registration or removal of a service: what Service() answered stays the
+  // answer while it is the same, so a caller asking every frame may keep it.
+  uint64_t ServicesVersion() const { return servicesVersion_; }
 
   // Outside services, owned by the application and set before the first room loads.
   PreferenceStore* Prefs() const { return prefs_; }
@@ -83,6 +89,7 @@ private:
   Random random_;
   std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> values_;
   std::unordered_map<std::type_index, void*> services_;
+  uint64_t servicesVersion_ = 0;
   PreferenceStore* prefs_ = nullptr;
   DataDirectory* files_ = nullptr;
   DeviceClock* clock_ = nullptr;
