@@ -416,13 +416,9 @@ void Animator::ApplyPose() {
   if (controller_ && state_ >= 0 && IsActiveAndEnabled()) WritePose();
 }
 
-const std::array<float, 4>& Animator::ValueAt(TrackTarget& t, const AnimationTrack& track, double time) {
-  if (track.constant) return track.keys.front().value;
-  if (t.sampledAt != time) {
-    t.value = track.Sample(time, t.hint);
-    t.sampledAt = time;
-  }
-  return t.value;
+void Animator::Resample(TrackTarget& t, const AnimationTrack& track, double time) {
+  t.value = track.Sample(time, t.hint);
+  t.sampledAt = time;
 }
 
 const AnimationKey& Animator::KeyAt(TrackTarget& t, const AnimationTrack& track, double time) {

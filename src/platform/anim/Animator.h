@@ -172,7 +172,13 @@ private:
   void ParameterChanged() { ++parameterChanges_; }
   void Resolve(TrackTarget& target, const AnimationTrack& track, uint64_t version);
   // The track's value (blending tracks) or key (stepping ones) at `time`.
-  static const std::array<float, 4>& ValueAt(TrackTarget& target, const AnimationTrack& track, double time);
+  // Inline, as most tracks of a pose are constant or already sampled at `time`.
+  static const std::array<float, 4>& ValueAt(TrackTarget& target, const AnimationTrack& track, double time) {
+    if (track.constant) return track.keys.front().value;
+    if (target.sampledAt != time) Resample(target, track, time);
+    return target.value;
+  }
+  static void Resample(TrackTarget& target, const AnimationTrack& track, double time);
   static const AnimationKey& KeyAt(TrackTarget& target, const AnimationTrack& track, double time);
   // The parameter `name` when it is of kind `a` or `b`; -1 (logged once) otherwise.
   int ParameterIndex(std::string_view name, AnimatorParameter::Kind a, AnimatorParameter::Kind b) const;
