@@ -201,9 +201,9 @@ private:
   uint32_t exitEntry_ = 0;
   // UntimedChoice found nothing in entry `untimedEntry_` at parameter change count
   // `untimedParameters_`.
-  uint32_t parameterChanges_ = 0;
+  uint64_t parameterChanges_ = 0;
   uint32_t untimedEntry_ = 0;
-  uint32_t untimedParameters_ = ~0u;
+  uint64_t untimedParameters_ = ~uint64_t{0};
   AnimationSystem* system_ = nullptr;  // while in its frame
   uint64_t serial_ = 0;                // creation order, handed out by the system
 };
