@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -47,7 +48,18 @@ struct AnimationTrack {
   const AnimationKey& KeyAt(double time) const;
   // The same, starting from the index `hint` of the key found last time (any value will do; a
   // pose moving on mostly stays between the same keys) and leaving the index found there.
-  std::array<float, 4> Sample(double time, size_t& hint) const;
+  // Written here so that a pose sampling a track every frame pays no call for it.
+  std::array<float, 4> Sample(double time, size_t& hint) const {
+    hint = IndexAt(time, hint);
+    const AnimationKey& at = keys[hint];
+    if (step || hint + 1 == keys.size() || time <= static_cast<double>(at.time)) return at.value;
+    const AnimationKey& next = keys[hint + 1];
+    const double span = static_cast<double>(next.time) - static_cast<double>(at.time);
+    const auto u = static_cast<float>(std::clamp((time - static_cast<double>(at.time)) / span, 0.0, 1.0));
+    std::array<float, 4> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = at.value[i] + (next.value[i] - at.value[i]) * u;
+    return out;
+  }
   const AnimationKey& KeyAt(double time, size_t& hint) const;
 
   // Number of value slots `property` uses.
@@ -56,5 +68,20 @@ struct AnimationTrack {
   static bool AlwaysSteps(AnimatedProperty property);
 
 private:
-  size_t IndexAt(double time, size_t hint) const;
+  // A key written at a frame boundary (0.5 s at 60 frames a second) counts as reached on that
+  // frame even when the summed frame times fall a hair short of it; the same slack as the
+  // engine's waits.
+  static constexpr double kKeySlack = 1e-6;
+
+  size_t IndexAt(double time, size_t hint) const {
+    // The key in force is the one before the first key later than `time` (the first key before
+    // all of them); `hint` is it when it is reached and the next one is not.
+    const double t = time + kKeySlack;
+    if (hint < keys.size() && (hint == 0 || !(t < static_cast<double>(keys[hint].time))) &&
+        (hint + 1 == keys.size() || t < static_cast<double>(keys[hint + 1].time)))
+      return hint;
+    return Search(t);
+  }
+  // The same by a search over every key, for `t` with the slack already added.
+  size_t Search(double t) const;
 };

@@ -75,6 +75,7 @@ void Animator::Leave() {
 void Animator::SetController(const AnimatorController* controller) {
   controller_ = controller;
   values_.clear();
+  ParameterChanged();
   state_ = -1;
   targets_.clear();
   ++entry_;
@@ -132,7 +133,10 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameter::Kind a, A
 
 void Animator::SetInteger(std::string_view name, int value) {
   const int i = ParameterIndex(name, AnimatorParameter::Kind::Int, AnimatorParameter::Kind::Int);
-  if (i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = value;
+    ParameterChanged();
+  }
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -142,7 +146,10 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
   const int i = ParameterIndex(name, AnimatorParameter::Kind::Bool, AnimatorParameter::Kind::Bool);
-  if (i >= 0) values_[static_cast<size_t>(i)] = value ? 1 : 0;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = value ? 1 : 0;
+    ParameterChanged();
+  }
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -152,12 +159,18 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
   const int i = ParameterIndex(name, AnimatorParameter::Kind::Trigger, AnimatorParameter::Kind::Trigger);
-  if (i >= 0) values_[static_cast<size_t>(i)] = 1;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = 1;
+    ParameterChanged();
+  }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   const int i = ParameterIndex(name, AnimatorParameter::Kind::Trigger, AnimatorParameter::Kind::Trigger);
-  if (i >= 0) values_[static_cast<size_t>(i)] = 0;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = 0;
+    ParameterChanged();
+  }
 }
 
 // --- state ---
@@ -197,10 +210,17 @@ void Animator::Step(double dt) {
     return;
   }
 
-  if (const AnimatorTransition* t = atExit || !s.untimed.empty() ? Choose(s, exits, atExit, exitAt) : nullptr) {
+  // Whether a transition on conditions alone holds depends on the parameters and the state
+  // alone, so an idle state waiting for a parameter tests its conditions again only once one
+  // of them has changed.
+  const bool untimedKnown = s.untimed.empty() || (untimedEntry_ == entry_ && untimedParameters_ == parameterChanges_);
+  const AnimatorTransition* t = untimedKnown ? nullptr : UntimedChoice(s);
+  if (!t && atExit) t = ChooseTimed(s, exits, exitAt);
+  if (t) {
     for (const AnimatorCondition& c : t->conditions)
       if (controller_->Parameters()[static_cast<size_t>(c.parameter)].kind == AnimatorParameter::Kind::Trigger)
         values_[static_cast<size_t>(c.parameter)] = 0;
+    ParameterChanged();
     // The rest of the frame after the exit point belongs to the new state, in real seconds.
     const double rest = rate > 0.0 ? std::max(0.0, end - reach) / rate : 0.0;
     Enter(t->to);
@@ -305,11 +325,16 @@ bool Animator::Holds(const AnimatorTransition& t) const {
   return true;
 }
 
-const AnimatorTransition* Animator::Choose(const AnimatorState& s, const Window& w, bool atExit, double exitAt) const {
-  // Allowed only ever turns down a transition from any state.
+const AnimatorTransition* Animator::UntimedChoice(const AnimatorState& s) {
+  // Allowed only ever turns down a transition from any state into the current one.
   for (const AnimatorTransition* t : s.untimed)
     if (Allowed(*t) && Holds(*t)) return t;
-  if (!atExit) return nullptr;
+  untimedEntry_ = entry_;
+  untimedParameters_ = parameterChanges_;
+  return nullptr;
+}
+
+const AnimatorTransition* Animator::ChooseTimed(const AnimatorState& s, const Window& w, double exitAt) const {
   double point = 0.0;
   for (const AnimatorTransition* t : s.timed)
     if (ExitPoint(*t, s, w, point) && point <= exitAt && Allowed(*t) && Holds(*t)) return t;
@@ -391,13 +416,9 @@ void Animator::ApplyPose() {
   if (controller_ && state_ >= 0 && IsActiveAndEnabled()) WritePose();
 }
 
-const std::array<float, 4>& Animator::ValueAt(TrackTarget& t, const AnimationTrack& track, double time) {
-  if (track.constant) return track.keys.front().value;
-  if (t.sampledAt != time) {
-    t.value = track.Sample(time, t.hint);
-    t.sampledAt = time;
-  }
-  return t.value;
+void Animator::Resample(TrackTarget& t, const AnimationTrack& track, double time) {
+  t.value = track.Sample(time, t.hint);
+  t.sampledAt = time;
 }
 
 const AnimationKey& Animator::KeyAt(TrackTarget& t, const AnimationTrack& track, double time) {
@@ -493,7 +514,8 @@ void Animator::WritePose() {
   const AnimatorController* controller = controller_;
   // Constant tracks do not care about the time; a pose of nothing but those skips working it out.
   const double time = s.animates ? PoseTime(s) : 0.0;
-  const Room& room = GetRoom();
+  // Through the object, whose room is at hand, rather than a call per pose.
+  const Room& room = GetGameObject().GetRoom();
   // The list stays where it is while the controller does (checked below).
   TrackTarget* targets = targets_.data() + s.firstTrack;
   for (size_t i = 0; i < count; ++i) {

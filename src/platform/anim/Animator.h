@@ -139,7 +139,8 @@ private:
   bool PointAfter(const AnimatorTransition& t, const AnimatorState& s, double from, bool inclusive, double& at) const;
   // The earliest of them over the state's exit-time transitions; infinity when none comes.
   double NextExitPoint(const AnimatorState& s, double from, bool inclusive) const;
-  const AnimatorTransition* Choose(const AnimatorState& s, const Window& w, bool atExit, double exitAt) const;
+  // The exit-time transition to take at the exit point `exitAt`, if any.
+  const AnimatorTransition* ChooseTimed(const AnimatorState& s, const Window& w, double exitAt) const;
   bool Allowed(const AnimatorTransition& t) const;
   bool Holds(const AnimatorTransition& t) const;
   // Fires the events of `s` in `w`; false when one of them moved the animator on (Play,
@@ -164,9 +165,20 @@ private:
   };
   // Writes a track other than an active flag on `object`, its found target.
   void ApplyTrack(TrackTarget& target, GameObject& object, const AnimationTrack& track, double time);
+  // The transition on conditions alone to take from the current state, if any; remembers when
+  // there is none (see Step).
+  const AnimatorTransition* UntimedChoice(const AnimatorState& s);
+  // A parameter value changed (set, reset, or a trigger consumed).
+  void ParameterChanged() { ++parameterChanges_; }
   void Resolve(TrackTarget& target, const AnimationTrack& track, uint64_t version);
   // The track's value (blending tracks) or key (stepping ones) at `time`.
-  static const std::array<float, 4>& ValueAt(TrackTarget& target, const AnimationTrack& track, double time);
+  // Inline, as most tracks of a pose are constant or already sampled at `time`.
+  static const std::array<float, 4>& ValueAt(TrackTarget& target, const AnimationTrack& track, double time) {
+    if (track.constant) return track.keys.front().value;
+    if (target.sampledAt != time) Resample(target, track, time);
+    return target.value;
+  }
+  static void Resample(TrackTarget& target, const AnimationTrack& track, double time);
   static const AnimationKey& KeyAt(TrackTarget& target, const AnimationTrack& track, double time);
   // The parameter `name` when it is of kind `a` or `b`; -1 (logged once) otherwise.
   int ParameterIndex(std::string_view name, AnimatorParameter::Kind a, AnimatorParameter::Kind b) const;
@@ -187,6 +199,11 @@ private:
   double loops_ = 0.0;                // whole passes of the looping state at the last pose
   double nextExit_ = 0.0;             // KeptExitPoint's, for entry exitEntry_
   uint32_t exitEntry_ = 0;
+  // UntimedChoice found nothing in entry `untimedEntry_` at parameter change count
+  // `untimedParameters_`.
+  uint64_t parameterChanges_ = 0;
+  uint32_t untimedEntry_ = 0;
+  uint64_t untimedParameters_ = ~uint64_t{0};
   AnimationSystem* system_ = nullptr;  // while in its frame
   uint64_t serial_ = 0;                // creation order, handed out by the system
 };

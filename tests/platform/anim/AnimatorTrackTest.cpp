@@ -279,12 +279,23 @@ TEST_F(AnimatorTracks, AHeldPoseStillWinsOverTheGamesOwnWrites) {
   const auto setTurn = [](GameObject& o) { o.GetTransform().SetLocalRotation(3.0f); };
   const auto sx = [](GameObject& o) { return o.GetTransform().LocalScale().x; };
   const auto setSx = [](GameObject& o) { o.GetTransform().SetLocalScale({4.0f, 4.0f}); };
+  const auto ax = [](GameObject& o) { return o.GetRectTransform()->AnchoredPosition().x; };
+  const auto setAx = [](GameObject& o) { o.GetRectTransform()->SetAnchoredPosition({9.0f, 9.0f}); };
+  const auto red = [](GameObject& o) { return o.GetComponent<Image>()->GetColor().r; };
+  const auto setRed = [](GameObject& o) { o.GetComponent<Image>()->SetColor({1.0f, 0.0f, 0.0f, 1.0f}); };
+  const auto isB = [](GameObject& o) { return o.GetComponent<Image>()->Sprite() == "b" ? 1.0f : 0.0f; };
+  const auto setSprite = [](GameObject& o) { o.GetComponent<Image>()->SetSprite("x"); };
   const Case cases[] = {
       {"idle loop, constant alpha", Linear("", "alpha", "0.25", "0.25"), true, 1.0f, setAlpha, alpha, 0.25f},
       {"idle loop, constant position", Linear("", "position", "[2, 0]", "[2, 0]"), true, 1.0f, setX, x, 2.0f},
       {"played out, rotation", Linear("", "rotation", "0", "90"), false, 1.0f, setTurn, turn, 90.0f},
       {"played out, scale", Linear("", "scale", "[1, 1]", "[2, 2]"), false, 1.0f, setSx, sx, 2.0f},
       {"time stands still, alpha", Linear("", "alpha", "1", "0"), true, 0.0f, setAlpha, alpha, -1.0f},
+      {"idle loop, constant anchored position", Linear("", "anchoredPosition", "[3, 4]", "[3, 4]"), true, 1.0f, setAx,
+       ax, 3.0f},
+      {"idle loop, constant colour", Linear("", "color", "[0.5, 0.5, 0.5, 1]", "[0.5, 0.5, 0.5, 1]"), true, 1.0f,
+       setRed, red, 0.5f},
+      {"played out, sprite", Linear("", "sprite", "\"a\"", "\"b\""), false, 1.0f, setSprite, isB, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

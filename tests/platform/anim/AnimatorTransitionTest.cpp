@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "AnimScene.h"
@@ -240,6 +241,66 @@ TEST_F(AnimatorTransitions, NonLoopingStateHoldsItsEndWhileItsTimeGoesOn) {
   Frames(45);
   EXPECT_NEAR(a.NormalizedTime(), 1.5, 1e-6);
   EXPECT_FLOAT_EQ(a.GetGameObject().GetTransform().LocalRotation(), 90.0f);
+}
+
+// A state that has waited a long time for its conditions must still notice, on the very next
+// step, whichever way they come to hold: a parameter set by the game between frames, one set by
+// the state's own event within the step, or a state entered again (by Play) with them holding,
+// where only the state it leaves from had turned the transition down.
+TEST_F(AnimatorTransitions, ALongWaitStillLeavesOnTheFirstStepItsConditionsHold) {
+  constexpr const char* kWait = R"({
+    "parameters": [{"name": "Go", "kind": "trigger"}, {"name": "Ready", "kind": "bool"}, {"name": "N", "kind": "int"}],
+    "states": [{"name": "Wait", "length": 1.0, "loop": true, "events": [{"time": 0.5, "function": "Tick"}]},
+               {"name": "Done", "length": 1.0, "loop": true}],
+    "transitions": [{"from": "Wait", "to": "Done", "conditions": [{"param": "Go"}]},
+                    {"from": "any", "to": "Done", "conditions": [{"param": "Ready", "value": true}, {"param": "N", "op": "greater", "value": 2}]}]})";
+  struct Case {
+    const char* name;
+    std::function<void(Animator&)> meddle;  // once the wait is long under way, between frames
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"trigger between frames", [](Animator& a) { a.SetTrigger("Go"); }, true},
+      {"the second of two conditions comes to hold", [](Animator& a) { a.SetInteger("N", 3); }, true},
+      {"set and reset again", [](Animator& a) {
+         a.SetTrigger("Go");
+         a.ResetTrigger("Go");
+       },
+       false},
+      {"a wait in Done turned the way down, Play leaves it",
+       [](Animator& a) {
+         a.SetInteger("N", 3);
+         a.GetGameObject().GetRoom().GetEngine().RunFrame(kFrame);  // to Done
+         ASSERT_TRUE(a.IsInState("Done"));
+         a.GetGameObject().GetRoom().GetEngine().RunFrame(kFrame);  // any state does not restart it
+         ASSERT_TRUE(a.IsInState("Done"));
+         a.Play("Wait");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Animator& a = Animated(Controller(kWait));
+    a.SetBool("Ready", true);  // one condition of two, for the whole wait
+    Frames(200);
+    ASSERT_TRUE(a.IsInState("Wait"));
+    c.meddle(a);
+    Frames(1);
+    EXPECT_EQ(a.IsInState("Done"), c.leaves);
+    Frames(120);
+    EXPECT_EQ(a.IsInState("Done"), c.leaves);
+    a.GetGameObject().SetActive(false);
+  }
+
+  // The state's own event sets the trigger during the step: the step takes it.
+  Animator& a = Animated(Controller(kWait));
+  Log(a).react = [&a](std::string_view name) {
+    if (name == "Tick") a.SetTrigger("Go");
+  };
+  Frames(29);
+  EXPECT_TRUE(a.IsInState("Wait"));
+  Frames(1);  // Tick at 0.5 s
+  EXPECT_TRUE(a.IsInState("Done"));
 }
 
 }  // namespace
