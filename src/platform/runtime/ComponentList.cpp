@@ -55,6 +55,25 @@ void ComponentList::Clear() {
   holes_ = false;
 }
 
+void ComponentList::CallRestAfterChange() {
+  uint64_t seen = changes_;
+  const Entry* p = at_;
+  const Entry* end = entries_.data() + entries_.size();
+  if (p >= end) return;
+  for (++p; p < end; ++p) {
+    const Entry* lookAheadEnd = LookAheadEnd();
+    if (p < lookAheadEnd) __builtin_prefetch(p[kLookAhead].component);
+    at_ = p;
+    p->call(p->component);
+    if (changes_ != seen) {
+      seen = changes_;
+      p = at_;
+      end = entries_.data() + entries_.size();
+      if (p >= end) break;
+    }
+  }
+}
+
 void ComponentList::EndWalk() {
   walking_ = false;
   Compact();

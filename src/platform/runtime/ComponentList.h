@@ -78,17 +78,24 @@ public:
     const Entry* p = entries_.data();
     const Entry* end = p + entries_.size();
     const Entry* lookAheadEnd = LookAheadEnd();
-    uint64_t seen = changes_;
-    for (; p < end; ++p) {
-      if (p < lookAheadEnd) __builtin_prefetch(p[kLookAhead].component);
+    const uint64_t seen = changes_;
+    // Two loops, so the one that runs over nearly every entry asks no question about the
+    // look-ahead: the entries with one kLookAhead places after them, then the last few.
+    for (; p < lookAheadEnd; ++p) {
+      __builtin_prefetch(p[kLookAhead].component);
       at_ = p;
       p->call(p->component);  // a hole calls SkipHole: no test for one here
-      if (changes_ != seen) {
-        seen = changes_;
-        p = at_;
-        end = entries_.data() + entries_.size();
-        lookAheadEnd = LookAheadEnd();
-        if (p >= end) break;
+      if (changes_ != seen) [[unlikely]] {
+        CallRestAfterChange();
+        return;
+      }
+    }
+    for (; p < end; ++p) {
+      at_ = p;
+      p->call(p->component);
+      if (changes_ != seen) [[unlikely]] {
+        CallRestAfterChange();
+        return;
       }
     }
   }
@@ -101,6 +108,9 @@ private:
     void (*call)(Component*);  // SkipHole in a hole
   };
   static void SkipHole(Component*) {}
+  // The rest of CallEach once a call added to the list or cleared it: the entries may have
+  // moved, so every step reads the place back. Out of line, as it seldom runs.
+  void CallRestAfterChange();
   // The end of the entries that have one kLookAhead places after them.
   const Entry* LookAheadEnd() const {
     return entries_.data() + (entries_.size() > kLookAhead ? entries_.size() - kLookAhead : 0);

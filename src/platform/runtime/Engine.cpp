@@ -296,6 +296,11 @@ void ClearBit(std::vector<uint64_t>& bits, size_t i) { bits[i >> 6] &= ~(uint64_
     }
     wheel.Add(when, static_cast<uint32_t>(index), w.sinceFrame);
   };
+  // The common wait first, ahead of the table of the others.
+  if (w.kind == RoutineWait::Kind::GameSeconds) {
+    sleep(gameWakes_, w.until);
+    return;
+  }
   switch (w.kind) {
     case RoutineWait::Kind::GameSeconds: sleep(gameWakes_, w.until); break;
     case RoutineWait::Kind::RealSeconds: sleep(realWakes_, w.until); break;
@@ -458,24 +463,27 @@ void Engine::ResumeRoutines() {
   WakeDue(frameWakes_, static_cast<double>(frame), frame);
   const size_t words = (n + 63) / 64;
   for (size_t word = 0; word < words; ++word) {
-    uint64_t bits = polled_[word] | due_[word];
+    const uint64_t polled = polled_[word];
+    uint64_t bits = polled | due_[word];
     due_[word] = 0;
     if (word == words - 1 && (n & 63) != 0) bits &= (uint64_t{1} << (n & 63)) - 1;
     while (bits) {
-      const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+      const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
+      const size_t i = word * 64 + bit;
       bits &= bits - 1;
       // The frame of the next routine due is asked for while this one runs: the frames lie
       // wherever they were allocated.
       if (bits) __builtin_prefetch(routines_[word * 64 + static_cast<size_t>(std::countr_zero(bits))].leaf.address());
-      if (routines_[i].dead) continue;
-      Routine::Handle leaf = routines_[i].leaf;
-      if (!WaitMet(leaf.promise().wait)) {
-        // Woken early (it should not be): back to sleep rather than lost.
-        if (!routines_[i].polled) FileRoutine(i, leaf);
-        continue;
-      }
-      routines_[i].running = true;
+      RoutineRecord& r = routines_[i];
+      if (r.dead) continue;
+      Routine::Handle leaf = r.leaf;
+      // A routine the wake wheels handed over has met its wait: they asked the very question
+      // WaitMet would (its moment reached, in a frame after the wait began). A polled one is
+      // asked here, and waits on while its answer is no.
+      if (((polled >> bit) & 1) != 0 && !WaitMet(leaf.promise().wait)) continue;
+      r.running = true;
       leaf.resume();
+      // The resumed step may have started routines and so moved the records.
       routines_[i].running = false;
       AfterStep(i);
     }

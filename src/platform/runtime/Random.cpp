@@ -7,24 +7,10 @@ uint64_t SplitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
   for (auto& s : s_) s = SplitMix(seed);
-}
-
-// xoshiro256** : small state, fast, and good enough for a game's draws.
-uint64_t Random::NextU64() {
-  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 45);
-  return result;
 }
 
 int32_t Random::Range(int32_t min, int32_t maxExclusive) {
@@ -34,11 +20,6 @@ int32_t Random::Range(int32_t min, int32_t maxExclusive) {
   const uint64_t r = NextU64() >> 32;
   const uint64_t pick = (r * span) >> 32;
   return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(pick));
-}
-
-float Random::Range(float min, float max) {
-  const float t = static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1u);
-  return min + (max - min) * t;
 }
 
 float Random::Value01() { return static_cast<float>(NextU64() >> 40) / static_cast<float>(1u << 24); }

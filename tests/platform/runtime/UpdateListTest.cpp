@@ -298,6 +298,70 @@ TEST(StartOrder, PassesFollowCreationOrder) {
   EXPECT_EQ(log, (CallLog{"b", "c", "late", "d", "early", "made"}));
 }
 
+// The same on a list long enough that the walk reads ahead of itself: a change early in the
+// walk, one close to its end and one that moves entries from the one part into the other.
+TEST(UpdateListLong, ChangesDuringALongWalkCountAheadOfItNotBehind) {
+  constexpr int kCount = 24;
+  struct Case {
+    const char* name;
+    int actor;
+    int target;
+    bool startHidden;
+  };
+  const Case cases[] = {
+      {"early shows far ahead", 1, 20, true},   {"early shows behind", 3, 0, true},
+      {"early hides far ahead", 2, 21, false},  {"late shows the last", 20, 23, true},
+      {"late shows early", 22, 4, true},        {"late hides the next", 21, 22, false},
+      {"shows the next", 10, 11, true},         {"hides itself early", 0, 0, false},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    AppContext context;
+    Engine e(context);
+    CallLog l;
+    std::vector<GameObject*> objs;
+    std::vector<Counter*> counters;
+    e.Rooms().Register(0, "R", [&](Room& room) {
+      for (int i = 0; i < kCount; ++i) {
+        objs.push_back(&room.CreateObject("o" + std::to_string(i)));
+        counters.push_back(&objs.back()->AddComponent<Counter>(l, std::to_string(i)));
+      }
+    });
+    e.LoadRoomNow(0);
+    e.RunFrame(kFrame);
+    GameObject& target = *objs[static_cast<size_t>(tc.target)];
+    if (tc.startHidden) {
+      target.SetActive(false);
+      e.RunFrame(kFrame);
+    }
+    const bool show = tc.startHidden;
+    Counter& actor = *counters[static_cast<size_t>(tc.actor)];
+    actor.onUpdate = [&actor, &target, show] {
+      actor.onUpdate = nullptr;
+      target.SetActive(show);
+    };
+    // Expected: every one active before the frame, with the target counted only when the change
+    // reaches it before the walk does.
+    CallLog expected;
+    for (int i = 0; i < kCount; ++i) {
+      const bool before = !(tc.startHidden && i == tc.target);
+      const bool counts = i == tc.target && i != tc.actor ? (i > tc.actor ? show : before) : before;
+      if (counts) expected.push_back(std::to_string(i));
+    }
+    l.clear();
+    e.RunFrame(kFrame);
+    EXPECT_EQ(l, expected);
+    l.clear();
+    e.RunFrame(kFrame);
+    CallLog next;
+    for (int i = 0; i < kCount; ++i)
+      if (objs[static_cast<size_t>(i)]->ActiveInHierarchy()) next.push_back(std::to_string(i));
+    EXPECT_EQ(l, next);
+    EXPECT_EQ(e.UpdateListSize(), next.size());
+  }
+}
+
+
 // Many components shown, hidden, made and destroyed at random from inside Updates: every frame
 // the Updates come in creation order, each at most once, and those active all frame long get
 // exactly one.
