@@ -140,23 +140,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, HeadlessRunnerComments,
                                            CommentCase{"back\\\\#slash", "back\\#slash"},
                                            CommentCase{"end\\\\ # note", "end\\"}));
 
-// The example the README gives runs as it is written there, flags and all.
+// The example the README gives runs as it is written there, flags and all: its command names the
+// example script of docs/examples, whose text the README shows in full.
 TEST_F(HeadlessRunnerTest, TheReadmeExampleRunsAsWritten) {
-  std::ifstream readme(std::filesystem::path(SG_SOURCE_DIR) / "README.md");
-  ASSERT_TRUE(readme) << "README.md not found";
-  std::stringstream text;
-  text << readme.rdbuf();
-  const std::string all = text.str();
-  const std::string opening = "<<'SCN'\n";
-  const size_t begin = all.find(opening);
-  ASSERT_NE(begin, std::string::npos) << "the README has no example script";
-  const size_t end = all.find("\nSCN\n", begin);
-  ASSERT_NE(end, std::string::npos);
-  const std::string script = all.substr(begin + opening.size(), end - begin - opening.size() + 1);
-  const size_t lineStart = all.rfind('\n', begin) + 1;
-  const std::string command = all.substr(lineStart, begin - lineStart);
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return file ? text.str() : std::string();
+  };
+  const std::string all = read(std::filesystem::path(SG_SOURCE_DIR) / "README.md");
+  ASSERT_FALSE(all.empty()) << "README.md not found";
+  const std::string scriptFlag = "--script docs/examples/first.scn";
+  const size_t at = all.find(scriptFlag);
+  ASSERT_NE(at, std::string::npos) << "the README has no example command";
+  const size_t lineStart = all.rfind('\n', at) + 1;
+  const std::string command = all.substr(lineStart, all.find('\n', at) - lineStart);
   EXPECT_NE(command.find("--headless"), std::string::npos) << command;
-  EXPECT_NE(command.find("--script -"), std::string::npos) << command;
+  const std::string script = read(std::filesystem::path(SG_SOURCE_DIR) / "docs/examples/first.scn");
+  ASSERT_FALSE(script.empty()) << "docs/examples/first.scn not found";
+  EXPECT_NE(all.find("```scn\n" + script + "```\n"), std::string::npos) << "the README shows another script";
 
   LaunchOptions o = Options("game");
   const size_t seed = command.find("--seed ");
