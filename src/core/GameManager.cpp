@@ -553,10 +553,15 @@ bool GameManager::SubCrystal(int value) { return _MoneyControl->Sub_Gem(value); 
 
 // ---------------------------------------------------------------- stored values
 
+namespace {
+// Records read through a remembered store slot: more than any table has, few enough that a
+// requirement naming a far-off index does not grow the slot lists without end.
+constexpr int kSlotsKept = 1024;
+}  // namespace
+
 StoredNumber::Int GameManager::ReadRecord(std::vector<PreferenceStore::Slot>& slots, std::string_view prefix,
                                            int index, int32_t absent, int32_t lo, int32_t hi) const {
   // Indices no record has (a requirement naming a missing record) read by key, as they come.
-  constexpr int kSlotsKept = 1024;
   if (index < 0 || index >= kSlotsKept)
     return StoredNumber::ReadInt(Context(), PrefKeys::Indexed(prefix, index), absent, lo, hi);
   const size_t i = static_cast<size_t>(index);
@@ -627,7 +632,6 @@ void GameManager::SavePartTimeLevel(int index, int Level) {
 }
 
 double GameManager::LoadParttimeStartDate(int index) const {
-  constexpr int kSlotsKept = 1024;
   if (index < 0 || index >= kSlotsKept)
     return StoredNumber::Read(Context(), PrefKeys::Indexed(PrefKeys::PartTimeStartPrefix, index), "-1");
   auto& starts = _Stored_PartTimeStart;

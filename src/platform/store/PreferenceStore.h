@@ -181,6 +181,8 @@ public:
     mutable const Value* value_ = nullptr;
     mutable const std::string* unreadable_ = nullptr;
   };
+
+private:
   struct KeyWatch {
     std::vector<std::string> prefixes;
     uint64_t changes = 0;
